@@ -1,0 +1,80 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/object/LayerMask.h"
+#include "engine/object/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/PlayerLoop.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void RegisterEngineComponents();
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    if (g_engine) throw std::logic_error("only one Engine may exist at a time");
+    g_engine = this;
+    Time::state() = Time::State{};
+    Time::state().fixedDeltaTime = options_.fixedDeltaTime;
+    if (!options_.assetsRoot.empty()) Resources::SetRoot(options_.assetsRoot);
+    Resources::ClearCache();
+    LayerMask::Reload();
+    RegisterEngineComponents();
+    routines_ = std::make_unique<RoutineScheduler>();
+    world_ = std::make_unique<World>();
+    scenes_ = std::make_unique<SceneManager>();
+    loop_ = std::make_unique<PlayerLoop>(*this);
+}
+
+Engine::~Engine() {
+    world_->Clear();
+    routines_->Clear();
+    hooks_.clear();
+    // subsystems last, newest first, once no object refers to them
+    while (!serviceOrder_.empty()) {
+        auto holder = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        for (auto it = services_.begin(); it != services_.end(); ++it)
+            if (it->second == holder) {
+                services_.erase(it);
+                break;
+            }
+        holder.reset();
+    }
+    world_.reset();
+    Resources::ClearCache();
+    g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) throw std::logic_error("no Engine is running");
+    return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+void Engine::Step(int frames) {
+    for (int i = 0; i < frames; ++i) loop_->RunFrame();
+}
+
+void Engine::AddHook(LoopPhase phase, int order, std::function<void()> hook) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    list.emplace_back(order, std::move(hook));
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const std::vector<std::pair<int, std::function<void()>>>& Engine::hooks(LoopPhase phase) const {
+    static const std::vector<std::pair<int, std::function<void()>>> none;
+    auto it = hooks_.find(static_cast<int>(phase));
+    return it == hooks_.end() ? none : it->second;
+}
+
+}  // namespace engine

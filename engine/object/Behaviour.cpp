@@ -1,0 +1,65 @@
+#include "engine/object/Behaviour.h"
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+Behaviour::Behaviour() = default;
+
+Behaviour::~Behaviour() {
+    if (Engine::Exists()) {
+        Engine::Get().world().UnregisterBehaviour(this);
+        Engine::Get().routines().StopAll(this);
+        Engine::Get().routines().CancelAllInvokes(this);
+    }
+}
+
+void Behaviour::set_enabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy() || !awoken_) return;
+    if (value && !enabledState_) {
+        enabledState_ = true;
+        OnEnable();
+    } else if (!value && enabledState_) {
+        enabledState_ = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !IsDestroyed();
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    if (!gameObject() || !gameObject()->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
+        return {};
+    }
+    return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const RoutineHandle& routine) { Engine::Get().routines().Stop(routine); }
+
+void Behaviour::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+
+void Behaviour::Invoke(const std::string& methodName, float delaySeconds, std::function<void()> call) {
+    Engine::Get().routines().Invoke(this, methodName, delaySeconds, std::move(call));
+}
+
+void Behaviour::CancelInvoke(const std::string& methodName) {
+    Engine::Get().routines().CancelInvoke(this, methodName);
+}
+
+void Behaviour::CancelInvoke() { Engine::Get().routines().CancelAllInvokes(this); }
+
+bool Behaviour::IsInvoking(const std::string& methodName) const {
+    return Engine::Get().routines().IsInvoking(this, methodName);
+}
+
+}  // namespace engine

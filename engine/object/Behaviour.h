@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+struct Collision;
+
+/// A component with an enabled flag and per-frame steps. The player loop calls, for every
+/// active and enabled behaviour: Start once before its first update, FixedUpdate per fixed step,
+/// Update per frame, LateUpdate after all updates. Routines and delayed calls are hosted here
+/// and end with the behaviour.
+class Behaviour : public Component {
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool value);
+    bool isActiveAndEnabled() const;
+    bool IsEnabledFlag() const override { return enabled_; }
+    bool started() const { return started_; }
+
+    /// Runs the routine at once up to its first wait, then resumes it on later frames.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& routine);
+    void StopAllCoroutines();
+
+    /// Calls `call` after `delaySeconds` of game time unless cancelled by name or the host dies.
+    void Invoke(const std::string& methodName, float delaySeconds, std::function<void()> call);
+    void CancelInvoke(const std::string& methodName);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& methodName) const;
+
+    /// Contact begin with another body; called after the physics step.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    /// Application pause (true) and resume (false).
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+
+protected:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+
+private:
+    friend class PlayerLoop;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool started_ = false;
+};
+
+}  // namespace engine

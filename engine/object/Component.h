@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct Collision;
+
+/// Something attached to a GameObject. Lifecycle steps are virtual and run on the main thread:
+/// Awake when created (or on the first activation of an inactive object), OnEnable/OnDisable as
+/// the component becomes active and enabled or stops being so, OnDestroy once before deletion.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    void set_name(const std::string& value) override;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// Behaviours answer their enabled flag; other components are always enabled.
+    virtual bool IsEnabledFlag() const { return true; }
+    /// Type name used by scene files and error messages.
+    virtual const char* TypeName() const { return "Component"; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Behaviour;
+    friend class PlayerLoop;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool enabledState_ = false;  // whether OnEnable ran without a matching OnDisable
+    bool destroying_ = false;
+};
+
+}  // namespace engine

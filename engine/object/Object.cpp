@@ -1,0 +1,40 @@
+#include "engine/object/Object.h"
+
+#include <atomic>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextInstanceId{1};
+}
+
+Object::Object() : token_(std::make_shared<LifeToken>()), instanceId_(g_nextInstanceId++) {}
+
+Object::~Object() { token_->alive = false; }
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (!object || object->IsDestroyed()) return;
+    Engine::Get().world().ScheduleDestroy(object, delaySeconds);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    Engine::Get().world().DestroyNow(object);
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+    if (!object || object->IsDestroyed()) return;
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+    }
+    if (!go) return;
+    Engine::Get().world().MoveToDontDestroyOnLoad(go->transform()->root()->gameObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// Shared flag that outlives its object, so handles can tell when the object is gone.
+struct LifeToken {
+    bool alive = true;
+};
+
+/// Base of every scene object and component.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual const std::string& name() const = 0;
+    virtual void set_name(const std::string& value) = 0;
+    uint64_t GetInstanceID() const { return instanceId_; }
+    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+    /// True from the moment the object was actually destroyed (not merely scheduled).
+    bool IsDestroyed() const { return !token_->alive; }
+
+    /// Schedules destruction at the end of the frame (after `delaySeconds` of game time when given).
+    static void Destroy(Object* object, float delaySeconds = 0.0f);
+    /// Destroys at once: disable and destroy steps run now, handles read as none afterwards.
+    static void DestroyImmediate(Object* object);
+    /// Keeps the object's root alive across single-mode scene loads.
+    static void DontDestroyOnLoad(Object* object);
+
+protected:
+    friend class World;
+    void MarkDestroyed() { token_->alive = false; }
+
+private:
+    std::shared_ptr<LifeToken> token_;
+    uint64_t instanceId_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/object/World.h"
+
+#include <algorithm>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SafeCall.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+World::World() : dontDestroy_(std::make_unique<Scene>()) {
+    dontDestroy_->name_ = "DontDestroyOnLoad";
+    CreateScene("Untitled", -1);
+}
+
+World::~World() { Clear(); }
+
+Scene* World::CreateScene(const std::string& name, int buildIndex) {
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = name;
+    scene->buildIndex_ = buildIndex;
+    active_ = scene.get();
+    scenes_.push_back(std::move(scene));
+    return active_;
+}
+
+void World::UnloadScene(Scene* scene) {
+    // last root first, so earlier objects outlive the ones made after them
+    while (!scene->roots_.empty()) DestroyGameObject(scene->roots_.back());
+    scene->loaded_ = false;
+}
+
+void World::MoveToDontDestroyOnLoad(GameObject* root) {
+    Scene* from = root->scene_;
+    if (from == dontDestroy_.get()) return;
+    if (from) {
+        auto& roots = from->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    }
+    root->scene_ = dontDestroy_.get();
+    dontDestroy_->roots_.push_back(root);
+}
+
+void World::UnregisterBehaviour(Behaviour* behaviour) {
+    for (auto& b : behaviours_)
+        if (b == behaviour) b = nullptr;
+}
+
+void World::CompactBehaviours() {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+}
+
+void World::ScheduleDestroy(Object* object, float delaySeconds) {
+    pending_.push_back({Handle<Object>(object), Time::time() + std::max(0.0f, delaySeconds)});
+}
+
+void World::FlushDestroys() {
+    double now = Time::time();
+    // destroying runs user code, which may schedule more destructions for this same flush
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].dueTime > now + 1e-9) continue;
+        Object* o = pending_[i].object.get();
+        pending_[i].object.reset();
+        if (o) DestroyNow(o);
+    }
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [](const PendingDestroy& p) { return !p.object; }),
+                   pending_.end());
+}
+
+void World::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying the Transform of '" + c->name() + "' is not allowed; destroy the object instead");
+            return;
+        }
+        DestroyComponent(c);
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->destroying_ || c->IsDestroyed()) return;
+    c->destroying_ = true;
+    GameObject* go = c->gameObject();
+    if (c->enabledState_) {
+        c->enabledState_ = false;
+        SafeCall("OnDisable", go->name(), [&] { c->OnDisable(); });
+    }
+    if (c->awoken_) SafeCall("OnDestroy", go->name(), [&] { c->OnDestroy(); });
+    if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);  // deletes it
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    if (go->destroying_) return;
+    go->destroying_ = true;
+    // disable steps first, for the whole subtree, as a deactivation would
+    if (go->activeInHierarchy_) {
+        go->activeInHierarchy_ = false;
+        go->RunActivationSteps(false);
+        std::vector<Transform*> kids = go->transform_->children();
+        for (Transform* k : kids) k->gameObject()->RefreshActivation();
+    }
+    while (!go->transform_->children_.empty()) DestroyGameObject(go->transform_->children_.back()->gameObject());
+    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
+        Component* c = it->get();
+        c->destroying_ = true;
+        if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall("OnDestroy", go->name(), [&] { c->OnDestroy(); });
+        if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
+    }
+    go->transform_->DetachFromParent();
+    go->MarkDestroyed();
+    for (auto& c : go->components_) c->MarkDestroyed();
+    objects_.erase(go);
+    delete go;
+}
+
+void World::Clear() {
+    if (clearing_) return;
+    clearing_ = true;
+    for (auto& scene : scenes_) UnloadScene(scene.get());
+    UnloadScene(dontDestroy_.get());
+    // objects not reachable from any scene (none are expected) are still freed
+    while (!objects_.empty()) DestroyGameObject(*objects_.begin());
+    pending_.clear();
+    behaviours_.clear();
+    clearing_ = false;
+}
+
+}  // namespace engine

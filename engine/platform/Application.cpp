@@ -1,0 +1,175 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/ListenerList.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct ApplicationState {
+    std::filesystem::path dataFolder;
+    bool dataFolderKnown = false;
+    std::unique_ptr<KeyValueStore> store;
+    bool paused = false;
+    ListenerList<bool> pauseListeners;
+};
+
+ApplicationState& State() {
+    static ApplicationState state;
+    return state;
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (char* pref = SDL_GetPrefPath("StackArena", "stackarena")) {
+        std::filesystem::path folder(pref);
+        SDL_free(pref);
+        // SDL ends the folder with a separator; without it paths compare and print cleanly
+        if (!folder.has_filename()) folder = folder.parent_path();
+        return folder;
+    }
+    std::string why = SDL_GetError();
+    std::filesystem::path folder;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".local" / "share" / "stackarena";
+    } else {
+        folder = std::filesystem::current_path() / "stackarena-data";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    Log::Warning("Application: no per-user preference folder (" + why + "); using " +
+                 folder.string());
+    return folder;
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Only web addresses leave the process; local files, scripts and custom schemes could run
+// something on the user's machine.
+bool IsWebUrl(const std::string& url) {
+    size_t rest = 0;
+    if (StartsWithNoCase(url, "http://")) {
+        rest = 7;
+    } else if (StartsWithNoCase(url, "https://")) {
+        rest = 8;
+    } else {
+        return false;
+    }
+    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') {
+        return false;  // no host
+    }
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters
+    }
+    return true;
+}
+
+// Control characters are shown escaped so a refused URL cannot forge extra log lines.
+std::string Printable(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string result;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            result += "\\x";
+            result += digits[c >> 4];
+            result += digits[c & 0xf];
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+void Application::SetDataFolder(std::filesystem::path folder) {
+    ApplicationState& state = State();
+    if (state.store) {
+        state.store->Save();
+        state.store.reset();
+    }
+    state.dataFolder = std::move(folder);
+    state.dataFolderKnown = !state.dataFolder.empty();
+}
+
+const std::filesystem::path& Application::persistentDataPath() {
+    ApplicationState& state = State();
+    if (!state.dataFolderKnown) {
+        state.dataFolder = DefaultDataFolder();
+        state.dataFolderKnown = true;
+    }
+    return state.dataFolder;
+}
+
+KeyValueStore& Application::Store() {
+    ApplicationState& state = State();
+    if (!state.store) {
+        state.store = std::make_unique<KeyValueStore>(persistentDataPath() / "prefs.sqlite");
+    }
+    return *state.store;
+}
+
+void Application::ResetStore() {
+    State().store.reset();
+}
+
+std::string Application::identifier() {
+    return "com.stackarena.game";
+}
+
+RuntimePlatform Application::platform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__IPHONEOS__)
+    return RuntimePlatform::IPhonePlayer;
+#else
+    return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+bool Application::isPaused() {
+    return State().paused;
+}
+
+void Application::SetPaused(bool paused) {
+    ApplicationState& state = State();
+    if (state.paused == paused) return;
+    state.paused = paused;
+    state.pauseListeners.Dispatch(paused);
+}
+
+int Application::SubscribePause(std::function<void(bool)> listener) {
+    return State().pauseListeners.Add(std::move(listener));
+}
+
+void Application::UnsubscribePause(int id) {
+    State().pauseListeners.Remove(id);
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebUrl(url)) {
+        Log::Warning("Application.OpenURL: refused a URL that is not http or https: " +
+                     Printable(url));
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("Application.OpenURL: could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/platform/KeyValueStore.h"
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
+/// Static facts and services of the running application. Use from the main thread.
+class Application {
+public:
+    /// Sets the folder for everything the product writes; an empty path returns to the default.
+    /// An open store is saved and closed first, so Store() then opens the new folder's file.
+    static void SetDataFolder(std::filesystem::path folder);
+    /// The data folder: the one set, else the per-user preference folder (created on first use).
+    static const std::filesystem::path& persistentDataPath();
+
+    /// The key-value store in "<data folder>/prefs.sqlite", opened on first use.
+    static KeyValueStore& Store();
+    /// Closes the store without saving (as a crash would), so the next Store() reopens the file.
+    static void ResetStore();
+
+    /// The application identifier, "com.stackarena.game".
+    static std::string identifier();
+    static RuntimePlatform platform();
+
+    static bool isPaused();
+    /// Changes the pause state; the pause listeners hear the new state only when it changes.
+    static void SetPaused(bool paused);
+    /// Subscribes to pause changes (true when pausing); returns the id for UnsubscribePause.
+    static int SubscribePause(std::function<void(bool paused)> listener);
+    static void UnsubscribePause(int id);
+
+    /// Hands an http or https URL to the system's opener without a shell and returns whether
+    /// that started; any other URL is refused with a warning and false.
+    static bool OpenURL(const std::string& url);
+};
+
+}  // namespace engine

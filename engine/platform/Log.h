@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogType { Info, Warning, Error };
+
+/// The process-wide log: each message becomes one plain line on stderr (and in the log file when
+/// one is set), then the log-message event is raised on the calling thread. Safe to call from any
+/// thread.
+class Log {
+public:
+    using Listener = std::function<void(LogType, const std::string& message)>;
+
+    /// Writes "message".
+    static void Info(std::string_view message);
+    /// Writes "Warning: message".
+    static void Warning(std::string_view message);
+    /// Writes "Error: message".
+    static void Error(std::string_view message);
+
+    /// Subscribes to the log-message event (the message without its prefix); returns the id for
+    /// Unsubscribe. Listeners may subscribe and unsubscribe while the event is being raised.
+    static int Subscribe(Listener listener);
+    /// Stops the listener with this id; it is not called again once this returns.
+    static void Unsubscribe(int id);
+
+    /// Turns the stderr copy on or off (on by default); the file and the listeners are unaffected.
+    static void SetStderrEnabled(bool enabled);
+    /// Also appends every line to this file (its folder is created); an empty path stops the file
+    /// copy. A file that cannot be opened is reported as a warning and not used.
+    static void SetFile(const std::filesystem::path& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/SerializationError.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+Scene* SceneManager::GetActiveScene() { return Engine::Get().world().activeScene(); }
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Engine::Get().scenes().pending_ = std::make_pair(name, mode);
+}
+
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Get().scenes().loaded_; }
+Event<Scene*>& SceneManager::sceneUnloaded() { return Engine::Get().scenes().unloaded_; }
+
+std::vector<std::string> SceneManager::BuildList() const {
+    std::vector<std::string> out;
+    std::filesystem::path file = Resources::Find("scenes/BuildSettings", {".json"});
+    if (file.empty()) return out;
+    try {
+        auto j = Json::parse(ReadFileText(file));
+        for (const auto& s : j.at("scenes")) out.push_back(s.get<std::string>());
+    } catch (const std::exception& e) {
+        Log::Error(file.string() + ": cannot read the scene list: " + e.what());
+    }
+    return out;
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::Get().scenes().BuildList().size()); }
+
+int SceneManager::GetBuildIndex(const std::string& name) {
+    auto list = Engine::Get().scenes().BuildList();
+    auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SceneManager::ApplyPendingLoad() {
+    if (!pending_) return;
+    auto [name, mode] = *pending_;
+    pending_.reset();
+    LoadNow(name, mode);
+}
+
+bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
+    int index = GetBuildIndex(name);
+    std::filesystem::path file = Resources::Find("scenes/" + name, {".json"});
+    if (index < 0 || file.empty()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        return false;
+    }
+    Json nodes;
+    try {
+        Json j = Json::parse(ReadFileText(file));
+        if (!j.is_object() || !j.contains("objects"))
+            throw SerializationError(file.string() + ": a scene needs an \"objects\" list");
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "objects") throw SerializationError(file.string() + ": unknown member '" + it.key() + "'");
+        nodes = j["objects"];
+    } catch (const SerializationError& e) {
+        Log::Error(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        Log::Error(file.string() + ": not valid JSON: " + e.what());
+        return false;
+    }
+
+    World& world = Engine::Get().world();
+    Scene* old = world.activeScene();
+    if (mode == LoadSceneMode::Single) {
+        world.UnloadScene(old);
+        unloaded_.Invoke(old);
+    }
+    Scene* scene = world.CreateScene(name, index);
+    try {
+        SceneLoader::Build(nodes, file.string(), nullptr, true);
+    } catch (const SerializationError& e) {
+        Log::Error(e.what());
+        loaded_.Invoke(scene, mode);
+        return false;
+    }
+    loaded_.Invoke(scene, mode);
+    return true;
+}
+
+}  // namespace engine

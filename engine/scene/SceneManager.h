@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object/Event.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+/// Loads scenes by name from assets/scenes/<name>.json; the build list (scene indices) is
+/// assets/scenes/BuildSettings.json. Single-mode loads replace every scene object except those
+/// marked to survive scene loads.
+class SceneManager {
+public:
+    static Scene* GetActiveScene();
+    /// Requests a load; it happens at the end of the current frame. An unknown name is logged
+    /// as an error and changes nothing.
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static int sceneCountInBuildSettings();
+    /// Build index of a scene name, or -1.
+    static int GetBuildIndex(const std::string& name);
+
+    /// Raised after a scene was loaded and its objects created.
+    static Event<Scene*, LoadSceneMode>& sceneLoaded();
+    /// Raised after a scene's objects were destroyed.
+    static Event<Scene*>& sceneUnloaded();
+
+    /// Loads at once (start-up, tests). Returns false, after logging why, when it cannot.
+    bool LoadNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    void ApplyPendingLoad();
+
+private:
+    std::vector<std::string> BuildList() const;
+    std::optional<std::pair<std::string, LoadSceneMode>> pending_;
+    Event<Scene*, LoadSceneMode> loaded_;
+    Event<Scene*> unloaded_;
+};
+
+}  // namespace engine
