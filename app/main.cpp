@@ -1,1 +1,35 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/commands/FormulaCommand.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    arena::CommandLine cl;
+    try {
+        cl = arena::CommandLine::Parse(args);
+    } catch (const arena::UsageError& e) {
+        std::cerr << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << arena::CommandLine::HelpText();
+        return 0;
+    }
+    try {
+        if (!cl.command.empty()) {
+            const std::string& name = cl.command.front();
+            std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+            if (name == "formula") return arena::RunFormulaCommand(rest, std::cout, std::cerr);
+            std::cerr << "stackarena: unknown command '" << name << "' (see --help)\n";
+            return 2;
+        }
+        return arena::RunGame(cl, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "stackarena: " << e.what() << "\n";
+        return 1;
+    }
+}

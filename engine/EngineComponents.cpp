@@ -2,7 +2,17 @@
 
 namespace engine {
 
+void RegisterPhysicsComponents();
+void RegisterAnimComponents();
+void RegisterRenderComponents();
+void RegisterUiComponents();
+
 /// Registers the engine's own component types for scene and template files.
-void RegisterEngineComponents() {}
+void RegisterEngineComponents() {
+    RegisterPhysicsComponents();
+    RegisterAnimComponents();
+    RegisterRenderComponents();
+    RegisterUiComponents();
+}
 
 }  // namespace engine

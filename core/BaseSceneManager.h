@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "core/IBaseManager.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+namespace arena {
+using namespace engine;
+
+/// Base of managers bound to one scene: Init() when the scene becomes present, Release() when it
+/// goes. The two strictly alternate, starting with Init().
+class BaseSceneManager : public Behaviour, public IBaseManager {
+public:
+    bool inited() const { return _inited; }
+
+protected:
+    virtual std::string GetSceneName() { return ""; }
+    virtual void Init() {}
+    virtual void Release() {}
+
+    /// First activation: subscribe to scene notifications, then check the active scene once.
+    void Start() override;
+
+private:
+    void Check();
+    void OnSceneLoaded(Scene* scene);
+    void OnSceneUnloaded(Scene* scene);
+
+    bool _inited = false;
+};
+
+}  // namespace arena

@@ -1,0 +1,6 @@
+namespace engine {
+
+/// Registers the animation components for scene and template files.
+void RegisterAnimComponents() {}
+
+}  // namespace engine

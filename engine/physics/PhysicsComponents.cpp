@@ -1,0 +1,6 @@
+namespace engine {
+
+/// Registers Rigidbody and the collider types for scene and template files.
+void RegisterPhysicsComponents() {}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "game/GM.h"
+
+namespace arena {
+
+Routine GM::Instantiate() {
+    co_await GenericGameManager::Instantiate();
+    co_await NextFrame{};
+}
+
+}  // namespace arena

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
+#include "core/CoroutineManager.h"
+#include "core/GameManager.h"
+#include "core/LocalizationManager.h"
+#include "core/ScenesManager.h"
+#include "data/DynamicDataContainer.h"
+#include "data/StaticDataContainer.h"
+#include "engine/resources/Resources.h"
+
+namespace arena {
+
+/// The framework's registry with its fixed start-up list. It lives in game/ because the list
+/// names managers of every framework folder; core/ keeps only the typed registry.
+template <class StaticDataContainerType, class DynamicDataContainerType>
+    requires(std::is_base_of_v<StaticDataContainer, StaticDataContainerType> &&
+             std::is_base_of_v<DynamicDataContainer, DynamicDataContainerType> &&
+             std::is_default_constructible_v<DynamicDataContainerType>)
+class GenericGameManager : public GameManager {
+protected:
+    /// Every step runs at once while the component is created; then one frame passes.
+    Routine Instantiate() override {
+        // 1. managers placed beside the registry at design time, in component order
+        for (const auto& component : gameObject()->components())
+            if (auto* manager = dynamic_cast<IBaseManager*>(component.get())) AddManager(manager);
+        // 2. tweening defaults
+        InitTweens();
+        AddManager<CoroutineManager>();
+        AddManager<LocalizationManager>();
+        auto staticData = Resources::Load<StaticDataContainerType>("StaticData");
+        if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
+        AddManager(std::static_pointer_cast<IBaseManager>(staticData));
+        AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
+        AddManager<ScenesManager>();
+        co_await NextFrame{};
+    }
+
+private:
+    static void InitTweens() {}
+};
+
+}  // namespace arena
