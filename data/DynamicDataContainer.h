@@ -1,15 +1,54 @@
 #pragma once
 
+#include <memory>
+
 #include "core/IBaseManager.h"
+#include "data/ChestsDataContainer.h"
+#include "data/UserData.h"
 
 namespace arena {
 
-/// Root of the run-time and saved user data.
+/// Root of the user's run-time and saved data: the chest counters and the profile, both owned
+/// for the whole run. Made by the registry's start-up list; the save manager fills both from the
+/// store, then calls FirstInit (no stored profile only) and Init.
 class DynamicDataContainer : public IBaseManager {
 public:
-    DynamicDataContainer() = default;
-    virtual void Init() {}
-    virtual void FirstInit() {}
+    /// Makes the profile a subclass needs; called once, while the root is being constructed.
+    using UserDataFactory = std::unique_ptr<UserData> (*)();
+
+    /// The chest counters; created before the profile.
+    ChestsDataContainer Chests;
+
+    /// An empty chest state and an empty UserData profile.
+    DynamicDataContainer();
+    ~DynamicDataContainer() override = default;
+    DynamicDataContainer(const DynamicDataContainer&) = delete;
+    DynamicDataContainer& operator=(const DynamicDataContainer&) = delete;
+
+    /// The profile; never replaced, so subscriptions to its events last for the run.
+    UserData& God() { return *_god; }
+    const UserData& God() const { return *_god; }
+
+    /// Every start, after loading: sets the last login time to now, then the first-grant check.
+    virtual void Init();
+    /// A fresh profile (nothing stored): the first-grant check.
+    virtual void FirstInit();
+
+    /// A new, empty UserData.
+    static std::unique_ptr<UserData> CreateUserData();
+
+protected:
+    /// For subclasses with their own profile type: Chests is constructed first, then
+    /// `createUserData` makes the profile, so it has its final type from the start (a virtual
+    /// call from this constructor would not reach the subclass).
+    explicit DynamicDataContainer(UserDataFactory createUserData);
+
+    /// Grants every first-grant chest of the static data that was never opened. The chests
+    /// manager, which does the granting, is not part of the build yet: until it is, this grants
+    /// nothing.
+    virtual void CheckAllFirstInitChests();
+
+    std::unique_ptr<UserData> _god;
 };
 
 }  // namespace arena

@@ -22,16 +22,23 @@ Engine* g_engine = nullptr;
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     g_engine = this;
-    Time::state() = Time::State{};
-    Time::state().fixedDeltaTime = options_.fixedDeltaTime;
-    if (!options_.assetsRoot.empty()) Resources::SetRoot(options_.assetsRoot);
-    Resources::ClearCache();
-    LayerMask::Reload();
-    RegisterEngineComponents();
-    routines_ = std::make_unique<RoutineScheduler>();
-    world_ = std::make_unique<World>();
-    scenes_ = std::make_unique<SceneManager>();
-    loop_ = std::make_unique<PlayerLoop>(*this);
+    try {
+        Time::state() = Time::State{};
+        Time::state().fixedDeltaTime = options_.fixedDeltaTime;
+        // set every time: an earlier engine of this process may have pointed it elsewhere
+        Resources::SetRoot(options_.assetsRoot.empty() ? std::filesystem::path(STACKARENA_ASSETS_DIR)
+                                                       : options_.assetsRoot);
+        Resources::ClearCache();
+        LayerMask::Reload();
+        RegisterEngineComponents();
+        routines_ = std::make_unique<RoutineScheduler>();
+        world_ = std::make_unique<World>();
+        scenes_ = std::make_unique<SceneManager>();
+        loop_ = std::make_unique<PlayerLoop>(*this);
+    } catch (...) {
+        g_engine = nullptr;  // no destructor runs for a half-built engine
+        throw;
+    }
 }
 
 Engine::~Engine() {

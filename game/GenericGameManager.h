@@ -11,6 +11,8 @@
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tweens.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace arena {
 
@@ -34,13 +36,14 @@ protected:
         auto staticData = Resources::Load<StaticDataContainerType>("StaticData");
         if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
+        AddManager<AnalyticsManager>();
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ScenesManager>();
         co_await NextFrame{};
     }
 
 private:
-    static void InitTweens() {}
+    static void InitTweens() { Tweens::Init(false, true, TweenLogLevel::Errors); }
 };
 
 }  // namespace arena

@@ -36,7 +36,7 @@ float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0.0f) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
-    return r;
+    return r + 0.0f;  // turns -0 into 0, which documents and logs would otherwise show
 }
 
 }  // namespace

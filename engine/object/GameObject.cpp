@@ -48,37 +48,54 @@ void GameObject::SetActive(bool value) {
     RefreshActivation();
 }
 
+std::vector<Handle<GameObject>> GameObject::ChildSnapshot() const {
+    std::vector<Handle<GameObject>> kids;
+    kids.reserve(transform_->children().size());
+    for (Transform* child : transform_->children()) kids.emplace_back(child->gameObject());
+    return kids;
+}
+
 void GameObject::RefreshActivation() {
     Transform* parent = transform_->parent();
     bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    std::shared_ptr<LifeToken> self = lifeToken();
     RunActivationSteps(now);
-    // the list may change while the children run their steps
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) child->gameObject()->RefreshActivation();
+    if (!self->alive) return;  // a step destroyed this object at once
+    // user steps may add, move or destroy children while they run
+    for (const Handle<GameObject>& child : ChildSnapshot())
+        if (child && child->transform_->parent_ == transform_) child->RefreshActivation();
 }
 
 void GameObject::RunActivationSteps(bool nowActive) {
-    std::vector<Component*> snapshot;
+    // tokens, not pointers: a step may destroy a later component (or this object) at once
+    std::shared_ptr<LifeToken> self = lifeToken();
+    auto who = [&] { return self->alive ? name_ : std::string("a destroyed object"); };
+    std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> snapshot;
     snapshot.reserve(components_.size());
-    for (auto& c : components_) snapshot.push_back(c.get());
-    for (Component* c : snapshot) {
-        if (c->IsDestroyed() || c->destroying_) continue;
+    for (auto& c : components_) snapshot.emplace_back(c.get(), c->lifeToken());
+    for (auto& [c, token] : snapshot) {
+        if (!self->alive) return;
+        if (!token->alive || c->destroying_) continue;
         if (nowActive) {
             if (!activeInHierarchy_) break;  // an earlier step deactivated us again
             if (!c->awoken_) {
                 c->awoken_ = true;
-                SafeCall("Awake", name_, [&] { c->Awake(); });
+                SafeCall("Awake", who, [&] { c->Awake(); });
+                if (!self->alive) return;
+                if (!token->alive) continue;
             }
-            if (activeInHierarchy_ && c->IsEnabledFlag() && !c->enabledState_) {
+            if (activeInHierarchy_ && c->IsEnabledFlag() && !c->enabledState_ && !c->destroying_) {
                 c->enabledState_ = true;
-                SafeCall("OnEnable", name_, [&] { c->OnEnable(); });
+                SafeCall("OnEnable", who, [&] { c->OnEnable(); });
             }
         } else {
             if (c->enabledState_) {
                 c->enabledState_ = false;
-                SafeCall("OnDisable", name_, [&] { c->OnDisable(); });
+                SafeCall("OnDisable", who, [&] { c->OnDisable(); });
+                if (!self->alive) return;
+                if (!token->alive) continue;
             }
             if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().routines().StopAll(b);
         }
@@ -89,21 +106,27 @@ void GameObject::Attach(Component* component, bool runSteps) {
     component->gameObject_ = this;
     components_.emplace_back(component);
     if (auto* b = dynamic_cast<Behaviour*>(component)) Engine::Get().world().RegisterBehaviour(b);
-    if (!runSteps || !activeInHierarchy_) return;
+    // a component added while its object is being destroyed goes with it, without any step
+    if (!runSteps || !activeInHierarchy_ || destroying_) return;
+    std::shared_ptr<LifeToken> self = lifeToken();
+    auto who = [&] { return self->alive ? name_ : std::string("a destroyed object"); };
+    std::shared_ptr<LifeToken> token = component->lifeToken();
     component->awoken_ = true;
-    SafeCall("Awake", name_, [&] { component->Awake(); });
-    if (activeInHierarchy_ && !component->IsDestroyed() && component->IsEnabledFlag() && !component->enabledState_) {
+    SafeCall("Awake", who, [&] { component->Awake(); });
+    if (!self->alive || !token->alive) return;
+    if (activeInHierarchy_ && !component->destroying_ && component->IsEnabledFlag() && !component->enabledState_) {
         component->enabledState_ = true;
-        SafeCall("OnEnable", name_, [&] { component->OnEnable(); });
+        SafeCall("OnEnable", who, [&] { component->OnEnable(); });
     }
 }
 
 void GameObject::AwakeTree() {
-    if (!activeInHierarchy_) return;
+    if (!activeInHierarchy_ || destroying_) return;
+    std::shared_ptr<LifeToken> self = lifeToken();
     RunActivationSteps(true);
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids)
-        if (!child->IsDestroyed()) child->gameObject()->AwakeTree();
+    if (!self->alive) return;
+    for (const Handle<GameObject>& child : ChildSnapshot())
+        if (child && child->transform_->parent_ == transform_) child->AwakeTree();
 }
 
 }  // namespace engine

@@ -40,12 +40,14 @@ public:
     void SetActive(bool value);
 
     /// Adds a component: its creation step and (when active and enabled) its enable step run now.
+    /// Null when the component destroyed itself at once during those steps.
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         T* c = new T();
+        std::shared_ptr<LifeToken> token = c->lifeToken();
         Attach(c, true);
-        return c;
+        return token->alive ? c : nullptr;
     }
     /// Adds a component without running any step; used by scene loading, which sets fields first
     /// and then calls AwakeTree.
@@ -86,6 +88,8 @@ private:
     explicit GameObject(const std::string& name);
     void Attach(Component* component, bool runSteps);
     void RunActivationSteps(bool nowActive);
+    /// Handles to the direct children, for walks during which user code may change the tree.
+    std::vector<Handle<GameObject>> ChildSnapshot() const;
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "engine/platform/Log.h"
 
@@ -9,14 +10,22 @@ namespace engine {
 
 /// Runs one engine callback of a component; an exception is logged with the step and object
 /// names and does not stop the loop, as one faulty behaviour must not halt the others.
-template <class F>
-void SafeCall(const char* step, const std::string& objectName, F&& f) {
+/// `objectName` is a string or a callable returning one; a callable is asked only on failure,
+/// after the callback ran, so it can tell whether the callback destroyed its own object.
+template <class Name, class F>
+void SafeCall(const char* step, const Name& objectName, F&& f) {
+    auto nameNow = [&]() -> std::string {
+        if constexpr (std::is_invocable_v<const Name&>)
+            return objectName();
+        else
+            return objectName;
+    };
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(step) + " of '" + objectName + "' failed: " + e.what());
+        Log::Error(std::string(step) + " of '" + nameNow() + "' failed: " + e.what());
     } catch (...) {
-        Log::Error(std::string(step) + " of '" + objectName + "' failed");
+        Log::Error(std::string(step) + " of '" + nameNow() + "' failed");
     }
 }
 

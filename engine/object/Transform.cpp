@@ -99,9 +99,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->RefreshActivation();
 }
 
+// Points go through the full matrix chain: with a rotated child of a non-uniformly scaled
+// parent the per-axis lossy scale is not the map the parents really apply.
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    return parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_);
 }
 
 void Transform::set_position(Vector3 world) {
@@ -127,11 +129,13 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    // a flattened (zero-scale) axis has no inverse; the matrix inverse reads as zero then, so
+    // fall back to dividing per axis, which maps that axis to 0
+    Matrix4x4 inverse = localToWorldMatrix().inverse();
+    if (inverse(3, 3) != 0.0f) return inverse.MultiplyPoint3x4(world);
     return SafeDivide(Quaternion::Inverse(rotation()) * (world - position()), lossyScale());
 }
 

@@ -27,8 +27,14 @@ Scene* World::CreateScene(const std::string& name, int buildIndex) {
 }
 
 void World::UnloadScene(Scene* scene) {
-    // last root first, so earlier objects outlive the ones made after them
-    while (!scene->roots_.empty()) DestroyGameObject(scene->roots_.back());
+    // last root first, so earlier objects outlive the ones made after them; roots already being
+    // destroyed further up the call stack are left to finish there
+    for (;;) {
+        auto& roots = scene->roots_;
+        auto it = std::find_if(roots.rbegin(), roots.rend(), [](GameObject* r) { return !r->destroying_; });
+        if (it == roots.rend()) break;
+        DestroyGameObject(*it);
+    }
     scene->loaded_ = false;
 }
 
@@ -86,34 +92,66 @@ void World::DestroyComponent(Component* c) {
     if (c->destroying_ || c->IsDestroyed()) return;
     c->destroying_ = true;
     GameObject* go = c->gameObject();
+    std::shared_ptr<LifeToken> goToken = go->lifeToken();
+    std::shared_ptr<LifeToken> token = c->lifeToken();
+    const std::string name = go->name();
     if (c->enabledState_) {
         c->enabledState_ = false;
-        SafeCall("OnDisable", go->name(), [&] { c->OnDisable(); });
+        SafeCall("OnDisable", name, [&] { c->OnDisable(); });
+        // the step may have destroyed the whole object, this component with it
+        if (!goToken->alive || !token->alive) return;
     }
-    if (c->awoken_) SafeCall("OnDestroy", go->name(), [&] { c->OnDestroy(); });
+    if (c->awoken_) SafeCall("OnDestroy", name, [&] { c->OnDestroy(); });
+    if (!goToken->alive || !token->alive) return;
     if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // deletes it
 }
 
+void World::DestroyChildren(GameObject* go) {
+    // last child first; the list is read afresh as the children's steps may change it
+    for (;;) {
+        auto& kids = go->transform_->children_;
+        auto it = std::find_if(kids.rbegin(), kids.rend(), [](Transform* k) { return !k->gameObject()->destroying_; });
+        if (it == kids.rend()) break;
+        DestroyGameObject((*it)->gameObject());
+    }
+}
+
 void World::DestroyGameObject(GameObject* go) {
     if (go->destroying_) return;
     go->destroying_ = true;
+    const std::string name = go->name();
     // disable steps first, for the whole subtree, as a deactivation would
     if (go->activeInHierarchy_) {
         go->activeInHierarchy_ = false;
         go->RunActivationSteps(false);
-        std::vector<Transform*> kids = go->transform_->children();
-        for (Transform* k : kids) k->gameObject()->RefreshActivation();
+        for (const Handle<GameObject>& child : go->ChildSnapshot())
+            if (child && child->transform_->parent_ == go->transform_) child->RefreshActivation();
     }
-    while (!go->transform_->children_.empty()) DestroyGameObject(go->transform_->children_.back()->gameObject());
-    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
-        Component* c = it->get();
+    DestroyChildren(go);
+    // every component is marked first, so a destroy step cannot remove a sibling from the list
+    std::vector<Component*> components;
+    components.reserve(go->components_.size());
+    for (auto& c : go->components_) {
         c->destroying_ = true;
-        if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall("OnDestroy", go->name(), [&] { c->OnDestroy(); });
-        if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
+        components.push_back(c.get());
     }
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        Component* c = *it;
+        if (c->awoken_ && !dynamic_cast<Transform*>(c)) SafeCall("OnDestroy", name, [&] { c->OnDestroy(); });
+    }
+    DestroyChildren(go);  // children made by the destroy steps go too
+    // children still being destroyed further up the call stack finish there, as roots
+    Scene* scene = go->scene();
+    for (Transform* k : go->transform_->children_) {
+        k->parent_ = nullptr;
+        k->gameObject()->scene_ = scene;
+    }
+    go->transform_->children_.clear();
+    for (auto& c : go->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterBehaviour(b);
     go->transform_->DetachFromParent();
     go->MarkDestroyed();
     for (auto& c : go->components_) c->MarkDestroyed();

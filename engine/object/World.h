@@ -48,6 +48,7 @@ public:
 
 private:
     void DestroyGameObject(GameObject* object);
+    void DestroyChildren(GameObject* object);
     void DestroyComponent(Component* component);
 
     struct PendingDestroy {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <typeinfo>
 #include <string>
 
 #include "engine/object/Component.h"
@@ -15,6 +16,10 @@ public:
     struct Entry {
         std::function<Component*()> create;
         std::function<void(Component&, JsonReader&)> read;
+        /// True when the component is exactly of the registered type.
+        std::function<bool(const Component&)> isType;
+        /// True when the component is of the registered type or derived from it.
+        std::function<bool(const Component&)> isA;
     };
 
     template <class T>
@@ -24,6 +29,8 @@ public:
         e.read = [](Component& c, JsonReader& r) {
             if constexpr (ReadableRecord<T>) static_cast<T&>(c).Reflect(r);
         };
+        e.isType = [](const Component& c) { return typeid(c) == typeid(T); };
+        e.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         entries()[typeName] = std::move(e);
     }
     static const Entry* Find(const std::string& typeName) {

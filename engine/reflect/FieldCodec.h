@@ -46,16 +46,32 @@ inline const char* JsonTypeName(const Json& j) { return j.type_name(); }
     throw SerializationError(ctx.Describe(path, std::string("expected ") + expected + ", got " + JsonTypeName(j)));
 }
 
-/// The shortest decimal form that reads back as the same float, as a double.
+/// The shortest decimal form that reads back as the same float, as a double. A NaN or an
+/// infinity would become null in the document, which no number field reads back, so it is
+/// written as 0 (with a warning) instead.
 inline double FloatToJsonNumber(float f) {
+    if (!std::isfinite(f)) {
+        Log::Warning("A non-finite number was written as 0");
+        return 0.0;
+    }
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
 }
 
-inline float ReadFloatComponent(const Json& j, const ReadContext& ctx, const std::string& path) {
+/// A JSON number as a float; numbers beyond the float range are errors, not infinities.
+inline float ReadFloat(const Json& j, const ReadContext& ctx, const std::string& path) {
     if (!j.is_number()) Mismatch(ctx, path, "a number", j);
-    return j.get<float>();
+    double d = j.get<double>();
+    // values up to half a unit past the largest float still round to it
+    const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    if (!(std::fabs(d) < limit))
+        throw SerializationError(ctx.Describe(path, "value " + j.dump() + " is out of range"));
+    return static_cast<float>(d);
+}
+
+inline float ReadFloatComponent(const Json& j, const ReadContext& ctx, const std::string& path) {
+    return ReadFloat(j, ctx, path);
 }
 
 }  // namespace detail
@@ -94,20 +110,25 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static void Read(const Json& j, T& out, ReadContext& ctx, const std::string& path) {
-        if (!j.is_number()) detail::Mismatch(ctx, path, "a number", j);
-        out = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            out = detail::ReadFloat(j, ctx, path);
+        } else {
+            if (!j.is_number()) detail::Mismatch(ctx, path, "a number", j);
+            out = j.get<T>();
+        }
     }
     static void Write(const T& v, Json& out) {
-        if (!std::isfinite(v)) {
-            // a stored NaN or infinity would not read back; keep the document valid
-            Log::Warning("A non-finite number was written as 0");
-            out = 0;
-            return;
-        }
-        if constexpr (std::is_same_v<T, float>)
+        if constexpr (std::is_same_v<T, float>) {
             out = detail::FloatToJsonNumber(v);
-        else
+        } else {
+            if (!std::isfinite(v)) {
+                // a stored NaN or infinity would not read back; keep the document valid
+                Log::Warning("A non-finite number was written as 0");
+                out = 0.0;
+                return;
+            }
             out = v;
+        }
     }
 };
 
@@ -199,7 +220,10 @@ struct FieldCodec<Rect> {
         ArrayCodec<Rect, 4>::ReadComponents(j, c, ctx, path, 4);
         out = {c[0], c[1], c[2], c[3]};
     }
-    static void Write(const Rect& v, Json& out) { out = Json::array({v.x, v.y, v.width, v.height}); }
+    static void Write(const Rect& v, Json& out) {
+        out = Json::array({detail::FloatToJsonNumber(v.x), detail::FloatToJsonNumber(v.y),
+                           detail::FloatToJsonNumber(v.width), detail::FloatToJsonNumber(v.height)});
+    }
 };
 
 /// A list is replaced whole; each element starts from its construction defaults.

@@ -1,6 +1,13 @@
+#include "engine/reflect/ComponentRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
 namespace engine {
 
 /// Registers renderers, cameras and lights for scene and template files.
-void RegisterRenderComponents() {}
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+}
 
 }  // namespace engine

@@ -128,7 +128,15 @@ void RoutineScheduler::RunFrameStep() {
         if (now + 1e-9 < invocations_[i].dueTime) continue;
         invocations_[i].cancelled = true;
         auto call = std::move(invocations_[i].call);  // the vector may grow during the call
-        call();
+        std::string name = invocations_[i].name;
+        // a failing call must not take the routines and the rest of the frame down with it
+        try {
+            call();
+        } catch (const std::exception& e) {
+            Log::Error("Invoke of '" + name + "' failed: " + e.what());
+        } catch (...) {
+            Log::Error("Invoke of '" + name + "' failed");
+        }
     }
     invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
                                       [](const Invocation& inv) { return inv.cancelled; }),
@@ -149,13 +157,28 @@ void RoutineScheduler::RunFrameStep() {
             case WaitKind::RealSeconds:
                 ready = frame >= entry->resumeFrame && realNow + 1e-9 >= entry->resumeTime;
                 break;
-            case WaitKind::Until: ready = frame >= entry->resumeFrame && entry->predicate(); break;
+            case WaitKind::Until: ready = frame >= entry->resumeFrame && CheckCondition(entry); break;
             case WaitKind::EndOfFrame:
             case WaitKind::Running: break;
         }
-        if (ready) Resume(entry);
+        // the condition may have stopped the routine or destroyed its host
+        if (ready && !entry->finished && entry->host) Resume(entry);
     }
     Compact();
+}
+
+bool RoutineScheduler::CheckCondition(const std::shared_ptr<RoutineEntry>& entry) {
+    if (!entry->predicate) return true;
+    try {
+        return entry->predicate();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine failed with an unknown error");
+    }
+    // a condition that throws ends its routine like an exception inside the routine would
+    Finish(entry);
+    return false;
 }
 
 void RoutineScheduler::RunEndOfFrame() {

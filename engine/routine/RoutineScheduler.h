@@ -59,6 +59,7 @@ public:
 private:
     void Resume(const std::shared_ptr<RoutineEntry>& entry);
     void Finish(const std::shared_ptr<RoutineEntry>& entry);
+    bool CheckCondition(const std::shared_ptr<RoutineEntry>& entry);
     void Compact();
 
     struct Invocation {

@@ -25,7 +25,8 @@ public:
 };
 
 /// A new copy of the template under `parent` (a scene root when null); its creation and enable
-/// steps have run when this returns. Throws SerializationError for a faulty template.
+/// steps have run when this returns (null if they destroyed the copy). Throws SerializationError
+/// for a faulty template.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 /// The same, placed at a world position and rotation before its creation steps run.
 GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);

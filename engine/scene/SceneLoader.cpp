@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -44,8 +45,8 @@ public:
             for (auto& p : pending_) ReadFields(p);
             for (auto& fix : ctx_.fixups) fix();
         } catch (...) {
-            for (GameObject* r : created_)
-                if (!r->IsDestroyed()) Object::DestroyImmediate(r);
+            for (const Handle<GameObject>& r : created_)
+                if (r) Object::DestroyImmediate(r.get());
             throw;
         }
         return roots;
@@ -90,7 +91,7 @@ private:
         if (node.contains("rotation"))
             t->set_localRotation(ReadValue<Quaternion>(node, "rotation", objectPath, Quaternion::identity()));
         if (node.contains("scale")) t->set_localScale(ReadValue<Vector3>(node, "scale", objectPath, Vector3::one()));
-        if (!ReadValue<bool>(node, "active", objectPath, true)) go->SetActive(false);
+        if (node.contains("active")) go->SetActive(ReadValue<bool>(node, "active", objectPath, true));
     }
 
     GameObject* BuildNode(const Json& node, Transform* parent, const std::string& parentPath) {
@@ -125,9 +126,13 @@ private:
                                            : "";
                     const ComponentRegistry::Entry* reg = ComponentRegistry::Find(type);
                     if (!reg) Fail(path, "components", "unknown component type '" + type + "'");
+                    // the first component of exactly the registered type, else the first derived
+                    // one; the reader casts to that type, so nothing else may be picked
                     Component* target = nullptr;
                     for (auto& c : go->components())
-                        if (c->TypeName() == type || RegisteredName(c.get()) == type) target = c.get();
+                        if (!target && reg->isType(*c)) target = c.get();
+                    for (auto& c : go->components())
+                        if (!target && reg->isA(*c)) target = c.get();
                     if (!target) Fail(path, "components", "the template root has no " + type + " to override");
                     pending_.push_back({target, reg, &entry, path, type});
                 }
@@ -150,7 +155,6 @@ private:
                 if (!reg) Fail(path, "components", "unknown component type '" + type + "'");
                 Component* c = reg->create();
                 go->AddComponentDeferred(c);
-                names_[c] = type;
                 pending_.push_back({c, reg, &entry, path, type});
             }
         }
@@ -181,21 +185,15 @@ private:
         for (auto& f : c.fixups) ctx_.fixups.push_back(std::move(f));
     }
 
-    std::string RegisteredName(Component* c) const {
-        auto it = names_.find(c);
-        return it == names_.end() ? "" : it->second;
-    }
-
     void track(GameObject* go, bool top) {
-        if (top) created_.push_back(go);
+        if (top) created_.emplace_back(go);
     }
     void Register(const std::string& path, GameObject* go) { byPath_.emplace(path, go); }
 
     ReadContext ctx_;
     std::map<std::string, GameObject*> byPath_;
     std::vector<PendingComponent> pending_;
-    std::vector<GameObject*> created_;
-    std::map<Component*, std::string> names_;
+    std::vector<Handle<GameObject>> created_;
 };
 
 }  // namespace
@@ -206,13 +204,26 @@ std::vector<GameObject*> SceneLoader::Build(const Json& nodes, const std::string
     auto roots = builder.BuildAll(nodes, parent);
     if (rootPose)
         for (GameObject* r : roots) r->transform()->SetPositionAndRotation(rootPose->first, rootPose->second);
-    if (awake)
-        for (GameObject* r : roots)
-            if (!r->IsDestroyed()) r->AwakeTree();
+    if (awake) {
+        // creation steps may destroy objects of this same file
+        std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());
+        for (const Handle<GameObject>& r : handles)
+            if (r) r->AwakeTree();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (!handles[i]) roots[i] = nullptr;
+    }
     return roots;
 }
 
 std::shared_ptr<Prefab> Prefab::LoadFile(const std::filesystem::path& file) {
+    // a template that contains itself, directly or through others, would recurse without end
+    static std::vector<std::filesystem::path> loading;
+    if (std::find(loading.begin(), loading.end(), file) != loading.end())
+        throw SerializationError(file.string() + ": the template contains itself");
+    loading.push_back(file);
+    struct Pop {
+        ~Pop() { loading.pop_back(); }
+    } pop;
     auto prefab = std::make_shared<Prefab>();
     std::string text = ReadFileText(file);
     Json j;

@@ -26,6 +26,7 @@ public:
     /// Creates the objects of `nodes` under `parent` (scene roots when null), reads their fields
     /// and resolves references. With `awake`, their creation and enable steps run afterwards.
     /// On any error nothing stays behind and SerializationError names file, object and field.
+    /// A root that its own creation steps destroyed comes back as null.
     static std::vector<GameObject*> Build(const Json& nodes, const std::string& file, Transform* parent, bool awake,
                                           std::optional<std::pair<Vector3, Quaternion>> rootPose = std::nullopt);
 };

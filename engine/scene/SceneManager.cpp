@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/SerializationError.h"
@@ -50,9 +51,13 @@ void SceneManager::ApplyPendingLoad() {
 
 bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     int index = GetBuildIndex(name);
-    std::filesystem::path file = Resources::Find("scenes/" + name, {".json"});
-    if (index < 0 || file.empty()) {
+    if (index < 0) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        return false;
+    }
+    std::filesystem::path file = Resources::Find("scenes/" + name, {".json"});
+    if (file.empty()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because its file scenes/" + name + ".json is missing");
         return false;
     }
     Json nodes;
@@ -68,6 +73,15 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         return false;
     } catch (const std::exception& e) {
         Log::Error(file.string() + ": not valid JSON: " + e.what());
+        return false;
+    }
+
+    // a scene that cannot be built must not take the current one down with it: build it once
+    // without any step (nothing runs, nothing stays) before anything is unloaded
+    try {
+        for (GameObject* go : SceneLoader::Build(nodes, file.string(), nullptr, false)) Object::DestroyImmediate(go);
+    } catch (const SerializationError& e) {
+        Log::Error(e.what());
         return false;
     }
 

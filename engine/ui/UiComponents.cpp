@@ -1,6 +1,20 @@
+#include "engine/reflect/ComponentRegistry.h"
+#include "engine/text/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
-/// Registers canvases, rectangle transforms and interface elements for scene and template files.
-void RegisterUiComponents() {}
+/// Registers canvases, rectangle transforms, interface elements and 3-D text labels for scene
+/// and template files.
+void RegisterUiComponents() {
+    ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<TextMesh>("TextMesh");
+}
 
 }  // namespace engine

@@ -1,0 +1,110 @@
+// Frame cost of the player loop: an empty world, then worlds of behaviours with a trivial
+// Update and FixedUpdate. The reference is the same work done as plain virtual calls over a
+// vector in this run, so the per-behaviour overhead of the loop reads as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using engine::Behaviour;
+using engine::Engine;
+using engine::GameObject;
+
+class Trivial : public Behaviour {
+public:
+    int updates = 0;
+    int fixedUpdates = 0;
+
+protected:
+    void Update() override { benchmark::DoNotOptimize(++updates); }
+    void FixedUpdate() override { benchmark::DoNotOptimize(++fixedUpdates); }
+};
+
+/// The reference: what a frame of the same behaviours costs as bare virtual calls.
+struct PlainTicker {
+    virtual ~PlainTicker() = default;
+    virtual void Update() = 0;
+    virtual void FixedUpdate() = 0;
+};
+struct PlainTrivial final : PlainTicker {
+    int updates = 0;
+    int fixedUpdates = 0;
+    void Update() override { benchmark::DoNotOptimize(++updates); }
+    void FixedUpdate() override { benchmark::DoNotOptimize(++fixedUpdates); }
+};
+
+double SecondsPerFrame(Engine& eng, int frames) {
+    auto start = std::chrono::steady_clock::now();
+    eng.Step(frames);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine eng;
+    for (auto _ : state) eng.Step(1);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_BehaviourFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine eng;
+    eng.Step(60);
+    const double emptyFrame = SecondsPerFrame(eng, 20000);  // same engine, before the behaviours exist
+    std::vector<Trivial*> behaviours;
+    for (int i = 0; i < count; ++i) behaviours.push_back(GameObject::Create("B")->AddComponent<Trivial>());
+    eng.Step(2);  // every Start has run
+
+    int64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        eng.Step(1);
+        ++frames;
+    }
+    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(frames);
+    if (behaviours.front()->updates < frames) state.SkipWithError("the behaviours did not run");
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ns_per_behaviour_frame"] = (perFrame - emptyFrame) / count * 1e9;
+    state.counters["fixed_steps_per_frame"] =
+        static_cast<double>(behaviours.front()->fixedUpdates) / static_cast<double>(behaviours.front()->updates);
+}
+BENCHMARK(BM_BehaviourFrame)->Arg(1000)->Arg(10000);
+
+/// Bare virtual calls in the loop's proportions (50 fixed steps per 60 frames).
+void BM_PlainVirtualCallsReference(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<PlainTicker>> tickers;
+    for (int i = 0; i < count; ++i) tickers.push_back(std::make_unique<PlainTrivial>());
+    int64_t frame = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ++frame;
+        if (frame % 6 != 0)
+            for (auto& t : tickers) t->FixedUpdate();
+        for (auto& t : tickers) t->Update();
+    }
+    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(frame);
+    state.counters["ns_per_behaviour_frame"] = perFrame / count * 1e9;
+}
+BENCHMARK(BM_PlainVirtualCallsReference)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

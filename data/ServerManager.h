@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/IBaseManager.h"
+#include "data/JsonUtils.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
+#include "engine/platform/Application.h"
+
+namespace arena {
+using namespace engine;
+
+class DynamicDataContainer;
+
+/// The only user of the key-value store. Added by the registry after the analytics manager, the
+/// chests manager and the data root; when created it loads the chest state ("chests") and the
+/// profile ("god") into the data root, takes the first-start path when no profile is stored,
+/// calls the root's Init, then reports UserLoaded. From then on every change event of the profile,
+/// its statistics or the chest state rewrites that whole document in the store, logs its text and
+/// asks for a flush 0.1 s (game time) after the last change of a burst.
+///
+/// A stored document that does not read (not JSON, or not fitting its record) is kept under its
+/// key + ".corrupt" (replacing an older copy there), removed from its key, logged as an error, and
+/// the load goes on as if the key were absent.
+class ServerManager : public Behaviour, public IBaseManager {
+public:
+    const char* TypeName() const override { return "ServerManager"; }
+
+    /// Raised once, when the profile has been loaded and initialised.
+    Event<> OnUserLoaded;
+    /// False until OnUserLoaded is raised, then true for good.
+    bool UserLoaded() const { return _userLoaded; }
+
+    /// Overwrites `obj` from the document stored under `key`; nothing when the key is absent.
+    /// An unreadable document is set aside as described above and leaves `obj` untouched.
+    /// Returns whether `obj` was read.
+    template <class T>
+    bool Load(const std::string& key, T& obj) {
+        return LoadText(key, [&obj](const std::string& text) { ReadDocument(text, obj); });
+    }
+    /// Stores the document of `obj` under `key`; no log line and no flush.
+    template <class T>
+    void Save(const std::string& key, const T& obj) {
+        Application::Store().SetString(key, WriteDocument(obj));
+    }
+    /// Deletes every key of the store; the objects in memory stay as they are, nothing is
+    /// flushed.
+    void ClearAll();
+
+protected:
+    void Awake() override;
+
+private:
+    // Records with their own document functions (profiles, whose fields depend on the most
+    // derived type) use them; other records go through JsonUtils with their static type.
+    template <class T>
+    static std::string WriteDocument(const T& obj) {
+        if constexpr (requires { obj.ToJson(); })
+            return obj.ToJson();
+        else
+            return JsonUtils::ToJson(obj);
+    }
+    template <class T>
+    static void ReadDocument(const std::string& text, T& obj) {
+        if constexpr (requires { obj.FromJsonOverwrite(text); })
+            obj.FromJsonOverwrite(text);
+        else
+            JsonUtils::FromJsonOverwrite(text, obj);
+    }
+    /// Hands the text under `key` to `read`; sets an unreadable one aside. Whether it was read.
+    bool LoadText(const std::string& key, const std::function<void(const std::string&)>& read);
+
+    void LoadChests();
+    void LoadUser();
+    void SaveChests();
+    void SaveUser();
+    /// Asks for a flush 0.1 s from now, replacing one still pending.
+    void Save();
+    /// Flushes the store, then logs "ServerManager.ForceSave".
+    void ForceSave();
+
+    DynamicDataContainer* _data = nullptr;
+    bool _userLoaded = false;
+};
+
+}  // namespace arena

@@ -1,0 +1,558 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PhysicsBody.h"
+#include "engine/physics/detail/QueryScratch.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+using detail::PhysicsBody;
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+
+int Priority(PhysicMaterialCombine m) {
+    switch (m) {
+        case PhysicMaterialCombine::Average: return 0;
+        case PhysicMaterialCombine::Minimum: return 1;
+        case PhysicMaterialCombine::Multiply: return 2;
+        case PhysicMaterialCombine::Maximum: return 3;
+    }
+    return 0;
+}
+
+float Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {
+    switch (Priority(a) >= Priority(b) ? a : b) {
+        case PhysicMaterialCombine::Average: return 0.5f * (x + y);
+        case PhysicMaterialCombine::Minimum: return std::min(x, y);
+        case PhysicMaterialCombine::Multiply: return x * y;
+        case PhysicMaterialCombine::Maximum: return std::max(x, y);
+    }
+    return 0.5f * (x + y);
+}
+
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    const PhysicsBody* pa = PhysicsBody::Of(a);
+    const PhysicsBody* pb = PhysicsBody::Of(b);
+    if (!pa || !pb) return btManifoldResult::calculateCombinedFriction(a, b);
+    // a driven body reaches its MovePosition target exactly; friction would make it fall short
+    if (pa->driving || pb->driving) return 0;
+    return Combine(pa->frictionCombine, pb->frictionCombine, pa->friction, pb->friction);
+}
+
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    const PhysicsBody* pa = PhysicsBody::Of(a);
+    const PhysicsBody* pb = PhysicsBody::Of(b);
+    if (!pa || !pb) return btManifoldResult::calculateCombinedRestitution(a, b);
+    return Combine(pa->bounceCombine, pb->bounceCombine, pa->bounciness, pb->bounciness);
+}
+
+/// Bullet keeps (1 - d)^dt of a body's velocity per step; a drag k keeps 1 / (1 + k dt).
+float BulletDamping(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    float keep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+    switch (g.shape) {
+        case ColliderGeometry::Shape::Box: {
+            btVector3 half(std::max(g.halfExtents.x, kMinExtent), std::max(g.halfExtents.y, kMinExtent),
+                           std::max(g.halfExtents.z, kMinExtent));
+            auto box = std::make_unique<btBoxShape>(half);
+            // the margin lies inside the box; it must not exceed a thin box's half thickness
+            btScalar thinnest = std::min({half.x(), half.y(), half.z()});
+            box->setMargin(std::min(btScalar(0.04), thinnest * btScalar(0.5)));
+            return box;
+        }
+        case ColliderGeometry::Shape::Sphere:
+            return std::make_unique<btSphereShape>(std::max(g.radius, kMinExtent));
+        case ColliderGeometry::Shape::Capsule: {
+            btScalar r = std::max(g.radius, kMinExtent);
+            btScalar h = 2.0f * g.halfSegment;
+            if (g.direction == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (g.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    // statics are refreshed when they move, so the step only recomputes boxes of moving bodies
+    world_->setForceUpdateAllAabbs(false);
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    contacts_ = std::make_unique<detail::ContactTracker>();
+    queries_ = std::make_unique<detail::QueryScratch>();
+    queries_->probe.setCollisionShape(&queries_->sphere);
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    try {
+        PhysicsSettings settings = PhysicsSettings::Load();
+        gravity_ = settings.gravity;
+        queriesHitTriggers_ = settings.queriesHitTriggers;
+        matrix_ = settings.layerCollisionMatrix;
+    } catch (const SerializationError& e) {
+        Log::Error(std::string("The physics settings were not applied: ") + e.what());
+    }
+    world_->setGravity(detail::ToBt(gravity_));
+    configuredStep_ = Time::fixedDeltaTime();
+    Engine::Get().AddHook(LoopPhase::PhysicsStep, 0, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& b : bodies_) {
+        RemoveFromWorld(*b);
+        if (b->rigidbody) b->rigidbody->body_ = nullptr;
+        for (Collider* c : b->colliders) c->body_ = nullptr;
+    }
+    bodies_.clear();
+    gCalculateCombinedFrictionCallback = &btManifoldResult::calculateCombinedFriction;
+    gCalculateCombinedRestitutionCallback = &btManifoldResult::calculateCombinedRestitution;
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
+
+void PhysicsWorld::set_gravity(Vector3 value) {
+    gravity_ = value;
+    world_->setGravity(detail::ToBt(value));
+    // Bullet only tells awake bodies; sleeping ones must not wake up with the old gravity
+    for (auto& b : bodies_)
+        if (btRigidBody* rb = b->rigid(); rb && b->rigidbody && b->rigidbody->useGravity()) rb->setGravity(detail::ToBt(value));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    matrix_.Set(layerA, layerB, !ignore);
+    ++matrixVersion_;
+}
+
+// ---- membership ----
+
+PhysicsBody& PhysicsWorld::BodyFor(GameObject* go) {
+    for (const auto& c : go->components()) {
+        if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->body_) return *r->body_;
+        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_) return *k->body_;
+    }
+    auto body = std::make_unique<PhysicsBody>();
+    body->world = this;
+    body->gameObject = go;
+    body->transform = go->transform();
+    body->order = go->GetInstanceID();
+    body->index = bodies_.size();
+    bodies_.push_back(std::move(body));
+    return *bodies_.back();
+}
+
+void PhysicsWorld::AttachRigidbody(Rigidbody& rigidbody) {
+    if (rigidbody.body_) return;
+    PhysicsBody& b = BodyFor(rigidbody.gameObject());
+    if (b.rigidbody) {
+        Log::Warning("'" + rigidbody.name() + "' has more than one Rigidbody; only the first one moves it");
+        return;
+    }
+    b.rigidbody = &rigidbody;
+    rigidbody.body_ = &b;
+    MarkDirty(b, false);
+}
+
+void PhysicsWorld::DetachRigidbody(Rigidbody& rigidbody) {
+    PhysicsBody* b = rigidbody.body_;
+    if (!b) return;
+    rigidbody.body_ = nullptr;
+    rigidbody.velocity_ = Vector3::zero();
+    rigidbody.angularVelocity_ = Vector3::zero();
+    b->rigidbody = nullptr;
+    b->hasMovePosition = b->hasMoveRotation = b->writeBack = b->driving = false;
+    MarkDirty(*b, false);
+    RemoveIfEmpty(*b);
+}
+
+void PhysicsWorld::AttachCollider(Collider& collider) {
+    if (collider.body_) return;
+    PhysicsBody& b = BodyFor(collider.gameObject());
+    b.colliders.push_back(&collider);
+    collider.body_ = &b;
+    MarkDirty(b, true);
+}
+
+void PhysicsWorld::DetachCollider(Collider& collider) {
+    PhysicsBody* b = collider.body_;
+    if (!b) return;
+    collider.body_ = nullptr;
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &collider), b->colliders.end());
+    // the shape keeps its child slots until the rebuild; nothing may reach the gone collider meanwhile
+    std::replace(b->shapeColliders.begin(), b->shapeColliders.end(), &collider, static_cast<Collider*>(nullptr));
+    MarkDirty(*b, true);
+    RemoveIfEmpty(*b);
+}
+
+void PhysicsWorld::RemoveIfEmpty(PhysicsBody& b) {
+    if (b.rigidbody || !b.colliders.empty()) return;
+    RemoveFromWorld(b);
+    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &b), dirty_.end());
+    size_t i = b.index;
+    if (i + 1 != bodies_.size()) {
+        std::swap(bodies_[i], bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();
+}
+
+void PhysicsWorld::MarkDirty(PhysicsBody& body, bool shapeChanged) {
+    if (shapeChanged) body.shapeDirty = true;
+    if (body.dirty) return;
+    body.dirty = true;
+    dirty_.push_back(&body);
+}
+
+void PhysicsWorld::Flush(PhysicsBody& body) {
+    if (!body.dirty) return;
+    Rebuild(body);
+    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &body), dirty_.end());
+}
+
+void PhysicsWorld::FlushAll() {
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        if (dirty_[i]->dirty) Rebuild(*dirty_[i]);
+    dirty_.clear();
+}
+
+void PhysicsWorld::PrepareQuery() {
+    FlushAll();
+    if (broadphaseStale_) {
+        world_->updateAabbs();
+        broadphaseStale_ = false;
+    }
+}
+
+// ---- building bodies ----
+
+void PhysicsWorld::Rebuild(PhysicsBody& b) {
+    b.dirty = false;
+    bool wantRigid = b.rigidbody != nullptr;
+    bool fresh = !b.object || b.isRigid != wantRigid;
+    Vector3 position;
+    Quaternion rotation;
+    if (b.object) {
+        detail::ObjectPose(b, position, rotation);
+    } else {
+        position = b.transform->position();
+        rotation = b.transform->rotation();
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+    }
+    RemoveFromWorld(b);
+    if (fresh) {
+        if (wantRigid) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, emptyShape_.get());
+            auto* rb = new btRigidBody(info);
+            rb->setLinearVelocity(detail::ToBt(b.rigidbody->velocity_));
+            rb->setAngularVelocity(detail::ToBt(b.rigidbody->angularVelocity_));
+            b.object.reset(rb);
+        } else {
+            b.object = std::make_unique<btCollisionObject>();
+        }
+        b.isRigid = wantRigid;
+        b.object->setUserPointer(&b);
+        b.shapeDirty = true;
+    }
+    if (b.shapeDirty) BuildShape(b);
+    Configure(b);
+    btTransform tr = detail::BodyTransform(b, position, rotation);
+    if (btRigidBody* rb = b.rigid())
+        rb->setCenterOfMassTransform(tr);
+    else
+        b.object->setWorldTransform(tr);
+    b.object->setInterpolationWorldTransform(tr);
+    AddToWorld(b);
+}
+
+void PhysicsWorld::BuildShape(PhysicsBody& b) {
+    b.shapeDirty = false;
+    // the old shapes stay alive until the object holds the new one
+    std::vector<std::unique_ptr<btCollisionShape>> old;
+    old.swap(b.shapes);
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
+
+    Vector3 scale = b.transform->lossyScale();
+    b.lastScale = scale;
+    b.shapeColliders.clear();
+    bool anySolid = std::any_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return !c->isTrigger(); });
+    for (Collider* c : b.colliders)
+        if (!anySolid || !c->isTrigger()) b.shapeColliders.push_back(c);
+    if (b.shapeColliders.size() < b.colliders.size())
+        Log::Warning("'" + b.gameObject->name() +
+                     "': a trigger collider beside solid colliders on one object is not simulated");
+    b.trigger = !anySolid && !b.shapeColliders.empty();
+
+    btCollisionShape* root = emptyShape_.get();
+    b.shapeOffset = Vector3::zero();
+    if (b.shapeColliders.size() == 1) {
+        ColliderGeometry g = b.shapeColliders.front()->Geometry(scale);
+        b.shapes.push_back(MakeShape(g));
+        root = b.shapes.back().get();
+        b.shapeOffset = g.center;
+    } else if (b.shapeColliders.size() > 1) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapeColliders.size()));
+        for (Collider* c : b.shapeColliders) {
+            ColliderGeometry g = c->Geometry(scale);
+            b.shapes.push_back(MakeShape(g));
+            b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), detail::ToBt(g.center)), b.shapes.back().get());
+        }
+        root = b.compound.get();
+    }
+
+    const PhysicMaterial fallback;
+    const PhysicMaterial* material = &fallback;
+    if (!b.shapeColliders.empty() && b.shapeColliders.front()->material()) material = b.shapeColliders.front()->material().get();
+    b.friction = material->friction;
+    b.bounciness = material->bounciness;
+    b.frictionCombine = material->frictionCombine;
+    b.bounceCombine = material->bounceCombine;
+    b.object->setCollisionShape(root);
+}
+
+void PhysicsWorld::Configure(PhysicsBody& b) {
+    btCollisionObject* o = b.object.get();
+    b.collides = !b.shapeColliders.empty() && (!b.rigidbody || b.rigidbody->detectCollisions());
+    o->setFriction(b.friction);
+    o->setRestitution(b.bounciness);
+    int flags = o->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    btRigidBody* rb = b.rigid();
+    if (!rb) {
+        o->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        b.dynamic = false;
+        return;
+    }
+    const Rigidbody& r = *b.rigidbody;
+    if (r.isKinematic()) {
+        rb->setMassProps(0.0f, btVector3(0, 0, 0));
+        rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+        b.dynamic = false;
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!b.shapeColliders.empty()) o->getCollisionShape()->calculateLocalInertia(r.mass(), inertia);
+        rb->setMassProps(r.mass(), inertia);
+        rb->setCollisionFlags(flags);
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0);
+        b.dynamic = true;
+    }
+    RigidbodyConstraints k = r.constraints();
+    auto axis = [k](RigidbodyConstraints bit) { return HasAll(k, bit) ? btScalar(0) : btScalar(1); };
+    rb->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX), axis(RigidbodyConstraints::FreezePositionY),
+                                  axis(RigidbodyConstraints::FreezePositionZ)));
+    rb->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX), axis(RigidbodyConstraints::FreezeRotationY),
+                                   axis(RigidbodyConstraints::FreezeRotationZ)));
+    rb->updateInertiaTensor();
+    float linear = BulletDamping(r.drag(), configuredStep_);
+    rb->setDamping(linear, BulletDamping(r.angularDrag(), configuredStep_));
+    b.linearDampingFactor = configuredStep_ > 0.0f ? std::pow(1.0f - linear, configuredStep_) : 1.0f;
+    if (b.linearDampingFactor <= 1e-6f) b.linearDampingFactor = 1.0f;
+    if (r.useGravity()) {
+        rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(detail::ToBt(gravity_));
+    } else {
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(btVector3(0, 0, 0));
+    }
+    float inner = 0.0f;
+    Vector3 scale = b.lastScale;
+    for (size_t i = 0; i < b.shapeColliders.size(); ++i) {
+        float r_i = b.shapeColliders[i]->Geometry(scale).innerRadius();
+        inner = i == 0 ? r_i : std::min(inner, r_i);
+    }
+    b.ccdThreshold = std::max(inner, kMinExtent) * 0.5f;
+    rb->setCcdSweptSphereRadius(std::max(inner, kMinExtent) * 0.9f);
+    bool continuous = r.collisionDetectionMode() != CollisionDetectionMode::Discrete;
+    rb->setCcdMotionThreshold(b.dynamic && continuous ? b.ccdThreshold : 0.0f);
+}
+
+void PhysicsWorld::AddToWorld(PhysicsBody& b) {
+    if (b.inWorld) return;
+    b.layer = b.gameObject->layer();
+    b.matrixVersion = matrixVersion_;
+    int group = 0;
+    int mask = 0;
+    if (b.collides) {
+        group = static_cast<int>(1u << b.layer);
+        mask = static_cast<int>(matrix_.Row(b.layer));
+    }
+    if (btRigidBody* rb = b.rigid()) {
+        world_->addRigidBody(rb, group, mask);
+    } else {
+        world_->addCollisionObject(b.object.get(), group, mask);
+        // a resting static lets Bullet skip static pairs (a floor under a wall) in the narrowphase
+        b.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
+    if (!b.inWorld) return;
+    world_->removeCollisionObject(b.object.get());
+    b.inWorld = false;
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::SyncFromTransforms(float dt) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PhysicsBody& b = *bodies_[i];
+        Transform* t = b.transform;
+        Vector3 scale = t->lossyScale();
+        if (!detail::SameBits(scale, b.lastScale)) {
+            MarkDirty(b, true);
+            Flush(b);
+        }
+        if (b.layer != b.gameObject->layer() || b.matrixVersion != matrixVersion_) {
+            RemoveFromWorld(b);
+            AddToWorld(b);
+        }
+        Vector3 position = t->position();
+        Quaternion rotation = t->rotation();
+        if (!detail::SameBits(position, b.lastPosition) || !detail::SameBits(rotation, b.lastRotation))
+            Teleport(b, position, rotation);
+        if (b.isRigid) ApplyMoves(b, dt);
+    }
+}
+
+void PhysicsWorld::Teleport(PhysicsBody& b, Vector3 position, Quaternion rotation) {
+    b.lastPosition = position;
+    b.lastRotation = rotation;
+    btTransform tr = detail::BodyTransform(b, position, rotation);
+    if (btRigidBody* rb = b.rigid()) {
+        rb->setCenterOfMassTransform(tr);
+        if (b.dynamic) rb->activate(true);
+    } else {
+        b.object->setWorldTransform(tr);
+    }
+    // a teleport is no motion: a kinematic body must not sweep dynamic ones along
+    b.object->setInterpolationWorldTransform(tr);
+    if (b.inWorld) world_->updateSingleAabb(b.object.get());
+}
+
+void PhysicsWorld::ApplyMoves(PhysicsBody& b, float dt) {
+    btRigidBody* rb = b.rigid();
+    if (b.hasMovePosition || b.hasMoveRotation) {
+        Vector3 position;
+        Quaternion rotation;
+        detail::ObjectPose(b, position, rotation);
+        Quaternion targetRotation = b.hasMoveRotation ? b.moveRotation.normalized() : rotation;
+        if (!b.dynamic) {
+            // Bullet derives a kinematic body's velocity from this move, so it pushes what it meets
+            Vector3 target = b.hasMovePosition ? b.movePosition : position;
+            rb->setWorldTransform(detail::BodyTransform(b, target, targetRotation));
+            b.writeBack = true;
+        } else {
+            if (b.hasMoveRotation) {
+                btTransform tr = detail::BodyTransform(b, position, targetRotation);
+                rb->setCenterOfMassTransform(tr);
+            }
+            btVector3 delta = detail::ToBt(b.movePosition - position);
+            if (b.hasMovePosition && delta.length2() > 0.0f && dt > 0.0f) {
+                // driven as a velocity for this step, so the solver stops it at whatever it meets
+                b.drive = delta / dt;
+                b.driving = true;
+                rb->setLinearVelocity(rb->getLinearVelocity() + b.drive / b.linearDampingFactor);
+                if (rb->getCcdMotionThreshold() == 0.0f) rb->setCcdMotionThreshold(b.ccdThreshold);
+            }
+            rb->activate(true);
+        }
+        b.hasMovePosition = false;
+        b.hasMoveRotation = false;
+    }
+    b.velocityBefore = rb->getLinearVelocity();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PhysicsBody& b = *bodies_[i];
+        btRigidBody* rb = b.rigid();
+        if (!rb) continue;
+        if (b.driving) {
+            // take the drive out again, without leaving a recoil where something stopped the body
+            btVector3 v = rb->getLinearVelocity();
+            btScalar speed = b.drive.length();
+            btVector3 dir = b.drive / speed;
+            btScalar along = std::clamp(v.dot(dir), btScalar(0), speed);
+            rb->setLinearVelocity(v - dir * along);
+            b.driving = false;
+            bool continuous = b.rigidbody && b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Discrete;
+            if (!continuous) rb->setCcdMotionThreshold(0.0f);
+        }
+        if ((b.dynamic && rb->isActive()) || b.writeBack) {
+            Vector3 position;
+            Quaternion rotation;
+            detail::ObjectPose(b, position, rotation);
+            b.transform->SetPositionAndRotation(position, rotation);
+            b.lastPosition = b.transform->position();
+            b.lastRotation = b.transform->rotation();
+            b.writeBack = false;
+        }
+    }
+}
+
+namespace {
+
+/// Clears a flag when a step ends, also by an exception.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+};
+
+}  // namespace
+
+void PhysicsWorld::Step() {
+    if (stepping_) {
+        Log::Error("PhysicsWorld::Step was called during a physics step; the call is ignored");
+        return;
+    }
+    FlagScope scope(stepping_);
+    float dt = Time::fixedDeltaTime();
+    if (dt <= 0.0f) return;
+    if (dt != configuredStep_) {
+        configuredStep_ = dt;
+        for (auto& b : bodies_)
+            if (b->rigidbody) MarkDirty(*b, false);
+    }
+    FlushAll();
+    SyncFromTransforms(dt);
+    world_->stepSimulation(dt, 0, dt);
+    ++stepCount_;
+    broadphaseStale_ = true;
+    WriteBack();
+    contacts_->Collect(*dispatcher_);
+    contacts_->Dispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+namespace detail {
+struct PhysicsBody;
+class ContactTracker;
+struct QueryScratch;
+}  // namespace detail
+
+/// The physics scene of the running engine: one per Engine, created when the first body or
+/// collider joins (Engine::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
+/// Game code talks to Rigidbody, the colliders and Physics; this class is their back end.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The running engine's physics world, created when absent.
+    static PhysicsWorld& Get();
+
+    /// One fixed step of Time::fixedDeltaTime(): bodies take the poses their transforms were
+    /// given, the simulation advances, dynamic bodies write their poses back, then every pair
+    /// that started touching is told (OnCollisionEnter), lower instance ids first.
+    void Step();
+
+    Vector3 gravity() const { return gravity_; }
+    void set_gravity(Vector3 value);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void set_queriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+    const LayerCollisionMatrix& layerCollisionMatrix() const { return matrix_; }
+    /// Applies from the next step; queries use it at once.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    /// Objects that have a body or a static collider in the simulation.
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    uint64_t stepCount() const { return stepCount_; }
+
+    // ---- back end of the physics components and queries ----
+    void AttachRigidbody(Rigidbody& rigidbody);
+    void DetachRigidbody(Rigidbody& rigidbody);
+    void AttachCollider(Collider& collider);
+    void DetachCollider(Collider& collider);
+    /// Records that a body must be rebuilt (shape) or reconfigured before it is next used.
+    void MarkDirty(detail::PhysicsBody& body, bool shapeChanged);
+    /// Applies the pending rebuild of one body now.
+    void Flush(detail::PhysicsBody& body);
+    /// Brings every body and the broadphase up to date for a query.
+    void PrepareQuery();
+    /// The moment a body was teleported outside a step: queries must refresh the broadphase.
+    void MarkBroadphaseStale() { broadphaseStale_ = true; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    detail::QueryScratch& queryScratch() { return *queries_; }
+
+private:
+    detail::PhysicsBody& BodyFor(GameObject* gameObject);
+    void RemoveIfEmpty(detail::PhysicsBody& body);
+    void Rebuild(detail::PhysicsBody& body);
+    void BuildShape(detail::PhysicsBody& body);
+    void Configure(detail::PhysicsBody& body);
+    void AddToWorld(detail::PhysicsBody& body);
+    void RemoveFromWorld(detail::PhysicsBody& body);
+    void FlushAll();
+    void SyncFromTransforms(float dt);
+    void Teleport(detail::PhysicsBody& body, Vector3 position, Quaternion rotation);
+    void ApplyMoves(detail::PhysicsBody& body, float dt);
+    void WriteBack();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btCollisionShape> emptyShape_;
+    std::unique_ptr<detail::ContactTracker> contacts_;
+    std::unique_ptr<detail::QueryScratch> queries_;
+
+    // every body, in a dense list walked once per step; each body knows its index
+    std::vector<std::unique_ptr<detail::PhysicsBody>> bodies_;
+    std::vector<detail::PhysicsBody*> dirty_;
+
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
+    LayerCollisionMatrix matrix_;
+    uint32_t matrixVersion_ = 0;
+    float configuredStep_ = 0.0f;
+    bool broadphaseStale_ = false;
+    bool stepping_ = false;
+    uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+// Engine-private: included by engine/physics .cpp files only, never by a public header.
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine::detail {
+
+/// Storage reused by every query of one world, so that queries allocate nothing once warm.
+struct QueryScratch {
+    struct Candidate {
+        Collider* collider = nullptr;
+        float distance = 0.0f;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 0, 0};
+    };
+
+    btSphereShape sphere{0.5f};
+    btCollisionObject probe;
+    std::vector<Candidate> candidates;
+    uint64_t stamp = 0;
+
+    /// Starts a query: no collider counts as reported yet.
+    void Begin() {
+        ++stamp;
+        candidates.clear();
+    }
+    /// True the first time a collider is reported in the current query.
+    bool Mark(Collider* c) {
+        if (c->queryStamp_ == stamp) return false;
+        c->queryStamp_ = stamp;
+        return true;
+    }
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,27 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+Bounds Renderer::bounds() const {
+    const Bounds local = localBounds();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    // the box of the eight transformed corners: each world half-size is the sum of the
+    // local half-sizes weighted by the absolute matrix entries
+    Vector3 center = m.MultiplyPoint3x4(local.center);
+    Vector3 extents;
+    for (int row = 0; row < 3; ++row) {
+        float e = 0.0f;
+        for (int col = 0; col < 3; ++col) e += std::fabs(m(row, col)) * local.extents[col];
+        extents[row] = e;
+    }
+    Bounds world;
+    world.center = center;
+    world.extents = extents;
+    return world;
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/SerializationError.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+namespace {
+
+void LayoutBelow(Transform* node) {
+    for (Transform* child : node->children()) {
+        if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>())
+            rt->ApplyLayout();
+        LayoutBelow(child);
+    }
+}
+
+}  // namespace
+
+Canvas* Canvas::FindInParents(const GameObject* object) {
+    for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+const Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1.0f;
+    float s = constantScaleFactor;
+    if (scaleMode == ScaleMode::ScaleWithScreenSize) {
+        const float logWidth =
+            std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+        const float logHeight =
+            std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+        s = std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+    }
+    // settings changed by code to nonsense must not divide the layout by zero
+    return std::isfinite(s) && s > 0.0f ? s : 1.0f;
+}
+
+float Canvas::scaleFactor() const {
+    return rootCanvas()->OwnScaleFactor();
+}
+
+void Canvas::LayoutNow() {
+    if (!isRootCanvas()) return;
+    Transform* t = transform();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (renderMode != RenderMode::WorldSpace && rt) {
+        const float s = OwnScaleFactor();
+        const float w = static_cast<float>(Screen::width());
+        const float h = static_cast<float>(Screen::height());
+        t->SetPositionAndRotation(Vector3(w * 0.5f, h * 0.5f, 0.0f), Quaternion::identity());
+        Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3::one();
+        auto inv = [](float f) { return std::fabs(f) > 1e-12f ? 1.0f / f : 1.0f; };
+        t->set_localScale(
+            Vector3(s * inv(parentScale.x), s * inv(parentScale.y), s * inv(parentScale.z)));
+        rt->anchorMin = Vector2::zero();
+        rt->anchorMax = Vector2::zero();
+        rt->pivot = Vector2(0.5f, 0.5f);
+        rt->sizeDelta = Vector2(w / s, h / s);
+        rt->SyncFromTransform();
+    }
+    LayoutBelow(t);
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    LayoutNow();
+}
+
+void Canvas::LateUpdate() {
+    LayoutNow();
+}
+
+void Canvas::Validate(const ReadContext& ctx, const std::string& path) const {
+    auto fail = [&](const char* field, const std::string& problem) {
+        throw SerializationError(ctx.Describe(path + "." + field, problem));
+    };
+    const int mode = static_cast<int>(renderMode);
+    if (mode < 0 || mode > 2)
+        fail("renderMode",
+             "expected 0 (ScreenSpaceOverlay), 1 (ScreenSpaceCamera) or 2 (WorldSpace)");
+    const int scale = static_cast<int>(scaleMode);
+    if (scale < 0 || scale > 1)
+        fail("scaleMode", "expected 0 (ConstantPixelSize) or 1 (ScaleWithScreenSize)");
+    if (!(constantScaleFactor > 0.0f)) fail("constantScaleFactor", "must be positive");
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
+        fail("referenceResolution", "both sides must be positive");
+    if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f))
+        fail("matchWidthOrHeight", "must lie in 0..1");
+}
+
+}  // namespace engine

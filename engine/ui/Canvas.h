@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/object/Behaviour.h"
+#include "engine/reflect/FieldCodec.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+
+/// The root of a tree of interface objects. A root canvas (no canvas above it) in a screen-space
+/// mode owns its own pose: its world position is the screen centre and its scale the scale
+/// factor, and its RectTransform spans the screen in canvas units (screen size / scale factor),
+/// so positions below it are screen pixels in world space. It lays out its tree when enabled and
+/// in every LateUpdate. Screen-space camera canvases are laid out like overlay ones; the camera
+/// only matters for drawing. A canvas adds a RectTransform to its object when it has none.
+class Canvas : public Behaviour {
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+    /// ConstantPixelSize uses constantScaleFactor; ScaleWithScreenSize compares the screen with
+    /// referenceResolution, matching its width (0) or height (1) or a log-space blend.
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+    const char* TypeName() const override { return "Canvas"; }
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Higher orders draw above lower ones.
+    int sortingOrder = 0;
+    ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
+    float constantScaleFactor = 1.0f;
+    Vector2 referenceResolution{800.0f, 600.0f};
+    float matchWidthOrHeight = 0.0f;
+
+    /// Screen pixels per canvas unit; a nested canvas answers its root's, a world-space root 1.
+    float scaleFactor() const;
+    bool isRootCanvas() const;
+    /// The topmost canvas on this object or above it.
+    const Canvas* rootCanvas() const;
+    /// The nearest canvas on `object` or above it, or null (also for a null object).
+    static Canvas* FindInParents(const GameObject* object);
+
+    /// Places a screen-space root on the screen and lays out every RectTransform below.
+    void LayoutNow();
+
+    template <class V>
+    void Reflect(V& v) {
+        v("renderMode", renderMode);
+        v("sortingOrder", sortingOrder);
+        v("scaleMode", scaleMode);
+        v("constantScaleFactor", constantScaleFactor);
+        v("referenceResolution", referenceResolution);
+        v("matchWidthOrHeight", matchWidthOrHeight);
+        if constexpr (V::IsReader) Validate(v.context(), v.path());
+    }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    float OwnScaleFactor() const;
+    void Validate(const ReadContext& ctx, const std::string& path) const;
+};
+
+}  // namespace engine

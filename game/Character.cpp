@@ -1,0 +1,151 @@
+#include "game/Character.h"
+
+#include <algorithm>
+
+#include "core/GameObjectUtils.h"
+#include "engine/anim/Animator.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/text/TextMesh.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/CharacterDieEffect.h"
+#include "game/Layers.h"
+#include "game/Part.h"
+#include "game/Tags.h"
+
+namespace arena {
+
+namespace {
+constexpr float kFallHeight = -10.0f;
+constexpr float kInvisibleSeconds = 0.5f;
+constexpr float kStackTweenSeconds = 0.25f;
+}  // namespace
+
+void Character::Awake() {
+    _rigidbody = GetComponent<Rigidbody>();
+    _collider = GetComponent<Collider>();
+    _parts.clear();
+    if (Transform* name = GameObjectUtils::FindDescendentTransform(transform(), "Name"))
+        _nameField = name->GetComponent<TextMesh>();
+    _top = GameObjectUtils::FindDescendentTransform(transform(), "Top");
+    _avatarAnimator = GetComponentInChildren<Animator>();
+}
+
+void Character::OnEnable() { UpdateName(); }
+
+void Character::set_Name(const std::string& value) {
+    if (value == _name) return;
+    _name = value;
+    UpdateName();
+}
+
+void Character::UpdateName() {
+    if (_nameField) _nameField->set_text(_name);
+}
+
+void Character::StartDance() {
+    if (_avatarAnimator) _avatarAnimator->SetBool(DANCE, true);
+}
+
+void Character::FixedUpdate() {
+    if (MoveDirection != Vector3::zero()) {
+        Quaternion facing = Quaternion::LookRotation(MoveDirection);
+        Vector3 forward = facing * Vector3::forward();
+        _rigidbody->MoveRotation(facing);
+        _rigidbody->MovePosition(_rigidbody->position() + forward * speed * Time::fixedDeltaTime());
+        for (size_t i = 0; i < _parts.size(); ++i) {
+            if (!_parts[i]) continue;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            if (auto* part = _parts[i]->GetComponent<Part>()) part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
+        }
+        if (_avatarAnimator) _avatarAnimator->SetBool(MOVE, true);
+    } else if (_avatarAnimator) {
+        _avatarAnimator->SetBool(MOVE, false);
+    }
+    if (transform()->position().y < kFallHeight) Kill(nullptr);
+}
+
+void Character::OnCollisionEnter(const Collision& collision) {
+    GameObject* other = collision.gameObject;
+    if (!other || !gameObject()->activeInHierarchy()) return;
+    if (other->CompareTag(Tags::PART)) {
+        // parts already carried by someone sit on IGNORE_ALL
+        if (other->layer() != Layers::IGNORE_ALL) AddPart(other);
+    } else if (other->CompareTag(Tags::CHARACTER)) {
+        auto* rival = other->GetComponent<Character>();
+        if (!rival) return;
+        int mine = Power();
+        if (mine < rival->Power()) {
+            if (mine > 0)
+                RemoveAllParts();
+            else
+                Kill(other);
+        }
+    }
+}
+
+void Character::AddPart(GameObject* part) {
+    for (const auto& p : _parts)
+        if (p.get() == part) return;
+    auto* component = part->GetComponent<Part>();
+    if (!component) return;
+    component->Attach();
+    part->transform()->SetParent(transform(), true);
+    part->transform()->set_localRotation(Quaternion::identity());
+    _parts.insert(_parts.begin(), Handle<GameObject>(part));
+    PowerChanged.Invoke(this);
+    UpdateTop();
+}
+
+void Character::RemoveAllParts() {
+    for (const auto& handle : _parts) {
+        GameObject* part = handle.get();
+        if (!part) continue;
+        part->transform()->SetParent(transform()->parent(), true);
+        Tweens::Kill(part->transform());
+        if (auto* component = part->GetComponent<Part>()) component->Deattach();
+    }
+    _parts.clear();
+    PowerChanged.Invoke(this);
+    gameObject()->set_layer(Layers::CHARACTER_INVISIBLE);
+    CancelInvoke("EnableCollisions");
+    Invoke("EnableCollisions", kInvisibleSeconds, [this] { EnableCollisions(); });
+    UpdateTop();
+}
+
+void Character::EnableCollisions() { gameObject()->set_layer(Layers::CHARACTER); }
+
+void Character::UpdateTop() {
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        if (!_parts[i]) continue;
+        Tweens::LocalMove(_parts[i]->transform(), Vector3(0.0f, static_cast<float>(i), 0.0f), kStackTweenSeconds);
+    }
+    if (_top) {
+        Tweens::Kill(_top.get());
+        Tweens::LocalMove(_top.get(), Vector3(0.0f, static_cast<float>(Power()), 0.0f), kStackTweenSeconds);
+    }
+    if (_avatarAnimator) {
+        if (!_avatarAnimator->GetCurrentAnimatorStateInfo(0).IsName(JUMP)) _avatarAnimator->SetTrigger(JUMP);
+        _avatarAnimator->SetBool(FORWARD, Power() % 2 == 0);
+    }
+}
+
+void Character::Kill(GameObject* killedBy) {
+    gameObject()->SetActive(false);
+    Died.Invoke(this);
+    if (killedBy && DieEffect) {
+        Transform* killer = killedBy->transform();
+        GameObject* effect = Instantiate(*DieEffect, killer->position(), killer->rotation());
+        if (auto* die = effect->GetComponent<CharacterDieEffect>()) {
+            GameObject* avatar = _avatarAnimator ? _avatarAnimator->gameObject() : nullptr;
+            die->Setup(avatar, transform()->forward(), killer->forward());
+        }
+    }
+    Object::Destroy(gameObject());
+}
+
+}  // namespace arena

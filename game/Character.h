@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
+#include "engine/scene/Prefab.h"
+#include "game/CharacterEvent.h"
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class TextMesh;
+class Animator;
+}  // namespace engine
+
+namespace arena {
+using namespace engine;
+
+/// One contestant. It walks along its facing at `speed` while `MoveDirection` is not zero,
+/// stacks the loose parts it touches (its Power is their number) and settles every meeting with
+/// another character: the weaker side loses its stack, or is knocked out when it has none.
+class Character : public Behaviour {
+public:
+    static inline const std::string MOVE = "Move";
+    static inline const std::string FORWARD = "Forward";
+    static inline const std::string DANCE = "Dance";
+    static inline const std::string JUMP = "Jump";
+
+    /// Raised once on knock-out, after the object was deactivated and before it is destroyed.
+    CharacterEvent Died;
+    /// Raised after every change of the stack.
+    CharacterEvent PowerChanged;
+
+    float speed = 0.0f;
+    std::shared_ptr<Prefab> DieEffect;
+    /// Wanted heading in world space; only its direction matters; zero stands still.
+    Vector3 MoveDirection;
+
+    const char* TypeName() const override { return "Character"; }
+
+    const std::string& Name() const { return _name; }
+    /// Writes a changed name to the label over the head (when there is one).
+    void set_Name(const std::string& value);
+    int Power() const { return static_cast<int>(_parts.size()); }
+    void StartDance();
+    /// The attached parts, newest first.
+    const std::vector<Handle<GameObject>>& parts() const { return _parts; }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("speed", speed);
+        v("DieEffect", DieEffect);
+    }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    void Kill(GameObject* killedBy);
+    void AddPart(GameObject* part);
+    void RemoveAllParts();
+    void UpdateTop();
+    void EnableCollisions();
+    void UpdateName();
+
+    std::string _name;
+    Handle<Rigidbody> _rigidbody;
+    Handle<Collider> _collider;
+    std::vector<Handle<GameObject>> _parts;
+    Handle<TextMesh> _nameField;
+    Handle<Transform> _top;
+    Handle<Animator> _avatarAnimator;
+};
+
+}  // namespace arena

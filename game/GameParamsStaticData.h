@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Vector2.h"
+
+namespace arena {
+using namespace engine;
+
+/// Match parameters.
+struct GameParamsStaticData {
+    /// Arena extent in world units: x along world x, y along world z; both positive.
+    Vector2 LevelSize{100, 100};
+    /// Number of bots created for a match.
+    uint32_t BotsCount = 10;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("LevelSize", LevelSize);
+        v("BotsCount", BotsCount);
+    }
+};
+
+}  // namespace arena

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace arena {
+using namespace engine;
+
+/// The on-screen stick: turns the primary pointer into a unit direction on the screen plane
+/// (x right, y up) or zero. Base and knob jump to where the pointer goes down.
+class Joystick : public Behaviour {
+public:
+    const char* TypeName() const override { return "Joystick"; }
+
+    Handle<RectTransform> center;
+    Handle<RectTransform> knob;
+    /// Greatest knob distance from the base's centre, as a multiple of the base's width.
+    float range = 0.0f;
+    /// True: the base stays where the touch began; false: it trails the finger.
+    bool fixedJoystick = false;
+    Vector2 direction;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("center", center);
+        v("knob", knob);
+        v("range", range);
+        v("fixedJoystick", fixedJoystick);
+    }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Handle<Canvas> canvas;
+};
+
+}  // namespace arena

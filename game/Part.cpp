@@ -1,0 +1,41 @@
+#include "game/Part.h"
+
+#include "core/GameObjectUtils.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Renderer.h"
+#include "game/Layers.h"
+
+namespace arena {
+
+void Part::OnEnable() {
+    _rigidbody = GetComponent<Rigidbody>();
+    _collider = GetComponent<Collider>();
+    _renderer = GetComponentInChildren<Renderer>();
+}
+
+void Part::Attach() {
+    _rigidbody->set_isKinematic(true);
+    _rigidbody->set_detectCollisions(false);
+    _collider->set_enabled(false);
+    GameObjectUtils::MoveToLayer(gameObject(), Layers::IGNORE_ALL);
+}
+
+void Part::Deattach() {
+    _rigidbody->set_isKinematic(false);
+    _rigidbody->set_detectCollisions(true);
+    _collider->set_enabled(true);
+    GameObjectUtils::MoveToLayer(gameObject(), Layers::PART);
+    // two independent draws, x first; the push is horizontal only
+    float x = Random::Range(-DeattachForce, DeattachForce);
+    float z = Random::Range(-DeattachForce, DeattachForce);
+    _rigidbody->AddForce(Vector3(x, 0.0f, z), ForceMode::Impulse);
+}
+
+void Part::Rotate(float delta) {
+    if (_renderer) _renderer->transform()->Rotate(Vector3(delta, 0.0f, 0.0f), Space::Self);
+}
+
+}  // namespace arena

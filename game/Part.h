@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Rigidbody;
+class Collider;
+class Renderer;
+}  // namespace engine
+
+namespace arena {
+using namespace engine;
+
+/// One stackable block: loose (a physical body on layer PART, tagged "Part") or attached to a
+/// character's stack (physics off, layer IGNORE_ALL).
+class Part : public Behaviour {
+public:
+    const char* TypeName() const override { return "Part"; }
+
+    /// Upper bound of each horizontal component of the impulse given on detaching.
+    float DeattachForce = 1.0f;
+
+    /// Switches to the carried state: kinematic, out of collisions, collider off, layer 13 below.
+    void Attach();
+    /// Switches back to the loose state, layer 10 below, and throws the part sideways.
+    void Deattach();
+    /// Turns the visual by `delta` degrees about its own local x axis.
+    void Rotate(float delta);
+
+    template <class V>
+    void Reflect(V& v) {
+        v("DeattachForce", DeattachForce);
+    }
+
+protected:
+    void OnEnable() override;
+
+private:
+    Handle<Rigidbody> _rigidbody;
+    Handle<Collider> _collider;
+    Handle<Renderer> _renderer;
+};
+
+}  // namespace arena

@@ -1,0 +1,28 @@
+#include "game/UserController.h"
+
+#include "engine/object/GameObject.h"
+#include "game/Character.h"
+#include "game/Joystick.h"
+
+namespace arena {
+
+void UserController::OnEnable() {
+    _character = GetComponent<Character>();
+    _tempVector3 = Vector3(0.0f, 0.0f, 1.0f);
+    if (_character) _character->MoveDirection = _tempVector3;
+}
+
+void UserController::OnDisable() {
+    if (_character) _character->MoveDirection = Vector3::zero();
+}
+
+void UserController::FixedUpdate() {
+    if (!Joystick || !_character) return;
+    Vector2 d = Joystick->direction;
+    // a released stick keeps the last heading
+    if (d.sqrMagnitude() < 1e-10f) return;
+    _tempVector3 = Vector3(d.x, _tempVector3.y, d.y);
+    _character->MoveDirection = _tempVector3;
+}
+
+}  // namespace arena

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
+#include "game/Joystick.h"
+
+namespace arena {
+using namespace engine;
+
+class Character;
+
+/// Copies the joystick's direction onto the user's character on every physics step. Enabling
+/// sets the character off along world +z; disabling stops it.
+class UserController : public Behaviour {
+public:
+    const char* TypeName() const override { return "UserController"; }
+
+    Handle<arena::Joystick> Joystick;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("Joystick", Joystick);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    Handle<Character> _character;
+    Vector3 _tempVector3;
+};
+
+}  // namespace arena

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "rewards/Expression.h"
+#include "rewards/ExpressionParser.h"
+#include "rewards/ItemData.h"
+
+namespace arena {
+
+/// A reward part of a chest with its weight formula over TRIES and GOODS.
+/// Weight "0" or "" makes a constant part (always granted); anything else joins the random draw.
+class ChestPartItem : public ItemData {
+public:
+    std::string WeightFormula = "0";
+
+    template <class V>
+    void Reflect(V& v) {
+        ItemData::Reflect(v);
+        v("WeightFormula", WeightFormula);
+    }
+
+    /// The parsed WeightFormula, parsed on the first call and then kept (callers set its
+    /// Parameters before reading Value). Throws ExpressionParseError for a formula that does not
+    /// parse and stays unparsed, so the next call parses again.
+    std::shared_ptr<arena::Expression> Expression() const;
+    /// WeightFormula is exactly "0" or exactly "" (text comparison, no trimming).
+    bool IsConstantReward() const { return WeightFormula == "0" || WeightFormula.empty(); }
+    /// WeightFormula is exactly "1" (text comparison, no trimming).
+    bool IsConstantWeight() const { return WeightFormula == "1"; }
+    /// "3" for bounds 3 and 3; "1-5" for bounds 1 and 5.
+    std::string StringAmount() const;
+
+private:
+    mutable std::shared_ptr<ExpressionParser> _expressionParser;
+    mutable std::shared_ptr<arena::Expression> _expression;
+};
+
+}  // namespace arena

@@ -1,0 +1,45 @@
+#include "rewards/ChestStaticData.h"
+
+#include <algorithm>
+
+namespace arena {
+
+void ChestStaticData::Prepare() const {
+    std::vector<std::shared_ptr<ChestPartItem>> constant;
+    std::vector<std::shared_ptr<ChestPartItem>> random;
+    for (const auto& part : Items) {
+        // loaded data has no null parts (validation rejects them); code-built chests may
+        if (!part) continue;
+        (part->IsConstantReward() ? constant : random).push_back(part);
+    }
+    _constantReward = std::move(constant);
+    _randomReward = std::move(random);
+    _prepared = true;
+}
+
+const std::vector<std::shared_ptr<ChestPartItem>>& ChestStaticData::ConstantReward() const {
+    if (!_prepared) Prepare();
+    return _constantReward;
+}
+
+const std::vector<std::shared_ptr<ChestPartItem>>& ChestStaticData::RandomReward() const {
+    if (!_prepared) Prepare();
+    return _randomReward;
+}
+
+std::string ChestStaticData::GetStringPrice() const {
+    const bool storeProduct = std::any_of(Price.begin(), Price.end(), [](const UserItemData& line) {
+        return line.Type == ChestPartItemType::Social;
+    });
+    if (storeProduct) return ProductPriceText ? ProductPriceText(*this) : std::string();
+
+    std::string text;
+    for (const UserItemData& line : Price) {
+        text += line.StringAmount();
+        auto entry = line.BaseStaticData();
+        text += entry ? entry->Name() : line.Ident;
+    }
+    return text;
+}
+
+}  // namespace arena

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/BaseStaticData.h"
+#include "rewards/ChestPartItem.h"
+#include "rewards/UserItemData.h"
+
+namespace arena {
+
+/// A chest: the unit of reward and of sale. A chest whose price has a Social line is a store
+/// product. Loaded with the static data and never changed; its reward lists and each part's
+/// parsed formula are built on first use and kept.
+class ChestStaticData : public BaseStaticData {
+public:
+    /// Waiting time in seconds after an opening before the next one; 0 means none.
+    float PeriodForCollect = 0;
+    /// What an opening costs, in order.
+    std::vector<UserItemData> Price;
+    /// The reward parts in designer order; ConstantReward and RandomReward share these objects.
+    std::vector<std::shared_ptr<ChestPartItem>> Items;
+
+    template <class V>
+    void Reflect(V& v) {
+        BaseStaticData::Reflect(v);
+        v("PeriodForCollect", PeriodForCollect);
+        v("Price", Price);
+        v("Items", Items);
+    }
+
+    std::string GetPrefabSubFolderName() const override { return "Chests"; }
+
+    /// The parts with IsConstantReward, in Items order; both lists are built together on the
+    /// first call of either and kept for the life of the chest.
+    const std::vector<std::shared_ptr<ChestPartItem>>& ConstantReward() const;
+    /// The other parts, in Items order.
+    const std::vector<std::shared_ptr<ChestPartItem>>& RandomReward() const;
+
+    /// With a Social price line: the store's price text (ProductPriceText). Otherwise each line's
+    /// Amount followed by its catalogue entry's Name, all joined without separators ("10N15N2");
+    /// a line whose Ident is not in the catalogue shows its Ident in place of the name.
+    /// Needs the registry's StaticDataContainer and LocalizationManager for non-Social prices.
+    std::string GetStringPrice() const;
+
+    /// The store's price text for a product. The shop sets this when it starts and resets it when
+    /// it goes away; while unset, store products show "".
+    static inline std::function<std::string(const ChestStaticData&)> ProductPriceText;
+
+private:
+    void Prepare() const;
+
+    mutable bool _prepared = false;
+    mutable std::vector<std::shared_ptr<ChestPartItem>> _constantReward;
+    mutable std::vector<std::shared_ptr<ChestPartItem>> _randomReward;
+};
+
+}  // namespace arena

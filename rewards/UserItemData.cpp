@@ -1,0 +1,21 @@
+#include "rewards/UserItemData.h"
+
+#include <stdexcept>
+
+#include "core/GameManager.h"
+#include "data/StaticDataContainer.h"
+
+namespace arena {
+
+std::string UserItemData::StringAmount() const { return std::to_string(Amount); }
+
+std::shared_ptr<arena::BaseStaticData> UserItemData::BaseStaticData() const {
+    if (Type != ChestPartItemType::Resource && Type != ChestPartItemType::Chest) return nullptr;
+    GameManager* registry = SingletonBehaviour<GameManager>::instance();
+    if (!registry) throw std::logic_error("UserItemData: the GameManager is not running");
+    auto* data = registry->GetManager<StaticDataContainer>();
+    if (Type == ChestPartItemType::Resource) return data->GetResourceByIdent(Ident);
+    return data->GetChestByIdent(Ident);
+}
+
+}  // namespace arena

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/TimeUtils.h"
+#include "data/DynamicDataContainer.h"
+#include "data/JsonUtils.h"
+#include "data/ServerManager.h"
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/KeyValueStore.h"
+#include "rewards/ChestPartItem.h"
+#include "rewards/ChestStaticData.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/BaseAnalyticsManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace arena {
+namespace {
+
+using testsupport::LogCapture;
+
+constexpr auto R = ChestPartItemType::Resource;
+
+class RegistrationCounter : public BaseAnalyticsManager {
+public:
+    int count = 0;
+    void SendRegistrationCompleted() override { ++count; }
+};
+
+int CountLines(const LogCapture& log, const std::string& prefix) {
+    int n = 0;
+    for (const auto& line : log.lines)
+        if (line.message.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
+/// One run of the application: an engine, the registry with the analytics manager and the data
+/// root, then the save manager, whose load runs when its object becomes active.
+struct Session {
+    engine::Engine engine;
+    GameManager* registry = nullptr;
+    RegistrationCounter* registrations = nullptr;
+    std::shared_ptr<DynamicDataContainer> data = std::make_shared<DynamicDataContainer>();
+    ServerManager* server = nullptr;
+    std::vector<std::string> journal;  // what had happened when OnUserLoaded was raised
+
+    Session() {
+        registry = engine::GameObject::Create("Registry")->AddComponent<GameManager>();
+        auto* analytics = registry->AddManager<AnalyticsManager>();
+        registrations = analytics->AddManager<RegistrationCounter>();
+        registry->AddManager(std::static_pointer_cast<IBaseManager>(data));
+        auto* object = engine::GameObject::Create("Server");
+        object->SetActive(false);
+        server = object->AddComponent<ServerManager>();
+        server->OnUserLoaded.Subscribe([this] {
+            journal.push_back(std::string("loaded:") + (server->UserLoaded() ? "true" : "false"));
+            journal.push_back("god stored:" + std::string(Store().HasKey("god") ? "yes" : "no"));
+        });
+        registry->AddManager(server);
+        object->SetActive(true);
+    }
+    static engine::KeyValueStore& Store() { return engine::Application::Store(); }
+    /// Runs past any pending flush.
+    void Settle() { engine.Step(12); }
+};
+
+class SaveAndLoad : public ::testing::Test {
+protected:
+    SaveAndLoad() { engine::Application::SetDataFolder(folder.path()); }
+    ~SaveAndLoad() override {
+        session.reset();
+        engine::Application::ResetStore();
+        engine::Application::SetDataFolder({});
+    }
+
+    /// Ends the run without flushing (the store is dropped as a crash would drop it) and starts
+    /// the next one on the reopened store.
+    Session& Restart() {
+        session.reset();
+        engine::Application::ResetStore();
+        session.emplace();
+        return *session;
+    }
+    /// Puts documents on disk before the first run, as an earlier build would have left them.
+    void Seed(const std::vector<std::pair<std::string, std::string>>& documents) {
+        for (const auto& [key, text] : documents) Session::Store().SetString(key, text);
+        Session::Store().Save();
+        engine::Application::ResetStore();
+    }
+    static nlohmann::json Stored(const std::string& key) {
+        return nlohmann::json::parse(Session::Store().GetString(key));
+    }
+    /// What the store file holds, read through a second connection.
+    std::optional<std::string> OnDisk(const std::string& key) const {
+        engine::KeyValueStore disk(folder.path() / "prefs.sqlite");
+        if (!disk.HasKey(key)) return std::nullopt;
+        return disk.GetString(key);
+    }
+
+    testsupport::TempDir folder;
+    std::optional<Session> session;
+};
+
+TEST_F(SaveAndLoad, FirstStartReportsTheRegistrationOnceAndStoresAFreshProfile) {
+    LogCapture log;
+    const uint32_t before = TimeUtils::EpochNow();
+    Session& s = session.emplace();
+    const uint32_t after = TimeUtils::EpochNow();
+
+    EXPECT_EQ(s.registrations->count, 1);
+    EXPECT_TRUE(s.server->UserLoaded());
+    EXPECT_EQ(s.journal, (std::vector<std::string>{"loaded:true", "god stored:yes"}))
+        << "Init's login time was saved before the profile was reported loaded";
+    nlohmann::json god = Stored("god");
+    const uint32_t login = god["_statistics"]["_lastLoginTime"];
+    EXPECT_EQ(god["_statistics"]["_registrationTime"], login);
+    EXPECT_GE(login, before);
+    EXPECT_LE(login, after);
+    EXPECT_EQ(s.data->God().Statistics().LastLoginTime(), login);
+    EXPECT_FALSE(Session::Store().HasKey("chests")) << "no chest was opened";
+    EXPECT_EQ(CountLines(log, R"({"_statistics":)"), 1) << "every saved document is logged";
+
+    EXPECT_EQ(OnDisk("god"), std::nullopt) << "the flush waits 0.1 s";
+    s.Settle();
+    EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
+    EXPECT_EQ(OnDisk("god"), Session::Store().GetString("god"));
+    EXPECT_EQ(s.registrations->count, 1);
+}
+
+TEST_F(SaveAndLoad, SecondStartReadsTheProfileAndOnlyMovesTheLoginTime) {
+    Session& first = session.emplace();
+    first.data->God().AddItemAmount(R, "coins", 7);
+    first.data->God().set_Name("Ann");
+    first.data->Chests.IncreaseChest([] {
+        ChestStaticData chest;
+        chest.Ident = "daily";
+        return chest;
+    }());
+    first.Settle();
+    const nlohmann::json firstGod = Stored("god");
+    const std::string chests = Session::Store().GetString("chests");
+    const uint32_t registered = firstGod["_statistics"]["_registrationTime"];
+
+    // stored times are whole seconds: wait for the next one so the new login can differ
+    while (TimeUtils::EpochNow() == registered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    Session& second = Restart();
+    EXPECT_EQ(second.registrations->count, 0);
+    EXPECT_TRUE(second.server->UserLoaded());
+    EXPECT_EQ(second.data->God().GetItemAmount(R, "coins"), 7);
+    EXPECT_EQ(second.data->God().Name(), "Ann");
+    const nlohmann::json god = Stored("god");
+    EXPECT_EQ(god["_statistics"]["_registrationTime"], registered);
+    EXPECT_GT(god["_statistics"]["_lastLoginTime"].get<uint32_t>(), registered);
+    EXPECT_EQ(Session::Store().GetString("chests"), chests) << "loading alone does not rewrite the chests";
+    ChestStaticData daily;
+    daily.Ident = "daily";
+    EXPECT_EQ(second.data->Chests.GetChestCounts(daily), 1);
+}
+
+TEST_F(SaveAndLoad, DocumentsAreStoredCompactInDeclarationOrder) {
+    Session& s = session.emplace();
+    UserData& god = s.data->God();
+    god.AddItemAmount(R, "coins", 5);
+    god.AddItemAmount(ChestPartItemType::Social, "fb\"x\"", 1);
+    god.set_Name("Zo\xc3\xab");
+    const uint32_t login = god.Statistics().LastLoginTime();
+    EXPECT_EQ(Session::Store().GetString("god"),
+              R"({"_statistics":{"_registrationTime":)" + std::to_string(login) +
+                  R"(,"_lastLoginTime":)" + std::to_string(login) +
+                  R"(,"_gamesStarted":0,"_gamesFinished":0},"_items":[{"Type":0,"Ident":"coins","Amount":5},)"
+                  R"({"Type":2,"Ident":"fb\"x\"","Amount":1}],"_name":"Zoë"})");
+
+    ChestStaticData daily;
+    daily.Ident = "daily";
+    ChestPartItem gems;
+    gems.Type = ChestPartItemType::Resource;
+    gems.Ident = "gems";
+    s.data->Chests.IncreaseChestPartCount(daily, gems);
+    s.data->Chests.IncreaseChest(daily);
+    const uint32_t opened = s.data->Chests.GetChestLastUpdateTime(daily);
+    EXPECT_EQ(Session::Store().GetString("chests"),
+              R"({"_chests":[{"Ident":"daily","Tries":1,"Count":1,"LastUpdateTime":)" +
+                  std::to_string(opened) + R"(,"partsCounts":[{"Ident":"Resource_gems","Count":1}]}]})");
+}
+
+TEST_F(SaveAndLoad, AnUnsetNameIsStoredAsTheEmptyString) {
+    session.emplace();
+    EXPECT_EQ(Stored("god")["_name"], "");
+    EXPECT_EQ(Stored("god")["_items"], nlohmann::json::array());
+}
+
+TEST_F(SaveAndLoad, ABurstOfChangesStoresEveryTimeAndFlushesOnceAfterTheLast) {
+    Session& s = session.emplace();
+    s.Settle();
+    LogCapture log;
+    for (int frame = 0; frame < 5; ++frame) {  // 5 frames of 1/60 s: all within 0.1 s
+        s.data->God().AddItemAmount(R, "coins", 1);
+        EXPECT_EQ(nlohmann::json::parse(Session::Store().GetString("god"))["_items"][0]["Amount"], 2 * frame + 1)
+            << "the store holds the latest state at once";
+        s.data->God().AddItemAmount(R, "coins", 1);
+        s.engine.Step();
+    }
+    EXPECT_EQ(CountLines(log, R"({"_statistics":)"), 10);
+    EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 0);
+    const std::string latest = Session::Store().GetString("god");
+    EXPECT_NE(OnDisk("god"), latest) << "nothing flushed yet";
+
+    s.engine.Step(4);  // still within 0.1 s of the last change
+    EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 0);
+    s.Settle();
+    EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
+    EXPECT_EQ(OnDisk("god"), latest);
+    s.Settle();
+    EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
+}
+
+TEST_F(SaveAndLoad, AnUnreadableDocumentIsSetAsideAndTheLoadGoesOn) {
+    const std::string partlyValid =
+        R"({"_statistics":{"_registrationTime":5,"_lastLoginTime":5,"_gamesStarted":3,"_gamesFinished":1},)"
+        R"("_items":[{"Type":0,"Ident":"coins","Amount":"many"}],"_name":"Zed"})";
+    const std::string documents[] = {
+        partlyValid,
+        R"({"_statistics":{"_registrationTime":5},"_name":)",
+        R"(["not","a","profile"])",
+        R"({"_items":[null]})",
+        "",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        Seed({{"god", document}, {"god.corrupt", "an older copy"}});
+        LogCapture log;
+        Session& s = Restart();
+
+        EXPECT_EQ(s.registrations->count, 1) << "the first-start path is taken";
+        EXPECT_TRUE(s.server->UserLoaded());
+        EXPECT_EQ(s.journal.size(), 2u) << "OnUserLoaded was raised";
+        EXPECT_EQ(Session::Store().GetString("god.corrupt"), document);
+        bool named = false;
+        for (const auto& line : log.lines)
+            named |= line.type == engine::LogType::Error && line.message.find("\"god\"") != std::string::npos;
+        EXPECT_TRUE(named) << "an error names the key";
+
+        const nlohmann::json god = Stored("god");
+        EXPECT_EQ(god["_statistics"]["_gamesStarted"], 0) << "nothing of the bad document was applied";
+        EXPECT_EQ(god["_statistics"]["_registrationTime"], god["_statistics"]["_lastLoginTime"]);
+        EXPECT_EQ(god["_name"], "");
+        s.Settle();
+        EXPECT_EQ(OnDisk("god.corrupt"), document) << "the copy is flushed with the fresh profile";
+        EXPECT_EQ(OnDisk("god"), Session::Store().GetString("god"));
+    }
+}
+
+TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
+    Session& first = session.emplace();
+    first.data->God().AddItemAmount(R, "coins", 3);
+    first.Settle();
+    session.reset();
+    engine::Application::ResetStore();
+    Seed({{"chests", R"({"_chests":[{"Ident":"daily","Count":"two"}]})"}});
+
+    LogCapture log;
+    Session& s = Restart();
+    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_EQ(s.data->God().GetItemAmount(R, "coins"), 3);
+    ChestStaticData daily;
+    daily.Ident = "daily";
+    EXPECT_EQ(s.data->Chests.GetChestCounts(daily), 0);
+    EXPECT_EQ(Session::Store().GetString("chests.corrupt"), R"({"_chests":[{"Ident":"daily","Count":"two"}]})");
+    EXPECT_FALSE(Session::Store().HasKey("chests")) << "the bad value does not trip the next start";
+    EXPECT_TRUE(log.Contains("\"chests\""));
+    EXPECT_TRUE(s.server->UserLoaded());
+}
+
+TEST_F(SaveAndLoad, TheGeneralOperationsReadAndWriteWithoutFlushingOrLogging) {
+    Session& s = session.emplace();
+    s.Settle();
+    LogCapture log;
+    ChestsDataContainer chests;
+    ChestStaticData box;
+    box.Ident = "box";
+    chests.IncreaseChest(box);
+    s.server->Save("extra", chests);
+    EXPECT_EQ(Session::Store().GetString("extra"), JsonUtils::ToJson(chests));
+    EXPECT_TRUE(log.lines.empty());
+
+    ChestsDataContainer copy;
+    EXPECT_TRUE(s.server->Load("extra", copy));
+    EXPECT_EQ(copy.GetChestCounts(box), 1);
+    EXPECT_FALSE(s.server->Load("missing", copy));
+    EXPECT_EQ(copy.GetChestCounts(box), 1);
+
+    s.data->God().AddItemAmount(R, "coins", 1);
+    s.server->ClearAll();
+    EXPECT_FALSE(Session::Store().HasKey("god"));
+    EXPECT_FALSE(Session::Store().HasKey("extra"));
+    EXPECT_EQ(s.data->God().GetItemAmount(R, "coins"), 1) << "objects in memory are not reset";
+    s.Settle();
+    EXPECT_EQ(OnDisk("extra"), std::nullopt) << "the flush of the earlier change also writes the clearing";
+}
+
+TEST_F(SaveAndLoad, ChangesAfterTheComponentIsGoneAreNotSaved) {
+    Session& s = session.emplace();
+    s.Settle();
+    engine::Object::DestroyImmediate(s.server->gameObject());
+    s.data->God().AddItemAmount(R, "coins", 1);
+    s.data->God().Statistics().set_GamesStarted(1);
+    s.engine.Step(12);
+    EXPECT_EQ(Stored("god")["_items"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace arena

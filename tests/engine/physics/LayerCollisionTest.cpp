@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/SerializationError.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace engine {
+namespace {
+
+using test::PhysicsScene;
+
+constexpr int kDefault = 0, kCharacter = 8, kGround = 9, kPart = 10, kBorder = 11, kInvisible = 12, kIgnoreAll = 13;
+
+/// Drops a box on `moving` onto a static slab on `resting`; true when it ends up lying on the slab.
+bool Lands(int resting, int moving) {
+    Engine eng;
+    PhysicsScene::StaticBox("Slab", {0, -0.5f, 0}, {10, 1, 10}, resting);
+    Rigidbody* box = PhysicsScene::DynamicBox("Box", {0, 1, 0}, {1, 1, 1}, moving);
+    PhysicsScene::Steps(60);
+    return box->position().y > 0.4f;
+}
+
+TEST(LayerCollision, TheArenaMatrixDecidesWhichLayersMeet) {
+    struct Case {
+        int a, b;
+        bool collide;
+    };
+    const Case cases[] = {
+        {kCharacter, kCharacter, true},  {kCharacter, kGround, true},    {kCharacter, kPart, true},
+        {kCharacter, kBorder, true},     {kPart, kGround, true},         {kPart, kPart, true},
+        {kPart, kBorder, true},          {kInvisible, kGround, true},    {kInvisible, kBorder, true},
+        {kInvisible, kCharacter, false}, {kInvisible, kInvisible, false}, {kInvisible, kPart, false},
+        {kDefault, kDefault, true},      {kDefault, kInvisible, true},   {kDefault, kCharacter, true},
+        {kIgnoreAll, kGround, false},    {kIgnoreAll, kDefault, false},  {kIgnoreAll, kIgnoreAll, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
+        {
+            Engine eng;
+            EXPECT_EQ(Physics::GetIgnoreLayerCollision(c.a, c.b), !c.collide);
+            EXPECT_EQ(Physics::GetIgnoreLayerCollision(c.b, c.a), !c.collide);
+        }
+        EXPECT_EQ(Lands(c.a, c.b), c.collide);
+        EXPECT_EQ(Lands(c.b, c.a), c.collide);
+    }
+    Engine eng;
+    for (int layer = 0; layer < 32; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kIgnoreAll, layer));
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(kDefault, layer), layer == kIgnoreAll);
+    }
+}
+
+TEST(LayerCollision, ALayerChangeAtRunTimeTakesEffectOnTheNextStep) {
+    Engine eng;
+    PhysicsScene::Floor(kGround);
+    Rigidbody* part = PhysicsScene::DynamicBox("Part", {0, 0.5f, 0}, {1, 1, 1}, kPart);
+    PhysicsScene::Steps(20);
+    ASSERT_NEAR(part->position().y, 0.5f, 0.02f);
+
+    part->gameObject()->set_layer(kIgnoreAll);
+    Collider* found[2];
+    // queries see the new layer at once
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(part->position(), 0.5f, found, 2, 1 << kPart), 0);
+    PhysicsScene::Steps(20);
+    EXPECT_LT(part->position().y, 0.0f);
+
+    part->gameObject()->set_layer(kPart);
+    part->transform()->set_position({0, 2, 0});
+    PhysicsScene::Steps(100);
+    EXPECT_NEAR(part->position().y, 0.5f, 0.02f);
+}
+
+TEST(LayerCollision, IgnoreLayerCollisionChangesThePairForBothOrders) {
+    Engine eng;
+    PhysicsScene::Floor(kGround);
+    Rigidbody* part = PhysicsScene::DynamicBox("Part", {0, 0.5f, 0}, {1, 1, 1}, kPart);
+    PhysicsScene::Steps(20);
+    Physics::IgnoreLayerCollision(kGround, kPart, true);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kPart, kGround));
+    PhysicsScene::Steps(20);
+    EXPECT_LT(part->position().y, 0.0f);
+
+    Physics::IgnoreLayerCollision(kPart, kGround, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kGround, kPart));
+    part->transform()->set_position({0, 2, 0});
+    PhysicsScene::Steps(100);
+    EXPECT_NEAR(part->position().y, 0.5f, 0.02f);
+}
+
+TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
+    Json j = Json::parse(R"({"notes": ["why"], "gravity": [0, -5, 0], "queriesHitTriggers": false,
+                            "ignoredLayerPairs": [[3, 4], [7, "*"]]})");
+    PhysicsSettings s = PhysicsSettings::FromJson(j, "Physics.json");
+    EXPECT_FLOAT_EQ(s.gravity.y, -5.0f);
+    EXPECT_FALSE(s.queriesHitTriggers);
+    EXPECT_FALSE(s.layerCollisionMatrix.Collides(4, 3));
+    EXPECT_TRUE(s.layerCollisionMatrix.Collides(3, 3));
+    for (int layer = 0; layer < 32; ++layer) EXPECT_FALSE(s.layerCollisionMatrix.Collides(layer, 7));
+
+    struct Bad {
+        const char* json;
+        const char* mentions;
+    };
+    const Bad bad[] = {
+        {R"({"ignoredLayerPairs": [[3, 40]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [[3]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [["Part", 3]]})", "ignoredLayerPairs[0]"},
+        {R"({"gravity": [0, "down", 0]})", "gravity"},
+        {R"({"layerMatrix": []})", "layerMatrix"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.json);
+        try {
+            PhysicsSettings::FromJson(Json::parse(b.json), "Physics.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find("Physics.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

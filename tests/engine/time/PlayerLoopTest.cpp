@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "../object/EngineTestKit.h"
+#include "../object/Probe.h"
+#include "engine/Engine.h"
+#include "engine/object/World.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine::test {
+namespace {
+
+using PlayerLoopOrder = JournalTest;
+
+TEST_F(PlayerLoopOrder, AFrameRunsItsPhasesInOrder) {
+    Engine eng;
+    for (LoopPhase phase : {LoopPhase::Input, LoopPhase::PhysicsStep, LoopPhase::AfterUpdate, LoopPhase::CameraRig,
+                            LoopPhase::Render, LoopPhase::AfterRender}) {
+        static const char* names[] = {"Input", "PhysicsStep", "AfterUpdate", "CameraRig", "Render", "AfterRender"};
+        const char* n = names[static_cast<int>(phase)];
+        eng.AddHook(phase, 0, [n] { Journal::Add(std::string("hook ") + n); });
+    }
+    eng.Step(1);  // the first frame has no fixed step
+    GameObject* go = GameObject::Create("A");
+    auto* p = go->AddComponent<Probe>();
+    p->onUpdate = [](Probe& self) {
+        self.Invoke("Call", 0.0f, [] { Journal::Add("delayed call"); });
+        Object::Destroy(self.gameObject());
+    };
+    auto routine = []() -> Routine {
+        co_await NextFrame{};
+        Journal::Add("routine");
+        co_await WaitForEndOfFrame{};
+        Journal::Add("end-of-frame routine");
+    };
+    p->StartCoroutine(routine());
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"hook Input", "A.Start", "A.FixedUpdate", "hook PhysicsStep", "A.Update",
+                                        "delayed call", "routine", "hook AfterUpdate", "A.LateUpdate",
+                                        "hook CameraRig", "hook Render", "hook AfterRender", "end-of-frame routine",
+                                        "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(PlayerLoopOrder, HooksRunByOrderThenByRegistrationAndPhysicsPerFixedStep) {
+    Engine eng;
+    eng.AddHook(LoopPhase::AfterUpdate, 5, [] { Journal::Add("late 5"); });
+    eng.AddHook(LoopPhase::AfterUpdate, -1, [] { Journal::Add("early -1"); });
+    eng.AddHook(LoopPhase::AfterUpdate, 5, [] { Journal::Add("second 5"); });
+    eng.AddHook(LoopPhase::AfterUpdate, 0, [&] {
+        Journal::Add("zero");
+        // a hook added while hooks run waits for the next frame
+        if (Time::frameCount() == 1) eng.AddHook(LoopPhase::AfterUpdate, 1, [] { Journal::Add("added"); });
+    });
+    int physicsSteps = 0;
+    eng.AddHook(LoopPhase::PhysicsStep, 0, [&] {
+        EXPECT_TRUE(Time::inFixedTimeStep());
+        EXPECT_FLOAT_EQ(Time::deltaTime(), 0.02f);
+        ++physicsSteps;
+    });
+    eng.Step(1);
+    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"early -1", "zero", "late 5", "second 5"}));
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"early -1", "zero", "added", "late 5", "second 5"}));
+    eng.Step(58);
+    EXPECT_EQ(physicsSteps, 50);
+    EXPECT_FALSE(Time::inFixedTimeStep());
+}
+
+TEST(Time, ClocksAdvancePerFrame) {
+    Engine eng;
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Time::time(), 0.0);
+    Time::set_timeScale(0.5f);
+    eng.Step(1);
+    EXPECT_EQ(Time::frameCount(), 1u);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f / 60.0f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0 / 60.0, 1e-6);
+    Time::set_timeScale(-3.0f);  // negative scales are refused
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    eng.Step(1);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(Time::time(), 0.5 / 60.0, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime(), 2.0 / 60.0, 1e-6);
+}
+
+TEST(Time, AStalledFrameAdvancesGameTimeByAtMostTheMaximum) {
+    EngineOptions options;
+    options.frameSeconds = 2.0f;
+    Engine eng(options);
+    auto* p = GameObject::Create("A")->AddComponent<Probe>();
+    eng.Step(1);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 2.0f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime());
+    EXPECT_EQ(p->fixedUpdates, 16);  // 1/3 s of fixed steps, not 100
+}
+
+TEST(Time, EachEngineStartsFromAFreshClock) {
+    {
+        Engine eng;
+        Time::set_timeScale(0.25f);
+        eng.Step(10);
+    }
+    Engine eng;
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Time::time(), 0.0);
+}
+
+}  // namespace
+}  // namespace engine::test

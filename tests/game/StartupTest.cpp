@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+#include "game/GameComponents.h"
+#include "core/CoroutineManager.h"
+#include "core/LocalizationManager.h"
+#include "core/ScenesManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GM.h"
+#include "support/LogCapture.h"
+
+using namespace arena;
+
+namespace {
+
+struct GameListProbe : engine::Behaviour, IBaseManager {};
+
+/// Same shape as GM: the framework list, then the game's own list one frame later.
+class ProbeRegistry : public GenericGameManager<GameStaticDataContainer, GameDynamicDataContainer> {
+protected:
+    Routine Instantiate() override {
+        co_await GenericGameManager::Instantiate();
+        AddManager<GameListProbe>();
+        co_await NextFrame{};
+    }
+};
+
+class Startup : public ::testing::Test {
+protected:
+    Startup() { RegisterGameComponents(); }
+    engine::Engine engine;
+};
+
+}  // namespace
+
+TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    GameManager* gm = SingletonBehaviour<GameManager>::instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
+    std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
+                                             typeid(GameStaticDataContainer), typeid(AnalyticsManager),
+                                             typeid(GameDynamicDataContainer), typeid(ScenesManager)};
+    EXPECT_EQ(gm->Keys(), expected);
+    EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
+    EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
+    EXPECT_EQ(gm->EntryCount(), expected.size() + 2) << "both base-type lookups were cached";
+}
+
+TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {
+    auto* go = engine::GameObject::Create("Registry");
+    auto* registry = go->AddComponent<ProbeRegistry>();
+    EXPECT_TRUE(registry->HasManager<ScenesManager>()) << "the framework list runs while the component is created";
+    EXPECT_FALSE(registry->HasManager<GameListProbe>());
+    engine.Step();
+    EXPECT_TRUE(registry->HasManager<GameListProbe>());
+}
+
+TEST_F(Startup, DuplicateKeyStopsTheListAtThatStep) {
+    testsupport::LogCapture log;
+    auto* go = engine::GameObject::Create("Registry");
+    // placed beside the registry at design time, so step 1 registers it and step 4 collides
+    go->AddComponent<LocalizationManager>();
+    auto* registry = go->AddComponent<ProbeRegistry>();
+    EXPECT_TRUE(registry->HasManager<LocalizationManager>());
+    EXPECT_TRUE(registry->HasManager<CoroutineManager>());
+    EXPECT_FALSE(registry->HasManager<StaticDataContainer>()) << "steps after the failing one do not run";
+    EXPECT_TRUE(log.Contains("same key"));
+    engine.Step(3);
+    EXPECT_FALSE(registry->HasManager<GameListProbe>());
+}
+
+TEST_F(Startup, ReloadingTheSceneKeepsTheFirstRegistry) {
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    GameManager* first = SingletonBehaviour<GameManager>::instance();
+    size_t entries = first->EntryCount();
+    engine.Step(2);
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    engine.Step(2);
+    EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), first);
+    EXPECT_EQ(first->EntryCount(), entries);
+    EXPECT_EQ(first->gameObject()->scene(), engine.world().dontDestroyOnLoadScene());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace arena {
+class Character;
+}
+
+namespace testsupport {
+
+/// A fresh engine with a floor (40 x 40), four walls and helpers to place characters and parts
+/// from the game's own templates. The shared random generator is seeded.
+class ArenaRig {
+public:
+    explicit ArenaRig(int seed = 1);
+    ~ArenaRig();
+
+    engine::Engine& engine() { return *engine_; }
+    arena::Character* AddCharacter(const std::string& name, engine::Vector3 feet, float yawDegrees, bool bot = true);
+    engine::GameObject* AddPart(engine::Vector3 position);
+    /// Drops `count` parts onto the character one by one until it carries them.
+    void GiveParts(arena::Character* character, int count);
+    /// Steps until `done` holds or `maxFrames` passed; returns whether it held.
+    template <class F>
+    bool StepUntil(F done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine_->Step();
+        }
+        return done();
+    }
+
+    /// Height of a character's root above its feet in the templates.
+    static constexpr float kRootAboveFeet = 2.2f;
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testsupport

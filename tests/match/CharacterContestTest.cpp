@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "game/Character.h"
+#include "game/Layers.h"
+#include "match/ArenaRig.h"
+
+using namespace arena;
+using testsupport::ArenaRig;
+
+namespace {
+
+/// Two characters 6 units apart on the x axis, walking into each other.
+struct Duel {
+    ArenaRig rig;
+    Character* left;
+    Character* right;
+    Duel(int leftPower, int rightPower) {
+        left = rig.AddCharacter("Left", {-3, 0, 0}, 90);
+        right = rig.AddCharacter("Right", {3, 0, 0}, -90);
+        rig.GiveParts(left, leftPower);
+        rig.GiveParts(right, rightPower);
+    }
+    void Charge() {
+        left->MoveDirection = Vector3(1, 0, 0);
+        right->MoveDirection = Vector3(-1, 0, 0);
+    }
+};
+
+}  // namespace
+
+TEST(CharacterContest, EqualPowersDoNothing) {
+    for (int power : {0, 3}) {
+        SCOPED_TRACE(power);
+        Duel duel(power, power);
+        int changes = 0, deaths = 0;
+        for (Character* c : {duel.left, duel.right}) {
+            c->PowerChanged.Subscribe([&](Character*) { ++changes; });
+            c->Died.Subscribe([&](Character*) { ++deaths; });
+        }
+        engine::Handle<Character> left(duel.left), right(duel.right);
+        duel.Charge();
+        // long enough to meet and push for a while
+        duel.rig.engine().Step(90);
+        ASSERT_TRUE(left && right);
+        EXPECT_EQ(left->Power(), power);
+        EXPECT_EQ(right->Power(), power);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(left->gameObject()->layer(), Layers::CHARACTER);
+    }
+}
+
+TEST(CharacterContest, WeakerStackScattersAndGoesInvisibleForHalfASecond) {
+    Duel duel(3, 5);
+    std::vector<int> reported;
+    duel.left->PowerChanged.Subscribe([&](Character* c) { reported.push_back(c->Power()); });
+    std::vector<engine::Handle<engine::GameObject>> stack = duel.left->parts();
+    duel.Charge();
+    ASSERT_TRUE(duel.rig.StepUntil([&] { return duel.left->Power() == 0; }, 300));
+    double strippedAt = engine::Time::time();
+
+    EXPECT_EQ(reported, (std::vector<int>{0}));
+    EXPECT_EQ(duel.right->Power(), 5);
+    EXPECT_EQ(duel.left->gameObject()->layer(), Layers::CHARACTER_INVISIBLE);
+    for (const auto& part : stack) {
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->layer(), Layers::PART);
+        EXPECT_EQ(part->transform()->parent(), duel.left->transform()->parent()) << "back in the arena";
+        auto* body = part->GetComponent<engine::Rigidbody>();
+        EXPECT_FALSE(body->isKinematic());
+    }
+    duel.rig.engine().Step();
+    bool thrown = false;
+    for (const auto& part : stack) {
+        Vector3 v = part->GetComponent<engine::Rigidbody>()->velocity();
+        if (Vector3(v.x, 0, v.z).sqrMagnitude() > 1e-4f) thrown = true;
+    }
+    EXPECT_TRUE(thrown) << "detached parts get a sideways impulse";
+
+    ASSERT_TRUE(duel.rig.StepUntil([&] { return duel.left->gameObject()->layer() == Layers::CHARACTER; }, 60));
+    EXPECT_NEAR(engine::Time::time() - strippedAt, 0.5, 0.05);
+}
+
+TEST(CharacterContest, EmptyCharacterIsKnockedOutByAStrongerOne) {
+    Duel duel(0, 1);
+    int deaths = 0;
+    bool inactiveWhenRaised = false;
+    duel.left->Died.Subscribe([&](Character* c) {
+        ++deaths;
+        inactiveWhenRaised = !c->gameObject()->activeSelf();
+    });
+    engine::Handle<engine::GameObject> victim(duel.left->gameObject());
+    duel.Charge();
+    ASSERT_TRUE(duel.rig.StepUntil([&] { return deaths > 0; }, 300));
+    Vector3 killerPosition = duel.right->transform()->position();
+    Vector3 killerForward = duel.right->transform()->forward();
+    EXPECT_TRUE(inactiveWhenRaised);
+    duel.rig.engine().Step();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(victim) << "the victim's object is destroyed at the end of the frame";
+
+    engine::GameObject* effect = nullptr;
+    for (auto* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "CharacterDieEffect") effect = root;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(Vector3::Distance(effect->transform()->position(), killerPosition), 0.3f);
+    EXPECT_GT(Vector3::Dot(effect->transform()->forward(), killerForward), 0.99f);
+    auto* avatarAnimator = effect->GetComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(avatarAnimator, nullptr) << "the victim's avatar outlives it inside the effect";
+    EXPECT_FALSE(avatarAnimator->enabled());
+}
+
+TEST(CharacterStack, LayoutAfterThreeAndFourParts) {
+    ArenaRig rig;
+    Character* c = rig.AddCharacter("Stacker", {0, 0, 0}, 0);
+    rig.GiveParts(c, 3);
+    rig.engine().Step(30);  // the 0.25 s tweens settle
+    const auto& parts = c->parts();
+    ASSERT_EQ(parts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->transform()->localPosition(), Vector3(0, static_cast<float>(i), 0));
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->layer(), Layers::IGNORE_ALL);
+    }
+    engine::Transform* top = c->transform()->Find("Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->localPosition(), Vector3(0, 3, 0));
+    auto* animator = c->GetComponentInChildren<engine::Animator>();
+    EXPECT_FALSE(animator->GetBool(Character::FORWARD));
+
+    rig.GiveParts(c, 1);
+    rig.engine().Step(30);
+    EXPECT_TRUE(animator->GetBool(Character::FORWARD));
+    EXPECT_EQ(top->localPosition(), Vector3(0, 4, 0));
+}
+
+TEST(CharacterStack, AttachedPartsCannotBePickedUp) {
+    ArenaRig rig;
+    Character* carrier = rig.AddCharacter("Carrier", {0, 0, 0}, 0);
+    rig.GiveParts(carrier, 1);
+    engine::GameObject* carried = carrier->parts().front().get();
+    Character* other = rig.AddCharacter("Other", {5, 0, 0}, 0);
+    // move the carried part into the other character's body: layer 13 touches nothing
+    carried->transform()->SetParent(nullptr, true);
+    carried->transform()->set_position(other->transform()->position() + Vector3(0, -1.3f, 0));
+    rig.engine().Step(10);
+    EXPECT_EQ(other->Power(), 0);
+}
+
+TEST(CharacterMovement, HeadingLengthDoesNotChangeSpeed) {
+    std::vector<float> distances;
+    for (float length : {2.0f, 0.5f}) {
+        ArenaRig rig;
+        Character* c = rig.AddCharacter("Walker", {0, 0, -10}, 0);
+        rig.engine().Step(10);  // settle on the floor
+        Vector3 start = c->transform()->position();
+        c->MoveDirection = Vector3(0, 0, length);
+        rig.engine().Step(60);
+        distances.push_back(c->transform()->position().z - start.z);
+    }
+    EXPECT_NEAR(distances[0], distances[1], 1e-3f);
+    EXPECT_GT(distances[0], 1.0f);
+}
+
+TEST(CharacterMovement, WallsStopACharacter) {
+    ArenaRig rig;
+    Character* c = rig.AddCharacter("Runner", {0, 0, 15}, 0);
+    c->MoveDirection = Vector3(0, 0, 1);
+    rig.engine().Step(240);
+    EXPECT_LT(c->transform()->position().z, 20.0f) << "never tunnels through the north wall";
+}
+
+TEST(CharacterMovement, FallingOffTheArenaKnocksOutWithoutEffect) {
+    ArenaRig rig;
+    Character* c = rig.AddCharacter("Faller", {100, 0, 100}, 0);  // off the floor
+    int deaths = 0;
+    c->Died.Subscribe([&](Character*) { ++deaths; });
+    ASSERT_TRUE(rig.StepUntil([&] { return deaths > 0; }, 600));
+    rig.engine().Step();
+    EXPECT_EQ(deaths, 1);
+    for (auto* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+        EXPECT_NE(root->name(), "CharacterDieEffect");
+}
