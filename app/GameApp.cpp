@@ -41,6 +41,9 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         headless = true;
     }
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
+    if (cl.bots || cl.matches != 1 || cl.screenshot)
+        out << "Note: --bots, --matches and --screenshot take effect once matches are played; this build runs the "
+               "start-up only.\n";
 
     engine::EngineOptions options;
     options.deterministic = headless;

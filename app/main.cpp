@@ -4,7 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/commands/DataCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
+#include "app/commands/LevelsCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
             const std::string& name = cl.command.front();
             std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
             if (name == "formula") return arena::RunFormulaCommand(rest, std::cout, std::cerr);
+            if (name == "data") return arena::RunDataCheckCommand(rest, std::cout, std::cerr);
+            if (name == "levels") return arena::RunLevelsCommand(rest, std::cout, std::cerr);
             std::cerr << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }

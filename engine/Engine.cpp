@@ -44,7 +44,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     world_->Clear();
     routines_->Clear();
-    hooks_.clear();
+    for (auto& list : hooks_) list.reset();
     // subsystems last, newest first, once no object refers to them
     while (!serviceOrder_.empty()) {
         auto holder = serviceOrder_.back();
@@ -73,15 +73,17 @@ void Engine::Step(int frames) {
 }
 
 void Engine::AddHook(LoopPhase phase, int order, std::function<void()> hook) {
-    auto& list = hooks_[static_cast<int>(phase)];
-    list.emplace_back(order, std::move(hook));
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto& slot = hooks_.at(static_cast<size_t>(phase));
+    auto list = slot ? std::make_shared<HookList>(*slot) : std::make_shared<HookList>();
+    list->emplace_back(order, std::move(hook));
+    std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    slot = std::move(list);
 }
 
-const std::vector<std::pair<int, std::function<void()>>>& Engine::hooks(LoopPhase phase) const {
-    static const std::vector<std::pair<int, std::function<void()>>> none;
-    auto it = hooks_.find(static_cast<int>(phase));
-    return it == hooks_.end() ? none : it->second;
+const Engine::HookList& Engine::hooks(LoopPhase phase) const {
+    static const HookList none;
+    const auto& slot = hooks_.at(static_cast<size_t>(phase));
+    return slot ? *slot : none;
 }
 
 }  // namespace engine

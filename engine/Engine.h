@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,9 +47,12 @@ public:
     /// Runs `frames` frames of the player loop.
     void Step(int frames = 1);
 
-    /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step).
+    using HookList = std::vector<std::pair<int, std::function<void()>>>;
+    /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step), after the
+    /// hooks of lower order and of the same order registered before. A hook registered while
+    /// its phase runs first runs the next time.
     void AddHook(LoopPhase phase, int order, std::function<void()> hook);
-    const std::vector<std::pair<int, std::function<void()>>>& hooks(LoopPhase phase) const;
+    const HookList& hooks(LoopPhase phase) const;
 
     /// A subsystem created on first use and destroyed with the engine, after every object.
     template <class T>
@@ -68,6 +72,7 @@ public:
     }
 
 private:
+    friend class PlayerLoop;
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -75,7 +80,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
-    std::unordered_map<int, std::vector<std::pair<int, std::function<void()>>>> hooks_;
+    // replaced, never changed in place, so a running phase keeps the list it started with
+    std::array<std::shared_ptr<const HookList>, 6> hooks_;
 };
 
 }  // namespace engine

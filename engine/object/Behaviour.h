@@ -50,8 +50,10 @@ protected:
 private:
     friend class PlayerLoop;
     friend class GameObject;
+    friend class World;
     bool enabled_ = true;
     bool started_ = false;
+    size_t updateSlot_ = static_cast<size_t>(-1);  // index in the world's update list
 };
 
 }  // namespace engine

@@ -49,13 +49,35 @@ void World::MoveToDontDestroyOnLoad(GameObject* root) {
     dontDestroy_->roots_.push_back(root);
 }
 
+void World::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->updateSlot_ = behaviours_.size();
+    behaviours_.push_back(behaviour);
+    unstarted_.emplace_back(behaviour);
+}
+
 void World::UnregisterBehaviour(Behaviour* behaviour) {
-    for (auto& b : behaviours_)
-        if (b == behaviour) b = nullptr;
+    // each behaviour knows its slot, so destroying many objects stays linear
+    size_t slot = behaviour->updateSlot_;
+    if (slot < behaviours_.size() && behaviours_[slot] == behaviour) {
+        behaviours_[slot] = nullptr;
+        ++behaviourHoles_;
+    }
+    behaviour->updateSlot_ = static_cast<size_t>(-1);
 }
 
 void World::CompactBehaviours() {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](const Handle<Behaviour>& h) { return !h || h->started_; }),
+                     unstarted_.end());
+    if (behaviourHoles_ == 0) return;
+    behaviourHoles_ = 0;
+    size_t out = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->updateSlot_ = out;
+        behaviours_[out++] = b;
+    }
+    behaviours_.resize(out);
 }
 
 void World::ScheduleDestroy(Object* object, float delaySeconds) {
@@ -168,6 +190,8 @@ void World::Clear() {
     while (!objects_.empty()) DestroyGameObject(*objects_.begin());
     pending_.clear();
     behaviours_.clear();
+    behaviourHoles_ = 0;
+    unstarted_.clear();
     clearing_ = false;
 }
 

@@ -32,10 +32,12 @@ public:
     void MoveToDontDestroyOnLoad(GameObject* root);
 
     void Register(GameObject* object) { objects_.insert(object); }
-    void RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+    void RegisterBehaviour(Behaviour* behaviour);
     void UnregisterBehaviour(Behaviour* behaviour);
     /// The update list; entries may be null (removed during a walk) until Compact.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// Behaviours whose Start has not run yet (null or started entries until Compact).
+    std::vector<Handle<Behaviour>>& unstarted() { return unstarted_; }
     size_t objectCount() const { return objects_.size(); }
 
     void ScheduleDestroy(Object* object, float delaySeconds);
@@ -58,6 +60,8 @@ private:
 
     std::unordered_set<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;
+    size_t behaviourHoles_ = 0;
+    std::vector<Handle<Behaviour>> unstarted_;
     std::vector<PendingDestroy> pending_;
     std::deque<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> dontDestroy_;

@@ -21,6 +21,8 @@ using detail::PhysicsBody;
 namespace {
 
 constexpr float kMinExtent = 1e-4f;
+// a driven body sweeps whenever it moves at all: a target one step ahead may lie inside a wall
+constexpr float kDriveSweepThreshold = 1e-3f;
 
 int Priority(PhysicMaterialCombine m) {
     switch (m) {
@@ -391,7 +393,8 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
         inner = i == 0 ? r_i : std::min(inner, r_i);
     }
     b.ccdThreshold = std::max(inner, kMinExtent) * 0.5f;
-    rb->setCcdSweptSphereRadius(std::max(inner, kMinExtent) * 0.9f);
+    // just inside the shape, so that a resting contact does not count as a hit of the sweep
+    rb->setCcdSweptSphereRadius(std::max(inner, kMinExtent) * 0.95f);
     bool continuous = r.collisionDetectionMode() != CollisionDetectionMode::Discrete;
     rb->setCcdMotionThreshold(b.dynamic && continuous ? b.ccdThreshold : 0.0f);
 }
@@ -483,7 +486,7 @@ void PhysicsWorld::ApplyMoves(PhysicsBody& b, float dt) {
                 b.drive = delta / dt;
                 b.driving = true;
                 rb->setLinearVelocity(rb->getLinearVelocity() + b.drive / b.linearDampingFactor);
-                if (rb->getCcdMotionThreshold() == 0.0f) rb->setCcdMotionThreshold(b.ccdThreshold);
+                rb->setCcdMotionThreshold(kDriveSweepThreshold);
             }
             rb->activate(true);
         }
@@ -507,7 +510,7 @@ void PhysicsWorld::WriteBack() {
             rb->setLinearVelocity(v - dir * along);
             b.driving = false;
             bool continuous = b.rigidbody && b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Discrete;
-            if (!continuous) rb->setCcdMotionThreshold(0.0f);
+            rb->setCcdMotionThreshold(continuous ? b.ccdThreshold : 0.0f);
         }
         if ((b.dynamic && rb->isActive()) || b.writeBack) {
             Vector3 position;

@@ -35,18 +35,37 @@ void PlayerLoop::AdvanceTime() {
 }
 
 void PlayerLoop::RunHooks(int phase) {
-    // copy: a hook may register further hooks
-    auto hooks = engine_.hooks(static_cast<LoopPhase>(phase));
-    for (auto& [order, hook] : hooks) hook();
+    // hold the list of this moment: a hook may register further hooks, which replaces the list
+    std::shared_ptr<const Engine::HookList> hooks = engine_.hooks_[static_cast<size_t>(phase)];
+    if (!hooks) return;
+    for (auto& [order, hook] : *hooks) hook();
 }
 
 void PlayerLoop::RunStarts() {
-    const auto& list = engine_.world().behaviours();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!b || b->started_ || !b->isActiveAndEnabled() || !b->awoken_) continue;
+    // only the behaviours that have not started yet; the list grows while Start steps run
+    auto& pending = engine_.world().unstarted();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Behaviour* b = pending[i].get();
+        if (!b || b->started_ || !b->awoken_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
         b->started_ = true;
-        SafeCall("Start", b->name(), [&] { b->Start(); });
+        auto token = b->lifeToken();
+        SafeCall("Start", [&] { return token->alive ? b->name() : std::string("a destroyed object"); },
+                 [&] { b->Start(); });
+    }
+}
+
+template <class Step>
+void PlayerLoop::ForEachStarted(const char* stepName, Step step) {
+    const auto& list = engine_.world().behaviours();
+    size_t count = list.size();  // behaviours added during the walk wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+        // the list holds live behaviours only (a destroyed one is nulled at once), so no life
+        // token needs reading here
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
+        // asked only on failure: the slot is null by then if the step destroyed its behaviour
+        SafeCall(stepName, [&] { return list[i] == b ? b->name() : std::string("a destroyed object"); },
+                 [&] { step(b); });
     }
 }
 
@@ -63,35 +82,16 @@ void PlayerLoop::RunFrame() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        const auto& list = world.behaviours();
-        size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = list[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) SafeCall("FixedUpdate", b->name(), [&] { b->FixedUpdate(); });
-        }
+        ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(static_cast<int>(LoopPhase::PhysicsStep));
         t.inFixedStep = false;
     }
 
     RunStarts();
-    {
-        const auto& list = world.behaviours();
-        size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = list[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) SafeCall("Update", b->name(), [&] { b->Update(); });
-        }
-    }
+    ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
     engine_.routines().RunFrameStep();
     RunHooks(static_cast<int>(LoopPhase::AfterUpdate));
-    {
-        const auto& list = world.behaviours();
-        size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = list[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) SafeCall("LateUpdate", b->name(), [&] { b->LateUpdate(); });
-        }
-    }
+    ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(static_cast<int>(LoopPhase::CameraRig));
     RunHooks(static_cast<int>(LoopPhase::Render));
     RunHooks(static_cast<int>(LoopPhase::AfterRender));

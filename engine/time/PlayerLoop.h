@@ -18,6 +18,8 @@ private:
     void AdvanceTime();
     void RunStarts();
     void RunHooks(int phase);
+    template <class Step>
+    void ForEachStarted(const char* stepName, Step step);
     Engine& engine_;
     std::chrono::steady_clock::time_point last_;
     bool firstFrame_ = true;

@@ -306,7 +306,7 @@ TEST_F(SaveAndLoad, TheGeneralOperationsReadAndWriteWithoutFlushingOrLogging) {
     EXPECT_FALSE(Session::Store().HasKey("extra"));
     EXPECT_EQ(s.data->God().GetItemAmount(R, "coins"), 1) << "objects in memory are not reset";
     s.Settle();
-    EXPECT_EQ(OnDisk("extra"), std::nullopt) << "the flush of the earlier change also writes the clearing";
+    EXPECT_EQ(OnDisk("god"), std::nullopt) << "the next flush writes the clearing";
 }
 
 TEST_F(SaveAndLoad, ChangesAfterTheComponentIsGoneAreNotSaved) {

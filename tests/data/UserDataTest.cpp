@@ -31,7 +31,8 @@ constexpr auto S = ChestPartItemType::Social;
 // The inventory as the stored document lists it: kind, Ident and amount in list order.
 std::vector<Entry> StoredItems(const UserData& user) {
     std::vector<Entry> items;
-    for (const auto& item : nlohmann::json::parse(user.ToJson())["_items"])
+    const nlohmann::json document = nlohmann::json::parse(user.ToJson());
+    for (const auto& item : document["_items"])
         items.emplace_back(item["Type"].get<int>(), item["Ident"].get<std::string>(),
                            item["Amount"].get<int64_t>());
     return items;
@@ -296,7 +297,7 @@ TEST(UserProfile, LastLoginAlwaysRaisesAndFixesTheRegistrationTimeOnce) {
     stats.set_GamesFinished(2);
     EXPECT_EQ(changes.count, 5);
     EXPECT_EQ(profileChanges.count, 0) << "statistics raise their own event only";
-    EXPECT_EQ(nlohmann::json::parse(user.ToJson())["_statistics"].dump(),
+    EXPECT_EQ(nlohmann::ordered_json::parse(user.ToJson())["_statistics"].dump(),
               R"({"_registrationTime":1000,"_lastLoginTime":2000,"_gamesStarted":4,"_gamesFinished":2})");
 }
 

@@ -48,7 +48,7 @@ struct PhysicsBody {
     uint32_t matrixVersion = 0;
 
     bool inWorld = false;
-    bool dirty = true;
+    bool dirty = false;     ///< listed in the world's dirty list, waiting for Rebuild
     bool shapeDirty = true;
     bool isRigid = false;
     bool dynamic = false;    ///< a non-kinematic Rigidbody

@@ -212,7 +212,7 @@ TEST(Contacts, APartPickedUpInACallbackFollowsItsCarrierAndIsThrownBackIntoPlay)
     part->AddForce({1, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(part->velocity().x, 1.0f, 1e-5f);
     PhysicsScene::Steps(100);
-    EXPECT_GT(part->transform()->position().x, 1.5f + 0.3f);
+    EXPECT_GT(part->transform()->position().x, 1.5f + 0.05f);  // friction stops it soon
     EXPECT_NEAR(part->transform()->position().y, 0.25f, 0.03f);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -154,12 +155,15 @@ TEST(PhysicsWorld, MovePositionIntoAWallAtTenUnitsPerSecondNeverPassesThrough) {
         float halfDepth = c.bodySize.x > 0.0f ? c.bodySize.z * 0.5f : 0.5f;
         PhysicsScene::Steps(10);
         float dt = Time::fixedDeltaTime();
+        float deepest = 0.0f;
         for (int i = 0; i < 100; ++i) {
             body->MovePosition(body->position() + Vector3::forward() * 10.0f * dt);
             PhysicsScene::Steps(1);
-            ASSERT_LT(body->position().z + halfDepth, wallFace + 0.05f) << "step " << i;
+            deepest = std::max(deepest, body->position().z + halfDepth - wallFace);
         }
-        EXPECT_GT(body->position().z + halfDepth, wallFace - 0.05f);  // it did get there
+        // it reached the wall and stopped at its face; it never got in further than a sliver
+        EXPECT_NEAR(body->position().z + halfDepth, wallFace, 0.03f);
+        EXPECT_LT(deepest, 0.05f);
     }
 }
 

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "support/TempDir.h"
+
+using namespace arena;
+
+TEST(CommandLine, ParsesFlagsAndCommands) {
+    CommandLine cl = CommandLine::Parse({"--headless", "--frames", "12", "--seed", "7", "--data-dir", "/tmp/x"});
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.frames, 12);
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_TRUE(cl.command.empty());
+
+    CommandLine formula = CommandLine::Parse({"formula", "TRIES/10", "TRIES=30"});
+    EXPECT_EQ(formula.command, (std::vector<std::string>{"formula", "TRIES/10", "TRIES=30"}));
+    CommandLine negative = CommandLine::Parse({"formula", "-2*3"});
+    EXPECT_EQ(negative.command, (std::vector<std::string>{"formula", "-2*3"})) << "after a command nothing is a flag";
+}
+
+TEST(CommandLine, BadInputNamesTheFlagAndValue) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "'ten'"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--seed", "99999999999"}, "--seed"},
+        {{"--width", "12"}, "--width"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--warp"}, "unknown flag --warp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        try {
+            CommandLine::Parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(GameApp, HeadlessRunBootsTheRegistryAndSummarises) {
+    testsupport::TempDir data;
+    CommandLine cl = CommandLine::Parse({"--headless", "--frames", "5", "--data-dir", data.path().string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGame(cl, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("scene:     SampleScene"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("frames:    5"), std::string::npos) << out.str();
+}
