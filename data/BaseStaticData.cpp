@@ -18,11 +18,17 @@ std::string Translate(const std::string& key) {
 
 }  // namespace
 
-std::string BaseStaticData::Path() const { return "Prefabs/" + GetPrefabSubFolderName() + "/" + Ident; }
+std::string BaseStaticData::Path() const {
+    return "Prefabs/" + GetPrefabSubFolderName() + "/" + Ident;
+}
 
-std::string BaseStaticData::NameKey() const { return GetPrefabSubFolderName() + "." + Ident + ".Name"; }
+std::string BaseStaticData::NameKey() const {
+    return GetPrefabSubFolderName() + "." + Ident + ".Name";
+}
 
-std::string BaseStaticData::Name() const { return Translate(NameKey()); }
+std::string BaseStaticData::Name() const {
+    return Translate(NameKey());
+}
 
 std::string BaseStaticData::Description() const {
     return Translate(GetPrefabSubFolderName() + "." + Ident + ".Description");
@@ -32,7 +38,9 @@ std::shared_ptr<engine::Prefab> BaseStaticData::Prefab() const {
     return Resources::Load<engine::Prefab>(Path());
 }
 
-std::string BaseStaticData::IconPath() const { return "Icons/" + GetPrefabSubFolderName() + "/" + Ident; }
+std::string BaseStaticData::IconPath() const {
+    return "Icons/" + GetPrefabSubFolderName() + "/" + Ident;
+}
 
 std::optional<std::filesystem::path> BaseStaticData::Icon() const {
     std::filesystem::path file = Resources::Find(IconPath(), {".png"});

@@ -17,7 +17,8 @@ std::string EntryName(const std::string& list, size_t index, const std::string& 
 }
 
 template <class T>
-std::shared_ptr<T> FirstByIdent(const std::vector<std::shared_ptr<T>>& list, const std::string& ident) {
+std::shared_ptr<T> FirstByIdent(const std::vector<std::shared_ptr<T>>& list,
+                                const std::string& ident) {
     for (const auto& entry : list)
         if (entry && entry->Ident == ident) return entry;
     return nullptr;
@@ -25,32 +26,37 @@ std::shared_ptr<T> FirstByIdent(const std::vector<std::shared_ptr<T>>& list, con
 
 // Null entries and repeated Idents (a later duplicate is never found by a lookup).
 template <class T>
-void CheckCatalogue(const std::vector<std::shared_ptr<T>>& list, const std::string& name, const std::string& prefix,
-                    std::vector<std::string>& problems) {
+void CheckCatalogue(const std::vector<std::shared_ptr<T>>& list, const std::string& name,
+                    const std::string& prefix, std::vector<std::string>& problems) {
     std::map<std::string, size_t> first;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) {
-            problems.push_back(prefix + name + "[" + std::to_string(i) + "]: an entry may not be null");
+            problems.push_back(prefix + name + "[" + std::to_string(i) +
+                               "]: an entry may not be null");
             continue;
         }
         auto [it, inserted] = first.emplace(list[i]->Ident, i);
         if (!inserted)
-            problems.push_back(prefix + EntryName(name, i, list[i]->Ident) + ": Ident: repeats " + name + "[" +
-                               std::to_string(it->second) + "]; lookups only ever find the first");
+            problems.push_back(prefix + EntryName(name, i, list[i]->Ident) + ": Ident: repeats " +
+                               name + "[" + std::to_string(it->second) +
+                               "]; lookups only ever find the first");
     }
 }
 
 }  // namespace
 
-std::shared_ptr<ResourceStaticData> StaticDataContainer::GetResourceByIdent(const std::string& ident) const {
+std::shared_ptr<ResourceStaticData> StaticDataContainer::GetResourceByIdent(
+    const std::string& ident) const {
     return FirstByIdent(ResourcesStatic, ident);
 }
 
-std::shared_ptr<ChestStaticData> StaticDataContainer::GetChestByIdent(const std::string& ident) const {
+std::shared_ptr<ChestStaticData> StaticDataContainer::GetChestByIdent(
+    const std::string& ident) const {
     return FirstByIdent(ChestsStatic, ident);
 }
 
-std::vector<std::shared_ptr<ChestStaticData>> StaticDataContainer::GetChestsByType(const std::string& chestType) const {
+std::vector<std::shared_ptr<ChestStaticData>> StaticDataContainer::GetChestsByType(
+    const std::string& chestType) const {
     std::vector<std::shared_ptr<ChestStaticData>> found;
     for (const auto& chest : ChestsStatic)
         if (chest && chest->Type == chestType) found.push_back(chest);
@@ -82,7 +88,8 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
     CheckCatalogue(ChestsStatic, "ChestsStatic", prefix, problems);
 
     // an item line names a catalogue entry of its kind; Social lines have none
-    auto checkItem = [&](const std::string& where, ChestPartItemType type, const std::string& ident) {
+    auto checkItem = [&](const std::string& where, ChestPartItemType type,
+                         const std::string& ident) {
         if (!IsKnownItemType(type)) {
             problems.push_back(where + ".Type: unknown item type " + ToString(type));
         } else if (type == ChestPartItemType::Resource && !GetResourceByIdent(ident)) {
@@ -114,7 +121,8 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
             try {
                 ExpressionParser().EvaluateExpression(part->WeightFormula);
             } catch (const ExpressionParseError& e) {
-                problems.push_back(where + ".WeightFormula: '" + part->WeightFormula + "' does not parse: " + e.what());
+                problems.push_back(where + ".WeightFormula: '" + part->WeightFormula +
+                                   "' does not parse: " + e.what());
             }
         }
     }
@@ -126,36 +134,39 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
         std::set<const ChestStaticData*> visited;
         std::vector<std::string> trail{start->Ident};
         size_t firstPart = 0;
-        std::function<bool(const ChestStaticData&, bool)> reachesStart = [&](const ChestStaticData& chest,
-                                                                              bool top) {
-            for (size_t k = 0; k < chest.Items.size(); ++k) {
-                const auto& part = chest.Items[k];
-                if (!part || part->Type != ChestPartItemType::Chest) continue;
-                auto inner = GetChestByIdent(part->Ident);
-                if (!inner) continue;
-                if (top) firstPart = k;
-                trail.push_back(inner->Ident);
-                if (inner == start) return true;
-                if (visited.insert(inner.get()).second && reachesStart(*inner, false)) return true;
-                trail.pop_back();
-            }
-            return false;
-        };
+        std::function<bool(const ChestStaticData&, bool)> reachesStart =
+            [&](const ChestStaticData& chest, bool top) {
+                for (size_t k = 0; k < chest.Items.size(); ++k) {
+                    const auto& part = chest.Items[k];
+                    if (!part || part->Type != ChestPartItemType::Chest) continue;
+                    auto inner = GetChestByIdent(part->Ident);
+                    if (!inner) continue;
+                    if (top) firstPart = k;
+                    trail.push_back(inner->Ident);
+                    if (inner == start) return true;
+                    if (visited.insert(inner.get()).second && reachesStart(*inner, false))
+                        return true;
+                    trail.pop_back();
+                }
+                return false;
+            };
         if (reachesStart(*start, true)) {
             std::string path;
             for (const auto& ident : trail) path += (path.empty() ? "" : " -> ") + ident;
             problems.push_back(prefix + EntryName("ChestsStatic", i, start->Ident) + ": Items[" +
-                               std::to_string(firstPart) + "].Ident: the chest contains itself (" + path + ")");
+                               std::to_string(firstPart) + "].Ident: the chest contains itself (" +
+                               path + ")");
         }
     }
 
-    auto resolveChests = [&](std::vector<StaticRef<ChestStaticData>>& list, const std::string& name) {
+    auto resolveChests = [&](std::vector<StaticRef<ChestStaticData>>& list,
+                             const std::string& name) {
         for (size_t k = 0; k < list.size(); ++k) {
             auto chest = GetChestByIdent(list[k].Ident());
             list[k].Resolve(chest);
             if (!chest)
-                problems.push_back(prefix + "BaseParams." + name + "[" + std::to_string(k) + "]: unknown chest '" +
-                                   list[k].Ident() + "'");
+                problems.push_back(prefix + "BaseParams." + name + "[" + std::to_string(k) +
+                                   "]: unknown chest '" + list[k].Ident() + "'");
         }
     };
     resolveChests(BaseParams.UserFirstInitChests, "UserFirstInitChests");
@@ -164,13 +175,16 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
 
     // the ads references are optional: an empty Ident means none
     auto& resourceRef = AdsParams.AdsDisablerResource;
-    resourceRef.Resolve(resourceRef.Ident().empty() ? nullptr : GetResourceByIdent(resourceRef.Ident()));
+    resourceRef.Resolve(resourceRef.Ident().empty() ? nullptr
+                                                    : GetResourceByIdent(resourceRef.Ident()));
     if (!resourceRef.Ident().empty() && !resourceRef)
-        problems.push_back(prefix + "AdsParams.AdsDisablerResource: unknown resource '" + resourceRef.Ident() + "'");
+        problems.push_back(prefix + "AdsParams.AdsDisablerResource: unknown resource '" +
+                           resourceRef.Ident() + "'");
     auto& chestRef = AdsParams.AdsDisablerChest;
     chestRef.Resolve(chestRef.Ident().empty() ? nullptr : GetChestByIdent(chestRef.Ident()));
     if (!chestRef.Ident().empty() && !chestRef)
-        problems.push_back(prefix + "AdsParams.AdsDisablerChest: unknown chest '" + chestRef.Ident() + "'");
+        problems.push_back(prefix + "AdsParams.AdsDisablerChest: unknown chest '" +
+                           chestRef.Ident() + "'");
 
     return problems;
 }

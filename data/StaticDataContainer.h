@@ -45,7 +45,8 @@ public:
     /// The first chest with this Ident (exact comparison); null when none.
     std::shared_ptr<ChestStaticData> GetChestByIdent(const std::string& ident) const;
     /// A new list of every chest whose Type equals chestType, in catalogue order.
-    std::vector<std::shared_ptr<ChestStaticData>> GetChestsByType(const std::string& chestType) const;
+    std::vector<std::shared_ptr<ChestStaticData>> GetChestsByType(
+        const std::string& chestType) const;
     /// A new list of every chest whose Ident ends with identPostfix ("" matches all).
     [[deprecated("select chests by Type")]] std::vector<std::shared_ptr<ChestStaticData>>
     GetChestsByIdentPostfix(const std::string& identPostfix) const;

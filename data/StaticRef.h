@@ -17,7 +17,8 @@ class StaticRef {
 public:
     StaticRef() = default;
     /// Refers to `target` (and to its Ident); null gives an empty reference.
-    StaticRef(std::shared_ptr<T> target)  // NOLINT(google-explicit-constructor): reads like the pointer
+    StaticRef(
+        std::shared_ptr<T> target)  // NOLINT(google-explicit-constructor): reads like the pointer
         : _ident(target ? target->Ident : std::string()), _target(std::move(target)) {}
     /// An unresolved reference to the entry with this Ident.
     explicit StaticRef(std::string ident) : _ident(std::move(ident)) {}
@@ -44,7 +45,8 @@ namespace engine {
 /// Written as the Ident string; null or "" is an empty reference.
 template <class T>
 struct FieldCodec<arena::StaticRef<T>> {
-    static void Read(const Json& j, arena::StaticRef<T>& out, ReadContext& ctx, const std::string& path) {
+    static void Read(const Json& j, arena::StaticRef<T>& out, ReadContext& ctx,
+                     const std::string& path) {
         if (j.is_null()) {
             out = arena::StaticRef<T>();
             return;

@@ -10,7 +10,8 @@
 namespace arena {
 
 std::shared_ptr<LevelStaticData> GameStaticDataContainer::GetLevelByIndex(int index) const {
-    if (index < 0) throw std::out_of_range("GetLevelByIndex: negative level index " + std::to_string(index));
+    if (index < 0)
+        throw std::out_of_range("GetLevelByIndex: negative level index " + std::to_string(index));
     const int n = static_cast<int>(Levels.size());
     if (index < n) return Levels[index];
 
@@ -27,8 +28,8 @@ std::shared_ptr<LevelStaticData> GameStaticDataContainer::GetLevelByIndex(int in
         // a level's number is the place of its first occurrence in the catalogue
         const auto first = std::find(Levels.begin(), Levels.end(), level);
         const int number = static_cast<int>(first - Levels.begin()) + 1;
-        if (std::find(ExcludedLevelIndexesFromReuse.begin(), ExcludedLevelIndexesFromReuse.end(), number) ==
-            ExcludedLevelIndexesFromReuse.end())
+        if (std::find(ExcludedLevelIndexesFromReuse.begin(), ExcludedLevelIndexesFromReuse.end(),
+                      number) == ExcludedLevelIndexesFromReuse.end())
             pool.push_back(level);
     }
 
@@ -39,7 +40,8 @@ std::shared_ptr<LevelStaticData> GameStaticDataContainer::GetLevelByIndex(int in
         pool.erase(pool.begin() + r);
     }
     // only reachable with exclusions that load validation rejects (repeats, numbers out of range)
-    throw std::logic_error("GetLevelByIndex: the exclusion list does not match the level catalogue");
+    throw std::logic_error(
+        "GetLevelByIndex: the exclusion list does not match the level catalogue");
 }
 
 Vector3 GameStaticDataContainer::GetRandomPos() const {
@@ -61,35 +63,41 @@ std::vector<std::string> GameStaticDataContainer::ResolveAndValidate() {
     std::map<std::string, size_t> firstIdent;
     for (size_t i = 0; i < Levels.size(); ++i) {
         if (!Levels[i]) {
-            problems.push_back(prefix + "Levels[" + std::to_string(i) + "]: an entry may not be null");
+            problems.push_back(prefix + "Levels[" + std::to_string(i) +
+                               "]: an entry may not be null");
             continue;
         }
         auto [it, inserted] = firstIdent.emplace(Levels[i]->Ident, i);
         if (!inserted)
-            problems.push_back(prefix + "Levels[" + std::to_string(i) + "] (Ident '" + Levels[i]->Ident +
-                               "'): Ident: repeats Levels[" + std::to_string(it->second) + "]");
+            problems.push_back(prefix + "Levels[" + std::to_string(i) + "] (Ident '" +
+                               Levels[i]->Ident + "'): Ident: repeats Levels[" +
+                               std::to_string(it->second) + "]");
     }
-    if (Levels.empty()) problems.push_back(prefix + "Levels: the catalogue needs at least one level");
+    if (Levels.empty())
+        problems.push_back(prefix + "Levels: the catalogue needs at least one level");
 
     const int n = static_cast<int>(Levels.size());
     std::map<int32_t, size_t> seen;
     bool listSound = true;
     for (size_t k = 0; k < ExcludedLevelIndexesFromReuse.size(); ++k) {
         const int32_t number = ExcludedLevelIndexesFromReuse[k];
-        const std::string where = prefix + "ExcludedLevelIndexesFromReuse[" + std::to_string(k) + "]: ";
+        const std::string where =
+            prefix + "ExcludedLevelIndexesFromReuse[" + std::to_string(k) + "]: ";
         if (number < 1 || number > n) {
-            problems.push_back(where + "level number " + std::to_string(number) + " is outside 1.." +
-                               std::to_string(n));
+            problems.push_back(where + "level number " + std::to_string(number) +
+                               " is outside 1.." + std::to_string(n));
             listSound = false;
         } else if (auto [it, inserted] = seen.emplace(number, k); !inserted) {
-            problems.push_back(where + "level number " + std::to_string(number) + " repeats entry " +
-                               std::to_string(it->second));
+            problems.push_back(where + "level number " + std::to_string(number) +
+                               " repeats entry " + std::to_string(it->second));
             listSound = false;
         }
     }
     if (listSound && n > 0 && static_cast<int>(ExcludedLevelIndexesFromReuse.size()) >= n)
-        problems.push_back(prefix + "ExcludedLevelIndexesFromReuse: every level is excluded; at least one must stay "
-                                    "reusable");
+        problems.push_back(
+            prefix +
+            "ExcludedLevelIndexesFromReuse: every level is excluded; at least one must stay "
+            "reusable");
     return problems;
 }
 

@@ -7,7 +7,9 @@
 
 namespace arena {
 
-std::string UserItemData::StringAmount() const { return std::to_string(Amount); }
+std::string UserItemData::StringAmount() const {
+    return std::to_string(Amount);
+}
 
 std::shared_ptr<arena::BaseStaticData> UserItemData::BaseStaticData() const {
     if (Type != ChestPartItemType::Resource && Type != ChestPartItemType::Chest) return nullptr;

@@ -24,9 +24,11 @@ void LevelTemplateProblems(const GameStaticDataContainer& data, const std::strin
     for (size_t i = 0; i < data.Levels.size(); ++i) {
         const auto& level = data.Levels[i];
         if (!level) continue;
-        const std::string where = file + ": Levels[" + std::to_string(i) + "] (Ident '" + level->Ident + "'): Prefab: ";
+        const std::string where =
+            file + ": Levels[" + std::to_string(i) + "] (Ident '" + level->Ident + "'): Prefab: ";
         try {
-            if (!level->Prefab()) problems.push_back(where + "no template at '" + level->Path() + "'");
+            if (!level->Prefab())
+                problems.push_back(where + "no template at '" + level->Path() + "'");
         } catch (const engine::SerializationError& e) {
             problems.push_back(where + e.what());
         }
@@ -35,7 +37,8 @@ void LevelTemplateProblems(const GameStaticDataContainer& data, const std::strin
 
 }  // namespace
 
-int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
     if (args.empty() || args[0] != "check" || args.size() > 2) {
         err << "usage: stackarena data check [FILE]\n";
         return UNREADABLE;
@@ -44,8 +47,9 @@ int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
     if (!engine::Engine::Exists()) ownEngine.emplace();
     RegisterAllComponents();
 
-    const std::filesystem::path file =
-        args.size() == 2 ? std::filesystem::path(args[1]) : engine::Resources::root() / "StaticData.asset.json";
+    const std::filesystem::path file = args.size() == 2
+                                           ? std::filesystem::path(args[1])
+                                           : engine::Resources::root() / "StaticData.asset.json";
     const std::string label = file.string();
 
     std::string text;

@@ -46,7 +46,7 @@ void PlayerLoop::RunStarts() {
     auto& pending = engine_.world().unstarted();
     for (size_t i = 0; i < pending.size(); ++i) {
         Behaviour* b = pending[i].get();
-        if (!b || b->started_ || !b->awoken_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
+        if (!b || b->started_ || !b->enabledState_) continue;  // enabledState_: awoken, active and enabled
         b->started_ = true;
         auto token = b->lifeToken();
         SafeCall("Start", [&] { return token->alive ? b->name() : std::string("a destroyed object"); },
@@ -59,10 +59,11 @@ void PlayerLoop::ForEachStarted(const char* stepName, Step step) {
     const auto& list = engine_.world().behaviours();
     size_t count = list.size();  // behaviours added during the walk wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        // the list holds live behaviours only (a destroyed one is nulled at once), so no life
-        // token needs reading here
+        // the list holds live behaviours only (a destroyed one is nulled at once), and
+        // enabledState_ (OnEnable ran, OnDisable did not) means active and enabled, so the walk
+        // reads nothing but the behaviour itself
         Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy()) continue;
+        if (!b || !b->started_ || !b->enabledState_) continue;
         // asked only on failure: the slot is null by then if the step destroyed its behaviour
         SafeCall(stepName, [&] { return list[i] == b ? b->name() : std::string("a destroyed object"); },
                  [&] { step(b); });

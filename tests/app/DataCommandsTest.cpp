@@ -66,7 +66,9 @@ TEST(DataCheckCommand, TheShippedStaticDataIsClean) {
     engine::Resources::SetRoot(STACKARENA_ASSETS_DIR);
     const Outcome r = DataCheck({"check"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, (std::filesystem::path(STACKARENA_ASSETS_DIR) / "StaticData.asset.json").string() + ": no problems\n");
+    EXPECT_EQ(r.out,
+              (std::filesystem::path(STACKARENA_ASSETS_DIR) / "StaticData.asset.json").string() +
+                  ": no problems\n");
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(engine::Engine::Exists()) << "the command's own engine is gone again";
 }
@@ -90,8 +92,10 @@ protected:
 
 TEST_F(DataCheckFiles, PrintsEveryProblemWithItsEntryAndField) {
     dir.Write("Prefabs/Levels/Good.prefab.json", R"({"root": {"name": "Good"}})");
-    dir.Write("Prefabs/Levels/Broken.prefab.json", R"({"root": {"name": "Broken", "components": [{"type": "Nope"}]}})");
-    const std::string file = Write("Bad.asset.json", R"({"type": "GameStaticDataContainer", "fields": {
+    dir.Write("Prefabs/Levels/Broken.prefab.json",
+              R"({"root": {"name": "Broken", "components": [{"type": "Nope"}]}})");
+    const std::string file =
+        Write("Bad.asset.json", R"({"type": "GameStaticDataContainer", "fields": {
         "ResourcesStatic": [{"Ident": "coins"}],
         "ChestsStatic": [{"Ident": "box", "Items": [{"Ident": "gem"}, {"Ident": "coins", "WeightFormula": "(1"}]}],
         "Levels": [{"Ident": "Good", "Type": "Levels"}, {"Ident": "Missing", "Type": "Levels"}],
@@ -100,28 +104,41 @@ TEST_F(DataCheckFiles, PrintsEveryProblemWithItsEntryAndField) {
     EXPECT_EQ(r.code, 1);
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[0], file + ": ChestsStatic[0] (Ident 'box'): Items[0].Ident: unknown resource 'gem'");
-    EXPECT_EQ(lines[1], file + ": ChestsStatic[0] (Ident 'box'): Items[1].WeightFormula: '(1' does not parse: Bracket not closed!");
-    EXPECT_EQ(lines[2], file + ": ExcludedLevelIndexesFromReuse[0]: level number 3 is outside 1..2");
+    EXPECT_EQ(lines[0],
+              file + ": ChestsStatic[0] (Ident 'box'): Items[0].Ident: unknown resource 'gem'");
+    EXPECT_EQ(lines[1], file +
+                            ": ChestsStatic[0] (Ident 'box'): Items[1].WeightFormula: '(1' does "
+                            "not parse: Bracket not closed!");
+    EXPECT_EQ(lines[2],
+              file + ": ExcludedLevelIndexesFromReuse[0]: level number 3 is outside 1..2");
     EXPECT_EQ(lines[3], "3 problems found");
 
-    const std::string sound = Write("Sound.asset.json", R"({"type": "GameStaticDataContainer", "fields": {
+    const std::string sound =
+        Write("Sound.asset.json", R"({"type": "GameStaticDataContainer", "fields": {
         "Levels": [{"Ident": "Good", "Type": "Levels"}, {"Ident": "Missing", "Type": "Levels"},
                    {"Ident": "Broken", "Type": "Levels"}]}})");
     const Outcome templates = DataCheck({"check", sound});
     EXPECT_EQ(templates.code, 1);
     const auto templateLines = Lines(templates.out);
     ASSERT_EQ(templateLines.size(), 3u) << templates.out;
-    EXPECT_EQ(templateLines[0], sound + ": Levels[1] (Ident 'Missing'): Prefab: no template at 'Prefabs/Levels/Missing'");
-    EXPECT_NE(templateLines[1].find(sound + ": Levels[2] (Ident 'Broken'): Prefab: "), std::string::npos);
-    EXPECT_NE(templateLines[1].find("Nope"), std::string::npos) << "the template's own error is shown";
+    EXPECT_EQ(
+        templateLines[0],
+        sound + ": Levels[1] (Ident 'Missing'): Prefab: no template at 'Prefabs/Levels/Missing'");
+    EXPECT_NE(templateLines[1].find(sound + ": Levels[2] (Ident 'Broken'): Prefab: "),
+              std::string::npos);
+    EXPECT_NE(templateLines[1].find("Nope"), std::string::npos)
+        << "the template's own error is shown";
 }
 
 TEST_F(DataCheckFiles, StructuralFaultsAreProblemsAndUnreadableInputExitsWithTwo) {
     const Outcome unknownField = DataCheck(
-        {"check", Write("Field.asset.json", R"({"type": "StaticDataContainer", "fields": {"ChestsStatic": [{"Identt": "x"}]}})")});
+        {"check",
+         Write(
+             "Field.asset.json",
+             R"({"type": "StaticDataContainer", "fields": {"ChestsStatic": [{"Identt": "x"}]}})")});
     EXPECT_EQ(unknownField.code, 1);
-    EXPECT_NE(unknownField.out.find("ChestsStatic[0].Identt"), std::string::npos) << unknownField.out;
+    EXPECT_NE(unknownField.out.find("ChestsStatic[0].Identt"), std::string::npos)
+        << unknownField.out;
 
     engine::DataAsset::Register<OtherAsset>("OtherAsset");
     struct Case {
@@ -130,9 +147,14 @@ TEST_F(DataCheckFiles, StructuralFaultsAreProblemsAndUnreadableInputExitsWithTwo
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"a missing file", {"check", (dir.path() / "absent.asset.json").string()}, "cannot be opened"},
-        {"text that is not JSON", {"check", Write("Text.asset.json", "{ not json")}, "not valid JSON"},
-        {"another kind of asset", {"check", Write("Other.asset.json", R"({"type": "OtherAsset"})")},
+        {"a missing file",
+         {"check", (dir.path() / "absent.asset.json").string()},
+         "cannot be opened"},
+        {"text that is not JSON",
+         {"check", Write("Text.asset.json", "{ not json")},
+         "not valid JSON"},
+        {"another kind of asset",
+         {"check", Write("Other.asset.json", R"({"type": "OtherAsset"})")},
          "does not hold static data"},
         {"no subcommand", {}, "usage: stackarena data check [FILE]"},
         {"an unknown subcommand", {"verify"}, "usage: stackarena data check [FILE]"},
@@ -154,7 +176,8 @@ TEST(LevelsCommand, PrintsTheLevelOfEveryIndexInTheRange) {
     auto data = engine::Resources::Load<GameStaticDataContainer>("StaticData");
     ASSERT_NE(data, nullptr);
     std::string expected;
-    for (int index = 8; index <= 19; ++index) expected += std::to_string(index) + " " + data->GetLevelByIndex(index)->Ident + "\n";
+    for (int index = 8; index <= 19; ++index)
+        expected += std::to_string(index) + " " + data->GetLevelByIndex(index)->Ident + "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(Lines(r.out).front(), "8 Level09");
     EXPECT_EQ(Lines(r.out)[1], "9 Level10");
@@ -166,7 +189,8 @@ TEST(LevelsCommand, PrintsTheLevelOfEveryIndexInTheRange) {
 TEST(LevelsCommand, BadArgumentsPrintTheUsage) {
     engine::Engine engine(ShippedAssets());
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"1"}, {"1", "2", "3"}, {"a", "2"}, {"1", "2x"}, {"-1", "2"}, {"5", "2"}, {"", "2"}, {"1", "99999999999"},
+        {},          {"1"},      {"1", "2", "3"}, {"a", "2"},           {"1", "2x"},
+        {"-1", "2"}, {"5", "2"}, {"", "2"},       {"1", "99999999999"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));

@@ -19,7 +19,8 @@
 namespace arena {
 namespace {
 
-std::shared_ptr<ResourceStaticData> MakeResource(const std::string& ident, const std::string& type = "Soft") {
+std::shared_ptr<ResourceStaticData> MakeResource(const std::string& ident,
+                                                 const std::string& type = "Soft") {
     auto r = std::make_shared<ResourceStaticData>();
     r->Ident = ident;
     r->Type = type;
@@ -36,8 +37,8 @@ std::shared_ptr<ChestStaticData> MakeChest(const std::string& ident, const std::
 // Reads a static data asset whose "fields" member is `fields`, labelled "test.asset.json".
 std::shared_ptr<StaticDataContainer> LoadData(const std::string& fields) {
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
-    auto asset = engine::DataAsset::LoadText(R"({"type": "StaticDataContainer", "fields": )" + fields + "}",
-                                             "test.asset.json");
+    auto asset = engine::DataAsset::LoadText(
+        R"({"type": "StaticDataContainer", "fields": )" + fields + "}", "test.asset.json");
     return std::dynamic_pointer_cast<StaticDataContainer>(asset);
 }
 
@@ -85,8 +86,10 @@ TEST(StaticDataLookup, ListQueriesKeepCatalogueOrderAndEmptyPostfixMatchesAll) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     EXPECT_EQ(data.GetChestsByIdentPostfix(""), data.ChestsStatic);
-    EXPECT_EQ(data.GetChestsByIdentPostfix("_pack"), (std::vector<std::shared_ptr<ChestStaticData>>{a, c}));
-    EXPECT_EQ(data.GetChestsByIdentPostfix("pack"), (std::vector<std::shared_ptr<ChestStaticData>>{a, c, d}));
+    EXPECT_EQ(data.GetChestsByIdentPostfix("_pack"),
+              (std::vector<std::shared_ptr<ChestStaticData>>{a, c}));
+    EXPECT_EQ(data.GetChestsByIdentPostfix("pack"),
+              (std::vector<std::shared_ptr<ChestStaticData>>{a, c, d}));
     EXPECT_TRUE(data.GetChestsByIdentPostfix("longer_than_any_ident_pack").empty());
 #pragma GCC diagnostic pop
 }
@@ -102,10 +105,12 @@ TEST_F(StaticData, DerivedNamesFollowTheSubFolderOfTheEntryKind) {
     auto untyped = std::make_shared<BaseStaticData>();
     untyped->Ident = "Level04";
     const std::vector<Case> cases = {
-        {MakeResource("X", "Soft"), "Resources.X.Name", "Resources.X.Description", "Prefabs/Resources/X",
-         "Icons/Resources/X"},
-        {MakeChest("X", "Free"), "Chests.X.Name", "Chests.X.Description", "Prefabs/Chests/X", "Icons/Chests/X"},
-        {level, "Levels.Level03.Name", "Levels.Level03.Description", "Prefabs/Levels/Level03", "Icons/Levels/Level03"},
+        {MakeResource("X", "Soft"), "Resources.X.Name", "Resources.X.Description",
+         "Prefabs/Resources/X", "Icons/Resources/X"},
+        {MakeChest("X", "Free"), "Chests.X.Name", "Chests.X.Description", "Prefabs/Chests/X",
+         "Icons/Chests/X"},
+        {level, "Levels.Level03.Name", "Levels.Level03.Description", "Prefabs/Levels/Level03",
+         "Icons/Levels/Level03"},
         {untyped, ".Level04.Name", ".Level04.Description", "Prefabs//Level04", "Icons//Level04"},
     };
     for (const auto& c : cases) {
@@ -179,7 +184,8 @@ TEST(StaticDataLoad, ReferencesResolveToTheLoadedCatalogueEntries) {
 
     // written back, references are their Idents again
     engine::Json written = engine::WriteRecord(*data);
-    EXPECT_EQ(written["BaseParams"]["UserFirstInitChests"], engine::Json::array({"starter", "daily"}));
+    EXPECT_EQ(written["BaseParams"]["UserFirstInitChests"],
+              engine::Json::array({"starter", "daily"}));
     EXPECT_EQ(written["AdsParams"]["AdsDisablerChest"], "no_ads_pack");
 }
 
@@ -202,39 +208,52 @@ TEST(StaticDataLoad, EveryInconsistencyIsRejectedNamingEntryAndField) {
         {"resource part names an unknown resource",
          R"({"ResourcesStatic": [{"Ident": "coins"}], "ChestsStatic": [{"Ident": "a"}, {"Ident": "b"}, {"Ident": "c"},
              {"Ident": "box", "Items": [{"Ident": "coins"}, {"Ident": "gem"}]}]})",
-         {"test.asset.json: ChestsStatic[3] (Ident 'box'): Items[1].Ident: unknown resource 'gem'"}},
+         {"test.asset.json: ChestsStatic[3] (Ident 'box'): Items[1].Ident: unknown resource "
+          "'gem'"}},
         {"chest part names an unknown chest",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Type": 1, "Ident": "ghost"}]}]})",
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Type": 1, "Ident": "ghost"}]}]})",
          {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0].Ident: unknown chest 'ghost'"}},
         {"price lines name unknown entries",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box", "Price": [{"Type": 0, "Ident": "gold", "Amount": 1},
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box", "Price": [{"Type": 0, "Ident": "gold", "Amount": 1},
              {"Type": 2, "Ident": "anything", "Amount": 1}, {"Type": 1, "Ident": "crate", "Amount": 1}]}]})",
          {"test.asset.json: ChestsStatic[0] (Ident 'box'): Price[0].Ident: unknown resource 'gold'",
           "test.asset.json: ChestsStatic[0] (Ident 'box'): Price[2].Ident: unknown chest 'crate'"}},
         {"an item kind that does not exist",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Type": 5, "Ident": "coins"}]}]})",
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Type": 5, "Ident": "coins"}]}]})",
          {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0].Type: unknown item type 5"}},
         {"a chest containing itself",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Ident": "coins"}, {"Type": 1, "Ident": "box"}]}]})",
-         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[1].Ident: the chest contains itself (box -> box)"}},
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Ident": "coins"}, {"Type": 1, "Ident": "box"}]}]})",
+         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[1].Ident: the chest contains "
+          "itself (box -> box)"}},
         {"chests containing each other through a third",
          "{" + resources + R"(, "ChestsStatic": [
              {"Ident": "a", "Items": [{"Type": 1, "Ident": "b", "WeightFormula": "1"}]},
              {"Ident": "b", "Items": [{"Ident": "coins"}, {"Type": 1, "Ident": "c"}]},
              {"Ident": "c", "Items": [{"Type": 1, "Ident": "a", "WeightFormula": "TRIES"}]},
              {"Ident": "outer", "Items": [{"Type": 1, "Ident": "a"}]}]})",
-         {"test.asset.json: ChestsStatic[0] (Ident 'a'): Items[0].Ident: the chest contains itself (a -> b -> c -> a)",
-          "test.asset.json: ChestsStatic[1] (Ident 'b'): Items[1].Ident: the chest contains itself (b -> c -> a -> b)",
-          "test.asset.json: ChestsStatic[2] (Ident 'c'): Items[0].Ident: the chest contains itself (c -> a -> b -> c)"}},
+         {"test.asset.json: ChestsStatic[0] (Ident 'a'): Items[0].Ident: the chest contains itself "
+          "(a -> b -> c -> a)",
+          "test.asset.json: ChestsStatic[1] (Ident 'b'): Items[1].Ident: the chest contains itself "
+          "(b -> c -> a -> b)",
+          "test.asset.json: ChestsStatic[2] (Ident 'c'): Items[0].Ident: the chest contains itself "
+          "(c -> a -> b -> c)"}},
         {"a weight formula that does not parse",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Ident": "coins", "WeightFormula": "(TRIES"},
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box", "Items": [{"Ident": "coins", "WeightFormula": "(TRIES"},
              {"Ident": "coins", "WeightFormula": "2*-GOODS"}, {"Ident": "coins", "WeightFormula": ""}]}]})",
-         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0].WeightFormula: '(TRIES' does not parse: "
+         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0].WeightFormula: '(TRIES' does "
+          "not parse: "
           "Bracket not closed!",
-          "test.asset.json: ChestsStatic[0] (Ident 'box'): Items[1].WeightFormula: '2*-GOODS' does not parse: "
+          "test.asset.json: ChestsStatic[0] (Ident 'box'): Items[1].WeightFormula: '2*-GOODS' does "
+          "not parse: "
           "Reached unexpected end within the parsing tree"}},
         {"first-grant lists name unknown chests",
-         "{" + resources + R"(, "ChestsStatic": [{"Ident": "box"}], "BaseParams": {"UserFirstInitChests": ["box", "crate"],
+         "{" + resources +
+             R"(, "ChestsStatic": [{"Ident": "box"}], "BaseParams": {"UserFirstInitChests": ["box", "crate"],
              "IosUserFirstInitChests": [""], "AndroidUserFirstInitChests": ["Box"]}})",
          {"test.asset.json: BaseParams.UserFirstInitChests[1]: unknown chest 'crate'",
           "test.asset.json: BaseParams.IosUserFirstInitChests[0]: unknown chest ''",
@@ -248,14 +267,17 @@ TEST(StaticDataLoad, EveryInconsistencyIsRejectedNamingEntryAndField) {
          R"({"ResourcesStatic": [{"Ident": "coins"}, null, {"Ident": "coins"}],
              "ChestsStatic": [{"Ident": "box", "Items": [null]}, {"Ident": "box"}]})",
          {"test.asset.json: ResourcesStatic[1]: an entry may not be null",
-          "test.asset.json: ResourcesStatic[2] (Ident 'coins'): Ident: repeats ResourcesStatic[0]; lookups only ever "
+          "test.asset.json: ResourcesStatic[2] (Ident 'coins'): Ident: repeats ResourcesStatic[0]; "
+          "lookups only ever "
           "find the first",
-          "test.asset.json: ChestsStatic[1] (Ident 'box'): Ident: repeats ChestsStatic[0]; lookups only ever find the "
+          "test.asset.json: ChestsStatic[1] (Ident 'box'): Ident: repeats ChestsStatic[0]; lookups "
+          "only ever find the "
           "first",
           "test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0]: a part may not be null"}},
         {"a negative waiting period",
          R"({"ChestsStatic": [{"Ident": "box", "PeriodForCollect": -1}]})",
-         {"test.asset.json: ChestsStatic[0] (Ident 'box'): PeriodForCollect: must be 0 or more seconds"}},
+         {"test.asset.json: ChestsStatic[0] (Ident 'box'): PeriodForCollect: must be 0 or more "
+          "seconds"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,32 +286,38 @@ TEST(StaticDataLoad, EveryInconsistencyIsRejectedNamingEntryAndField) {
             ADD_FAILURE() << "the asset loaded";
         } catch (const StaticDataError& e) {
             EXPECT_EQ(e.Problems, c.problems);
-            EXPECT_NE(std::string(e.what()).find(c.problems.back()), std::string::npos) << "what() lists every problem";
+            EXPECT_NE(std::string(e.what()).find(c.problems.back()), std::string::npos)
+                << "what() lists every problem";
         }
     }
 }
 
 TEST(StaticDataLoad, ValidationCanRunAgainAfterTheDataChanges) {
-    auto data = LoadData(R"({"ChestsStatic": [{"Ident": "box"}], "BaseParams": {"UserFirstInitChests": ["box"]}})");
+    auto data = LoadData(
+        R"({"ChestsStatic": [{"Ident": "box"}], "BaseParams": {"UserFirstInitChests": ["box"]}})");
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->ResolveAndValidate().empty());
 
     auto replacement = MakeChest("box", "Free");
     data->ChestsStatic = {replacement};
     EXPECT_TRUE(data->ResolveAndValidate().empty());
-    EXPECT_EQ(data->BaseParams.UserFirstInitChests[0].Get(), replacement) << "references follow the catalogue";
+    EXPECT_EQ(data->BaseParams.UserFirstInitChests[0].Get(), replacement)
+        << "references follow the catalogue";
 
     data->ChestsStatic.clear();
     EXPECT_EQ(data->ResolveAndValidate(),
-              std::vector<std::string>{"test.asset.json: BaseParams.UserFirstInitChests[0]: unknown chest 'box'"});
-    EXPECT_FALSE(data->BaseParams.UserFirstInitChests[0]) << "a reference to a vanished entry reads as none";
+              std::vector<std::string>{
+                  "test.asset.json: BaseParams.UserFirstInitChests[0]: unknown chest 'box'"});
+    EXPECT_FALSE(data->BaseParams.UserFirstInitChests[0])
+        << "a reference to a vanished entry reads as none";
 }
 
 TEST(StaticDataLoad, ProblemsOfDataReadWithoutAFileNameStartWithStaticData) {
     StaticDataContainer data;
     data.BaseParams.UserFirstInitChests.emplace_back(std::string("missing"));
     EXPECT_EQ(data.ResolveAndValidate(),
-              std::vector<std::string>{"StaticData: BaseParams.UserFirstInitChests[0]: unknown chest 'missing'"});
+              std::vector<std::string>{
+                  "StaticData: BaseParams.UserFirstInitChests[0]: unknown chest 'missing'"});
 }
 
 TEST(StaticDataParams, ConstructionDefaultsAndAndroidAdUnits) {

@@ -42,14 +42,18 @@ std::vector<LevelPtr> Range(const GameStaticDataContainer& data, int from, int t
 }
 
 std::vector<LevelPtr> Sorted(std::vector<LevelPtr> levels, const GameStaticDataContainer& data) {
-    auto number = [&](const LevelPtr& l) { return std::find(data.Levels.begin(), data.Levels.end(), l) - data.Levels.begin(); };
-    std::sort(levels.begin(), levels.end(), [&](const LevelPtr& a, const LevelPtr& b) { return number(a) < number(b); });
+    auto number = [&](const LevelPtr& l) {
+        return std::find(data.Levels.begin(), data.Levels.end(), l) - data.Levels.begin();
+    };
+    std::sort(levels.begin(), levels.end(),
+              [&](const LevelPtr& a, const LevelPtr& b) { return number(a) < number(b); });
     return levels;
 }
 
 TEST(LevelCatalogue, FirstPassInOrderThenShuffledPassesOverReusableLevels) {
     const auto data = MakeCatalogue(10, {1, 2});
-    EXPECT_EQ(Range(data, 0, 9), data.Levels) << "the first pass plays every level in order, excluded ones too";
+    EXPECT_EQ(Range(data, 0, 9), data.Levels)
+        << "the first pass plays every level in order, excluded ones too";
 
     const std::vector<LevelPtr> reusable(data.Levels.begin() + 2, data.Levels.end());
     const auto pass0 = Range(data, 10, 17);
@@ -102,7 +106,8 @@ TEST(LevelCatalogue, WithoutExclusionsEveryLevelReturnsOncePerPass) {
     EXPECT_EQ(Sorted(Range(data, 10, 14), data), data.Levels);
 
     const auto single = MakeCatalogue(3, {1, 3});
-    for (int index = 3; index < 10; ++index) EXPECT_EQ(single.GetLevelByIndex(index), single.Levels[1]);
+    for (int index = 3; index < 10; ++index)
+        EXPECT_EQ(single.GetLevelByIndex(index), single.Levels[1]);
 }
 
 TEST(LevelCatalogue, UnplayableRequestsFailInsteadOfReadingOutOfRange) {
@@ -157,14 +162,16 @@ protected:
     void SetUp() override { RegisterGameComponents(); }
 
     static std::shared_ptr<GameStaticDataContainer> Load(const std::string& fields) {
-        auto asset = engine::DataAsset::LoadText(R"({"type": "GameStaticDataContainer", "fields": )" + fields + "}",
-                                                 "levels.asset.json");
+        auto asset = engine::DataAsset::LoadText(
+            R"({"type": "GameStaticDataContainer", "fields": )" + fields + "}",
+            "levels.asset.json");
         return std::dynamic_pointer_cast<GameStaticDataContainer>(asset);
     }
 };
 
 TEST_F(LevelData, LoadingRejectsExclusionsAndSizesThatCannotBePlayed) {
-    const std::string levels = R"("Levels": [{"Ident": "A", "Type": "Levels"}, {"Ident": "B", "Type": "Levels"},
+    const std::string levels =
+        R"("Levels": [{"Ident": "A", "Type": "Levels"}, {"Ident": "B", "Type": "Levels"},
                                              {"Ident": "C", "Type": "Levels"}])";
     struct Case {
         std::string name;
@@ -174,7 +181,8 @@ TEST_F(LevelData, LoadingRejectsExclusionsAndSizesThatCannotBePlayed) {
     const std::vector<Case> cases = {
         {"every level excluded",
          "{" + levels + R"(, "ExcludedLevelIndexesFromReuse": [3, 1, 2]})",
-         {"levels.asset.json: ExcludedLevelIndexesFromReuse: every level is excluded; at least one must stay reusable"}},
+         {"levels.asset.json: ExcludedLevelIndexesFromReuse: every level is excluded; at least one "
+          "must stay reusable"}},
         {"numbers outside 1..n",
          "{" + levels + R"(, "ExcludedLevelIndexesFromReuse": [0, 4, -1]})",
          {"levels.asset.json: ExcludedLevelIndexesFromReuse[0]: level number 0 is outside 1..3",
@@ -183,7 +191,8 @@ TEST_F(LevelData, LoadingRejectsExclusionsAndSizesThatCannotBePlayed) {
         {"a repeated number",
          "{" + levels + R"(, "ExcludedLevelIndexesFromReuse": [2, 1, 2]})",
          {"levels.asset.json: ExcludedLevelIndexesFromReuse[2]: level number 2 repeats entry 0"}},
-        {"no levels", R"({"ExcludedLevelIndexesFromReuse": []})",
+        {"no levels",
+         R"({"ExcludedLevelIndexesFromReuse": []})",
          {"levels.asset.json: Levels: the catalogue needs at least one level"}},
         {"a flat arena",
          "{" + levels + R"(, "GameParams": {"LevelSize": [0, 100]}})",
@@ -244,7 +253,8 @@ TEST_F(LevelData, TheShippedCatalogueLoadsWithItsScenerySkiesAndChests) {
     ASSERT_TRUE(ads.AdsDisablerChest);
     EXPECT_EQ(ads.AdsDisablerResource->Ident, "no_ads");
     ASSERT_FALSE(ads.AdsDisablerChest->Price.empty());
-    EXPECT_EQ(ads.AdsDisablerChest->Price.front().Type, ChestPartItemType::Social) << "sold in the store";
+    EXPECT_EQ(ads.AdsDisablerChest->Price.front().Type, ChestPartItemType::Social)
+        << "sold in the store";
     ASSERT_FALSE(ads.AdsDisablerChest->ConstantReward().empty());
     EXPECT_EQ(ads.AdsDisablerChest->ConstantReward().front()->Ident, "no_ads");
 

@@ -18,8 +18,8 @@
 namespace arena {
 namespace {
 
-std::shared_ptr<ChestPartItem> Part(ChestPartItemType type, const std::string& ident, const std::string& formula,
-                                    int min = 1, int max = 1) {
+std::shared_ptr<ChestPartItem> Part(ChestPartItemType type, const std::string& ident,
+                                    const std::string& formula, int min = 1, int max = 1) {
     auto part = std::make_shared<ChestPartItem>();
     part->Type = type;
     part->Ident = ident;
@@ -59,11 +59,13 @@ TEST(ChestParts, FormulasSortPartsIntoConstantAndRandomByExactText) {
         bool constantWeight;
     };
     const std::vector<Case> cases = {
-        {"0", true, false},    {"", true, false},       {"1", false, true},   {" 1", false, false},
-        {"1 ", false, false},  {" 0", false, false},    {"0.0", false, false}, {"TRIES/10", false, false},
+        {"0", true, false},    {"", true, false},          {"1", false, true},
+        {" 1", false, false},  {"1 ", false, false},       {" 0", false, false},
+        {"0.0", false, false}, {"TRIES/10", false, false},
     };
     ChestStaticData chest;
-    for (const auto& c : cases) chest.Items.push_back(Part(ChestPartItemType::Resource, "r", c.formula));
+    for (const auto& c : cases)
+        chest.Items.push_back(Part(ChestPartItemType::Resource, "r", c.formula));
 
     std::vector<std::shared_ptr<ChestPartItem>> constant, random;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -85,9 +87,11 @@ TEST(ChestParts, StringAmountShowsOneNumberOrTheRange) {
         int min, max;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{3, 3, "3"}, {1, 5, "1-5"}, {0, 0, "0"}, {-2, 4, "-2-4"}, {7, 2, "7-2"}}) {
+    for (const Case& c : std::vector<Case>{
+             {3, 3, "3"}, {1, 5, "1-5"}, {0, 0, "0"}, {-2, 4, "-2-4"}, {7, 2, "7-2"}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Part(ChestPartItemType::Resource, "r", "0", c.min, c.max)->StringAmount(), c.text);
+        EXPECT_EQ(Part(ChestPartItemType::Resource, "r", "0", c.min, c.max)->StringAmount(),
+                  c.text);
     }
     EXPECT_EQ(UserItemData(ChestPartItemType::Social, "s", -15).StringAmount(), "-15");
 }
@@ -135,7 +139,9 @@ TEST_F(ChestCatalogue, PriceTextJoinsAmountsAndNamesWithoutSeparators) {
          "10Resources.N1.Name5Resources.N2.Name"},
         {"a chest line", {{ChestPartItemType::Chest, "box", 2}}, "2Chests.box.Name"},
         {"an empty price", {}, ""},
-        {"an Ident missing from the catalogue shows the Ident", {{ChestPartItemType::Resource, "gold", 3}}, "3gold"},
+        {"an Ident missing from the catalogue shows the Ident",
+         {{ChestPartItemType::Resource, "gold", 3}},
+         "3gold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +154,8 @@ TEST_F(ChestCatalogue, PriceTextJoinsAmountsAndNamesWithoutSeparators) {
 TEST_F(ChestCatalogue, AStoreProductShowsTheStorePriceWhateverItsOtherLines) {
     ChestStaticData product;
     product.Ident = "gem_pack";
-    product.Price = {{ChestPartItemType::Resource, "N1", 10}, {ChestPartItemType::Social, "gem_pack", 5}};
+    product.Price = {{ChestPartItemType::Resource, "N1", 10},
+                     {ChestPartItemType::Social, "gem_pack", 5}};
     EXPECT_EQ(product.GetStringPrice(), "") << "no shop has set the store price text";
 
     const ChestStaticData* asked = nullptr;
@@ -183,7 +190,8 @@ TEST_F(ChestCatalogue, ItemLinesFindTheirCatalogueEntryByKind) {
 TEST_F(ChestCatalogue, FirstItemDescriptionIsTheFirstConstantPartAndItsResourceName) {
     ChestStaticData chest;
     chest.Ident = "daily";
-    chest.Items = {Part(ChestPartItemType::Resource, "N2", "1"), Part(ChestPartItemType::Resource, "N1", "0", 1, 5),
+    chest.Items = {Part(ChestPartItemType::Resource, "N2", "1"),
+                   Part(ChestPartItemType::Resource, "N1", "0", 1, 5),
                    Part(ChestPartItemType::Resource, "N2", "0", 7, 7)};
     EXPECT_EQ(ChestUtils::GetFirstItemDescription(chest), "1-5Resources.N1.Name");
 

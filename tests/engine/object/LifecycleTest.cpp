@@ -302,6 +302,62 @@ TEST_F(Lifecycle, StepsThatChangeTheTreeMidWalkAreSafe) {
     EXPECT_EQ(Journal::Count("N.Start"), 100u);
 }
 
+TEST_F(Lifecycle, StartWaitsUntilTheBehaviourIsEnabled) {
+    Engine eng;
+    auto* p = GameObject::Create("A")->AddComponent<Probe>();
+    p->set_enabled(false);
+    eng.Step(3);
+    EXPECT_EQ(Journal::Count("A.Start"), 0u);
+    p->set_enabled(true);
+    eng.Step(1);
+    EXPECT_EQ(Journal::Count("A.Start"), 1u);
+    EXPECT_EQ(p->updates, 1);
+    // one disabled from its first frame and then destroyed never starts
+    auto* q = GameObject::Create("B")->AddComponent<Probe>();
+    q->set_enabled(false);
+    eng.Step(1);
+    Object::Destroy(q->gameObject());
+    eng.Step(2);
+    EXPECT_EQ(Journal::Count("B.Start"), 0u);
+    EXPECT_EQ(Journal::Count("B.OnDestroy"), 1u);
+}
+
+TEST_F(Lifecycle, UpdateOrderSurvivesDestructionsDuringTheWalk) {
+    Engine eng;
+    std::vector<Probe*> probes;
+    std::vector<Handle<Probe>> handles;
+    for (int i = 0; i < 12; ++i) {
+        probes.push_back(GameObject::Create("P" + std::to_string(i))->AddComponent<Probe>());
+        handles.emplace_back(probes.back());
+    }
+    // in frame 2, P0 destroys every odd probe at once, the ones before and after it in the walk
+    probes[0]->onUpdate = [&](Probe& self) {
+        if (self.updates != 2) return;
+        for (int i = 1; i < 12; i += 2) Object::DestroyImmediate(handles[static_cast<size_t>(i)].get());
+    };
+    eng.Step(3);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 2) {
+            EXPECT_FALSE(handles[static_cast<size_t>(i)]);
+            EXPECT_EQ(Journal::Count("P" + std::to_string(i) + ".Update"), 1u);
+        } else {
+            EXPECT_EQ(probes[static_cast<size_t>(i)]->updates, 3);
+        }
+    }
+    // after the list was compacted, destroying one more must still remove exactly that one
+    Object::DestroyImmediate(handles[4].get());
+    auto* late = GameObject::Create("Late")->AddComponent<Probe>();
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Journal::With("P").size(), 5u * 3u);  // Fixed, Update, Late for P0, P2, P6, P8, P10
+    EXPECT_EQ(Journal::Count("P6.Update"), 1u);
+    EXPECT_EQ(Journal::Count("P4.Update"), 0u);
+    EXPECT_EQ(late->updates, 1);
+    EXPECT_EQ(Journal::IndexOf("P0.Update") + 1, Journal::IndexOf("P2.Update"));
+    EXPECT_EQ(Journal::IndexOf("P2.Update") + 1, Journal::IndexOf("P6.Update"));
+}
+
 TEST_F(Lifecycle, AFailingStepIsLoggedAndTheOthersGoOn) {
     LogCapture log;
     Engine eng;
