@@ -41,6 +41,21 @@ struct PlainTrivial final : PlainTicker {
     void FixedUpdate() override { benchmark::DoNotOptimize(++fixedUpdates); }
 };
 
+/// One frame of the reference: 50 fixed steps per 60 frames, as the loop takes them.
+void PlainFrame(std::vector<std::unique_ptr<PlainTicker>>& tickers, int64_t frame) {
+    if (frame % 6 != 0)
+        for (auto& t : tickers) t->FixedUpdate();
+    for (auto& t : tickers) t->Update();
+}
+
+double PlainSecondsPerFrame(int count, int frames) {
+    std::vector<std::unique_ptr<PlainTicker>> tickers;
+    for (int i = 0; i < count; ++i) tickers.push_back(std::make_unique<PlainTrivial>());
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 1; f <= frames; ++f) PlainFrame(tickers, f);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
 double SecondsPerFrame(Engine& eng, int frames) {
     auto start = std::chrono::steady_clock::now();
     eng.Step(frames);
@@ -50,7 +65,8 @@ double SecondsPerFrame(Engine& eng, int frames) {
 void BM_EmptyFrame(benchmark::State& state) {
     Engine eng;
     for (auto _ : state) eng.Step(1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -58,9 +74,11 @@ void BM_BehaviourFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine eng;
     eng.Step(60);
-    const double emptyFrame = SecondsPerFrame(eng, 20000);  // same engine, before the behaviours exist
+    const double emptyFrame =
+        SecondsPerFrame(eng, 20000);  // same engine, before the behaviours exist
     std::vector<Trivial*> behaviours;
-    for (int i = 0; i < count; ++i) behaviours.push_back(GameObject::Create("B")->AddComponent<Trivial>());
+    for (int i = 0; i < count; ++i)
+        behaviours.push_back(GameObject::Create("B")->AddComponent<Trivial>());
     eng.Step(2);  // every Start has run
 
     int64_t frames = 0;
@@ -69,31 +87,32 @@ void BM_BehaviourFrame(benchmark::State& state) {
         eng.Step(1);
         ++frames;
     }
-    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                      static_cast<double>(frames);
+    double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(frames);
     if (behaviours.front()->updates < frames) state.SkipWithError("the behaviours did not run");
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double plainFrame = PlainSecondsPerFrame(count, 2000);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ns_per_behaviour_frame"] = (perFrame - emptyFrame) / count * 1e9;
+    state.counters["ratio_to_plain_calls"] = (perFrame - emptyFrame) / plainFrame;
     state.counters["fixed_steps_per_frame"] =
-        static_cast<double>(behaviours.front()->fixedUpdates) / static_cast<double>(behaviours.front()->updates);
+        static_cast<double>(behaviours.front()->fixedUpdates) /
+        static_cast<double>(behaviours.front()->updates);
 }
 BENCHMARK(BM_BehaviourFrame)->Arg(1000)->Arg(10000);
 
-/// Bare virtual calls in the loop's proportions (50 fixed steps per 60 frames).
+/// The reference on its own.
 void BM_PlainVirtualCallsReference(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<PlainTicker>> tickers;
     for (int i = 0; i < count; ++i) tickers.push_back(std::make_unique<PlainTrivial>());
     int64_t frame = 0;
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        ++frame;
-        if (frame % 6 != 0)
-            for (auto& t : tickers) t->FixedUpdate();
-        for (auto& t : tickers) t->Update();
-    }
-    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                      static_cast<double>(frame);
+    for (auto _ : state) PlainFrame(tickers, ++frame);
+    double perFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(frame);
     state.counters["ns_per_behaviour_frame"] = perFrame / count * 1e9;
 }
 BENCHMARK(BM_PlainVirtualCallsReference)->Arg(1000)->Arg(10000);

@@ -31,7 +31,8 @@ constexpr int kItems = 50;
 class Folder {
 public:
     Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "saveload-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "saveload-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;
     }
@@ -73,6 +74,9 @@ public:
                             "item_" + std::to_string(n % kItems), 1);
     }
 
+    /// One frame: the scheduler drops the delayed flushes cancelled since the last frame.
+    void Frame() { engine_.Step(); }
+
 private:
     engine::Engine engine_;
     std::shared_ptr<GameDynamicDataContainer> data = std::make_shared<GameDynamicDataContainer>();
@@ -82,7 +86,15 @@ void BM_ProfileChangeToStoredText(benchmark::State& state) {
     Folder folder;
     Session session(folder);
     int64_t n = 0;
-    for (auto _ : state) session.Change(n++);
+    for (auto _ : state) {
+        session.Change(n++);
+        // a few changes per frame, as in play; each cancelled flush stays listed until a frame
+        if (n % 8 == 0) {
+            state.PauseTiming();
+            session.Frame();
+            state.ResumeTiming();
+        }
+    }
     state.counters["bytes"] = static_cast<double>(session.god().ToJson().size());
 }
 BENCHMARK(BM_ProfileChangeToStoredText);
@@ -94,6 +106,7 @@ void BM_SerialiseProfile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         session.Change(n++);
+        session.Frame();
         state.ResumeTiming();
         benchmark::DoNotOptimize(session.god().ToJson());
     }
@@ -107,6 +120,7 @@ void BM_Flush(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         session.Change(n++);
+        session.Frame();
         state.ResumeTiming();
         engine::Application::Store().Save();
     }
@@ -119,20 +133,23 @@ void BM_RawSqliteUpdate(benchmark::State& state) {
     Session session(folder);  // only to produce the same documents
     sqlite3* db = nullptr;
     const std::string file = (folder.path() / "raw.sqlite").string();
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + file);
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + file);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                 "value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+        "value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                       &upsert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+                       -1, &upsert, nullptr);
     int64_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         session.Change(n++);
+        session.Frame();
         const std::string text = session.god().ToJson();
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -141,7 +158,8 @@ void BM_RawSqliteUpdate(benchmark::State& state) {
         sqlite3_bind_int(upsert, 2, 0);
         sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError("upsert failed");
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("commit failed");
     }
     sqlite3_finalize(upsert);
     sqlite3_close(db);

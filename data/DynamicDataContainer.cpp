@@ -10,7 +10,8 @@ DynamicDataContainer::DynamicDataContainer() : DynamicDataContainer(&CreateUserD
 
 DynamicDataContainer::DynamicDataContainer(UserDataFactory createUserData)
     : _god(createUserData ? createUserData() : nullptr) {
-    if (!_god) throw std::invalid_argument("DynamicDataContainer: the profile factory made no profile");
+    if (!_god)
+        throw std::invalid_argument("DynamicDataContainer: the profile factory made no profile");
 }
 
 std::unique_ptr<UserData> DynamicDataContainer::CreateUserData() {

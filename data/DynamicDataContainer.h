@@ -43,9 +43,9 @@ protected:
     /// call from this constructor would not reach the subclass).
     explicit DynamicDataContainer(UserDataFactory createUserData);
 
-    /// Grants every first-grant chest of the static data that was never opened. The chests
-    /// manager, which does the granting, is not part of the build yet: until it is, this grants
-    /// nothing.
+    /// The first-grant check, run by Init and FirstInit: opens for the profile every chest of the
+    /// static data's first-grant lists that was never opened. The opening belongs to the chests
+    /// manager; until it is wired in here, the check grants nothing.
     virtual void CheckAllFirstInitChests();
 
     std::unique_ptr<UserData> _god;

@@ -42,7 +42,9 @@ void ServerManager::LoadChests() {
 void ServerManager::LoadUser() {
     if (Load(UserPrefs::God, _data->God())) return;
     _data->FirstInit();
-    SingletonBehaviour<GameManager>::instance()->GetManager<AnalyticsManager>()->SendRegistrationCompleted();
+    SingletonBehaviour<GameManager>::instance()
+        ->GetManager<AnalyticsManager>()
+        ->SendRegistrationCompleted();
 }
 
 void ServerManager::SaveChests() {
@@ -87,8 +89,8 @@ bool ServerManager::LoadText(const std::string& key,
         const std::string aside = key + ".corrupt";
         store.SetString(aside, text);
         store.DeleteKey(key);
-        Log::Error("ServerManager: the stored document \"" + key + "\" is unreadable (" +
-                   e.what() + "); kept it under \"" + aside + "\" and went on without it");
+        Log::Error("ServerManager: the stored document \"" + key + "\" is unreadable (" + e.what() +
+                   "); kept it under \"" + aside + "\" and went on without it");
         Save();
         return false;
     }

@@ -81,6 +81,8 @@ private:
     /// Flushes the store, then logs "ServerManager.ForceSave".
     void ForceSave();
 
+    // the registry owns the root; it is only used inside the root's own change events and the
+    // load, so it is alive whenever it is used
     DynamicDataContainer* _data = nullptr;
     bool _userLoaded = false;
 };

@@ -16,9 +16,9 @@ template <class T>
 class StaticRef {
 public:
     StaticRef() = default;
-    /// Refers to `target` (and to its Ident); null gives an empty reference.
-    StaticRef(
-        std::shared_ptr<T> target)  // NOLINT(google-explicit-constructor): reads like the pointer
+    /// Refers to `target` (and to its Ident); null gives an empty reference. Implicit, so code
+    /// can fill reference lists with entries directly.
+    StaticRef(std::shared_ptr<T> target)  // NOLINT
         : _ident(target ? target->Ident : std::string()), _target(std::move(target)) {}
     /// An unresolved reference to the entry with this Ident.
     explicit StaticRef(std::string ident) : _ident(std::move(ident)) {}

@@ -9,6 +9,7 @@
 #include "core/LocalizationManager.h"
 #include "core/ScenesManager.h"
 #include "data/DynamicDataContainer.h"
+#include "data/ServerManager.h"
 #include "data/StaticDataContainer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -38,6 +39,7 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
+        AddManager<ServerManager>();
         AddManager<ScenesManager>();
         co_await NextFrame{};
     }

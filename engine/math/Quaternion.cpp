@@ -135,21 +135,23 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Decompose the matrix of y * x * z: m12 = -sin(x).
+    // Decompose the matrix of y * x * z: m12 = -sin(x), (m10, m11) = cos(x) * (sin(z), cos(z)).
     Quaternion q = Normalize(*this);
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    // atan2 keeps the pitch exact near +-90 degrees, where asin of a rounded sine is not
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(-m12, cx);
     float ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
+    // below about 0.006 degrees from the pole the heading and roll no longer separate in floats
+    if (cx > 1e-4f) {
         float m02 = 2.0f * (q.x * q.z + q.w * q.y);
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-        float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-        float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
-        // gimbal lock: fold z into y
+        // gimbal lock: only y - z (or y + z) is defined, so z is folded into y
         float m20 = 2.0f * (q.x * q.z - q.w * q.y);
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
         ey = std::atan2(-m20, m00);

@@ -22,7 +22,7 @@ void Behaviour::set_enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     GameObject* go = gameObject();
-    if (!go || !go->activeInHierarchy() || !awoken_) return;
+    if (!go || !go->activeInHierarchy() || !awoken_ || destroying_) return;
     if (value && !enabledState_) {
         enabledState_ = true;
         OnEnable();

@@ -24,7 +24,8 @@ void CapsuleCollider::set_direction(int value) {
 ColliderGeometry CapsuleCollider::Geometry(Vector3 s) const {
     float ax = std::fabs(s.x), ay = std::fabs(s.y), az = std::fabs(s.z);
     float along = direction_ == 0 ? ax : (direction_ == 2 ? az : ay);
-    float across = direction_ == 0 ? std::max(ay, az) : (direction_ == 2 ? std::max(ax, ay) : std::max(ax, az));
+    float across = direction_ == 0 ? std::max(ay, az)
+                                   : (direction_ == 2 ? std::max(ax, ay) : std::max(ax, az));
     ColliderGeometry g;
     g.shape = ColliderGeometry::Shape::Capsule;
     g.center = Vector3::Scale(center(), s);

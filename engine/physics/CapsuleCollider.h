@@ -27,7 +27,8 @@ public:
         v("direction", direction_);
         FieldRule::Require(v, radius_ >= 0.0f, "radius", "radius must not be negative");
         FieldRule::Require(v, height_ >= 0.0f, "height", "height must not be negative");
-        FieldRule::Require(v, direction_ >= 0 && direction_ <= 2, "direction", "direction must be 0 (x), 1 (y) or 2 (z)");
+        FieldRule::Require(v, direction_ >= 0 && direction_ <= 2, "direction",
+                           "direction must be 0 (x), 1 (y) or 2 (z)");
     }
 
 private:

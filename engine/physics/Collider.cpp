@@ -7,11 +7,19 @@
 
 namespace engine {
 
-Collider::~Collider() { Leave(); }
+Collider::~Collider() {
+    Leave();
+}
 
-void Collider::OnEnable() { PhysicsWorld::Get().AttachCollider(*this); }
-void Collider::OnDisable() { Leave(); }
-void Collider::OnDestroy() { Leave(); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().AttachCollider(*this);
+}
+void Collider::OnDisable() {
+    Leave();
+}
+void Collider::OnDestroy() {
+    Leave();
+}
 
 void Collider::Leave() {
     if (body_) body_->world->DetachCollider(*this);

@@ -24,9 +24,12 @@ Bounds ColliderGeometry::WorldBounds(Vector3 position, Quaternion rotation) cons
     Vector3 e;
     switch (shape) {
         case Shape::Box:
-            e = {std::fabs(ex.x) * halfExtents.x + std::fabs(ey.x) * halfExtents.y + std::fabs(ez.x) * halfExtents.z,
-                 std::fabs(ex.y) * halfExtents.x + std::fabs(ey.y) * halfExtents.y + std::fabs(ez.y) * halfExtents.z,
-                 std::fabs(ex.z) * halfExtents.x + std::fabs(ey.z) * halfExtents.y + std::fabs(ez.z) * halfExtents.z};
+            e = {std::fabs(ex.x) * halfExtents.x + std::fabs(ey.x) * halfExtents.y +
+                     std::fabs(ez.x) * halfExtents.z,
+                 std::fabs(ex.y) * halfExtents.x + std::fabs(ey.y) * halfExtents.y +
+                     std::fabs(ez.y) * halfExtents.z,
+                 std::fabs(ex.z) * halfExtents.x + std::fabs(ey.z) * halfExtents.y +
+                     std::fabs(ez.z) * halfExtents.z};
             break;
         case Shape::Sphere:
             e = {radius, radius, radius};

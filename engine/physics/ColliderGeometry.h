@@ -12,11 +12,11 @@ struct ColliderGeometry {
     enum class Shape { Box, Sphere, Capsule };
 
     Shape shape = Shape::Box;
-    Vector3 center;           ///< offset from the object's origin along the object's axes
-    Vector3 halfExtents;      ///< box
-    float radius = 0.0f;      ///< sphere and capsule
-    float halfSegment = 0.0f; ///< capsule: half the distance between its end-sphere centres
-    int direction = 1;        ///< capsule axis: 0 x, 1 y, 2 z
+    Vector3 center;            ///< offset from the object's origin along the object's axes
+    Vector3 halfExtents;       ///< box
+    float radius = 0.0f;       ///< sphere and capsule
+    float halfSegment = 0.0f;  ///< capsule: half the distance between its end-sphere centres
+    int direction = 1;         ///< capsule axis: 0 x, 1 y, 2 z
 
     /// The smallest distance from the centre to the surface.
     float innerRadius() const;

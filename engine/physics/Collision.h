@@ -16,8 +16,8 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;  ///< null when the other party is a static collider
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    Vector3 contactPoint;            ///< world point of the deepest contact
-    Vector3 relativeVelocity;        ///< the other party's velocity minus this body's, before the step
+    Vector3 contactPoint;      ///< world point of the deepest contact
+    Vector3 relativeVelocity;  ///< the other party's velocity minus this body's, before the step
 };
 
 }  // namespace engine

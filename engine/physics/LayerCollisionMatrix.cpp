@@ -5,10 +5,14 @@
 namespace engine {
 
 namespace {
-bool Valid(int layer) { return layer >= 0 && layer < LayerCollisionMatrix::kLayerCount; }
+bool Valid(int layer) {
+    return layer >= 0 && layer < LayerCollisionMatrix::kLayerCount;
+}
 }  // namespace
 
-LayerCollisionMatrix::LayerCollisionMatrix() { rows_.fill(0xFFFFFFFFu); }
+LayerCollisionMatrix::LayerCollisionMatrix() {
+    rows_.fill(0xFFFFFFFFu);
+}
 
 bool LayerCollisionMatrix::Collides(int a, int b) const {
     if (!Valid(a) || !Valid(b)) return false;
@@ -28,6 +32,8 @@ void LayerCollisionMatrix::Set(int a, int b, bool collide) {
     }
 }
 
-uint32_t LayerCollisionMatrix::Row(int layer) const { return Valid(layer) ? rows_[static_cast<std::size_t>(layer)] : 0u; }
+uint32_t LayerCollisionMatrix::Row(int layer) const {
+    return Valid(layer) ? rows_[static_cast<std::size_t>(layer)] : 0u;
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::LoadFile(const std::filesystem::
     return material;
 }
 
-void FieldCodec<std::shared_ptr<PhysicMaterial>>::Read(const Json& j, std::shared_ptr<PhysicMaterial>& out,
+void FieldCodec<std::shared_ptr<PhysicMaterial>>::Read(const Json& j,
+                                                       std::shared_ptr<PhysicMaterial>& out,
                                                        ReadContext& ctx, const std::string& path) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
         out = nullptr;
@@ -38,12 +39,16 @@ void FieldCodec<std::shared_ptr<PhysicMaterial>>::Read(const Json& j, std::share
     try {
         out = Resources::Load<PhysicMaterial>(resourcePath);
     } catch (const SerializationError& e) {
-        throw SerializationError(ctx.Describe(path, "cannot load '" + resourcePath + "': " + e.what()));
+        throw SerializationError(
+            ctx.Describe(path, "cannot load '" + resourcePath + "': " + e.what()));
     }
-    if (!out) throw SerializationError(ctx.Describe(path, "unknown physic material '" + resourcePath + "'"));
+    if (!out)
+        throw SerializationError(
+            ctx.Describe(path, "unknown physic material '" + resourcePath + "'"));
 }
 
-void FieldCodec<std::shared_ptr<PhysicMaterial>>::Write(const std::shared_ptr<PhysicMaterial>& v, Json& out) {
+void FieldCodec<std::shared_ptr<PhysicMaterial>>::Write(const std::shared_ptr<PhysicMaterial>& v,
+                                                        Json& out) {
     if (!v)
         out = nullptr;
     else if (!v->resourcePath().empty())

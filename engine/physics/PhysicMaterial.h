@@ -28,11 +28,14 @@ public:
         v("frictionCombine", frictionCombine);
         v("bounceCombine", bounceCombine);
         FieldRule::Require(v, friction >= 0.0f, "friction", "friction must not be negative");
-        FieldRule::Require(v, bounciness >= 0.0f && bounciness <= 1.0f, "bounciness", "bounciness must be within 0..1");
-        FieldRule::Require(v, static_cast<int>(frictionCombine) >= 0 && static_cast<int>(frictionCombine) <= 3,
-                           "frictionCombine", "unknown combine mode");
-        FieldRule::Require(v, static_cast<int>(bounceCombine) >= 0 && static_cast<int>(bounceCombine) <= 3,
-                           "bounceCombine", "unknown combine mode");
+        FieldRule::Require(v, bounciness >= 0.0f && bounciness <= 1.0f, "bounciness",
+                           "bounciness must be within 0..1");
+        FieldRule::Require(
+            v, static_cast<int>(frictionCombine) >= 0 && static_cast<int>(frictionCombine) <= 3,
+            "frictionCombine", "unknown combine mode");
+        FieldRule::Require(
+            v, static_cast<int>(bounceCombine) >= 0 && static_cast<int>(bounceCombine) <= 3,
+            "bounceCombine", "unknown combine mode");
     }
 
     static std::vector<std::string> Extensions() { return {".physicMaterial.json"}; }
@@ -44,7 +47,8 @@ public:
 /// object an inline material owned by the component.
 template <>
 struct FieldCodec<std::shared_ptr<PhysicMaterial>> {
-    static void Read(const Json& j, std::shared_ptr<PhysicMaterial>& out, ReadContext& ctx, const std::string& path);
+    static void Read(const Json& j, std::shared_ptr<PhysicMaterial>& out, ReadContext& ctx,
+                     const std::string& path);
     static void Write(const std::shared_ptr<PhysicMaterial>& v, Json& out);
 };
 

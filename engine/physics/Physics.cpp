@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsBody.h"
 #include "engine/physics/detail/QueryScratch.h"
 
@@ -38,7 +39,8 @@ struct Filter {
 Filter MakeFilter(int layerMask, QueryTriggerInteraction q, const PhysicsWorld& world) {
     Filter f;
     f.layerMask = static_cast<uint32_t>(layerMask);
-    f.hitTriggers = q == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers() : q == QueryTriggerInteraction::Collide;
+    f.hitTriggers = q == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers()
+                                                            : q == QueryTriggerInteraction::Collide;
     return f;
 }
 
@@ -51,19 +53,23 @@ Collider* ColliderOf(const btCollisionObject* o, int child) {
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapCallback(const Filter& filter, QueryScratch& scratch) : filter_(filter), scratch_(scratch) {}
+    OverlapCallback(const Filter& filter, QueryScratch& scratch)
+        : filter_(filter), scratch_(scratch) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > kTouchSlop) return 0;
         // the probe may arrive as either wrapper
         bool probeFirst = w0->getCollisionObject() == &scratch_.probe;
-        Collider* c = probeFirst ? ColliderOf(w1->getCollisionObject(), index1) : ColliderOf(w0->getCollisionObject(), index0);
-        if (c && scratch_.Mark(c)) scratch_.candidates.push_back({c, 0.0f, btVector3(0, 0, 0), btVector3(0, 0, 0)});
+        Collider* c = probeFirst ? ColliderOf(w1->getCollisionObject(), index1)
+                                 : ColliderOf(w0->getCollisionObject(), index0);
+        if (c && scratch_.Mark(c))
+            scratch_.candidates.push_back({c, 0.0f, btVector3(0, 0, 0), btVector3(0, 0, 0)});
         return 0;
     }
 
@@ -81,19 +87,23 @@ public:
         return filter_.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         Collider* c = ColliderOf(r.m_hitCollisionObject, child);
         if (!c) return r.m_hitFraction;
         float distance = r.m_hitFraction * length_;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (scratch_.Mark(c)) {
             scratch_.candidates.push_back({c, distance, r.m_hitPointLocal, normal});
         } else {
             // m_closestHitFraction stays 1, so every collider along the way is reported
             for (auto& k : scratch_.candidates)
-                if (k.collider == c && distance < k.distance) k = {c, distance, r.m_hitPointLocal, normal};
+                if (k.collider == c && distance < k.distance)
+                    k = {c, distance, r.m_hitPointLocal, normal};
         }
         return r.m_hitFraction;
     }
@@ -112,14 +122,17 @@ public:
         return filter_.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         Collider* c = ColliderOf(r.m_collisionObject, child);
         if (!c) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 
@@ -131,7 +144,8 @@ private:
 };
 
 /// Collects the colliders overlapping a sphere into the scratch candidates.
-void CollectOverlaps(PhysicsWorld& world, QueryScratch& scratch, Vector3 center, float radius, const Filter& filter) {
+void CollectOverlaps(PhysicsWorld& world, QueryScratch& scratch, Vector3 center, float radius,
+                     const Filter& filter) {
     scratch.sphere.setUnscaledRadius(std::max(radius, kMinRadius));
     scratch.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(center)));
     OverlapCallback callback(filter, scratch);
@@ -144,15 +158,24 @@ void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float 
     hit.normal = normal;
     hit.distance = distance;
     hit.rigidbody = c->attachedRigidbody();
-    hit.transform = c->transform();
+    // the body's object when there is a body, as callers gather hits per body
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : c->transform();
 }
 
 }  // namespace
 
-Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
-void Physics::set_gravity(Vector3 value) { PhysicsWorld::Get().set_gravity(value); }
-bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
-void Physics::set_queriesHitTriggers(bool value) { PhysicsWorld::Get().set_queriesHitTriggers(value); }
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Get().gravity();
+}
+void Physics::set_gravity(Vector3 value) {
+    PhysicsWorld::Get().set_gravity(value);
+}
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Get().queriesHitTriggers();
+}
+void Physics::set_queriesHitTriggers(bool value) {
+    PhysicsWorld::Get().set_queriesHitTriggers(value);
+}
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsWorld::Get().IgnoreLayerCollision(layerA, layerB, ignore);
@@ -162,8 +185,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !PhysicsWorld::Get().layerCollisionMatrix().Collides(layerA, layerB);
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults, int layerMask,
-                                   QueryTriggerInteraction queryTriggers) {
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults,
+                                   int layerMask, QueryTriggerInteraction queryTriggers) {
     if (!results || maxResults <= 0 || radius < 0.0f) return 0;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.PrepareQuery();
@@ -173,16 +196,18 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** resu
     CollectOverlaps(world, scratch, center, radius, filter);
     auto& found = scratch.candidates;
     // creation order, so that the capped answer does not depend on the broadphase's history
-    std::sort(found.begin(), found.end(), [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
-        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
-    });
+    std::sort(found.begin(), found.end(),
+              [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
+                  return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+              });
     int count = std::min(maxResults, static_cast<int>(found.size()));
     for (int i = 0; i < count; ++i) results[i] = found[static_cast<size_t>(i)].collider;
     return count;
 }
 
-int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults,
-                                float maxDistance, int layerMask, QueryTriggerInteraction queryTriggers) {
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                RaycastHit* results, int maxResults, float maxDistance,
+                                int layerMask, QueryTriggerInteraction queryTriggers) {
     if (!results || maxResults <= 0 || radius < 0.0f) return 0;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.PrepareQuery();
@@ -200,10 +225,11 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
         world.bullet().convexSweepTest(&scratch.sphere, from, to, callback);
     }
     auto& found = scratch.candidates;
-    std::sort(found.begin(), found.end(), [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
-    });
+    std::sort(found.begin(), found.end(),
+              [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
+                  if (a.distance != b.distance) return a.distance < b.distance;
+                  return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+              });
     int count = std::min(maxResults, static_cast<int>(found.size()));
     for (int i = 0; i < count; ++i) {
         const auto& k = found[static_cast<size_t>(i)];
@@ -214,8 +240,8 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
     return count;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction queryTriggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction queryTriggers) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     PhysicsWorld& world = PhysicsWorld::Get();
@@ -228,7 +254,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     world.bullet().rayTest(from, to, callback);
     if (!callback.collider) return false;
     float distance = callback.m_closestHitFraction * length;
-    FillHit(hit, callback.collider, origin + dir * distance, detail::FromBt(callback.normal), distance);
+    FillHit(hit, callback.collider, origin + dir * distance, detail::FromBt(callback.normal),
+            distance);
     return true;
 }
 

@@ -27,19 +27,22 @@ public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-    /// Colliders overlapping the sphere, at most `maxResults`, ordered by creation; returns the count.
-    static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults,
-                                     int layerMask = AllLayers,
-                                     QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    /// Colliders overlapping the sphere, at most `maxResults`, ordered by creation; returns the
+    /// count.
+    static int OverlapSphereNonAlloc(
+        Vector3 center, float radius, Collider** results, int maxResults, int layerMask = AllLayers,
+        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders the sphere touches when swept from `origin` along `direction` for `maxDistance`,
     /// nearest first, at most `maxResults`. Colliders it overlaps at the start count with
     /// distance 0 — with a zero direction or distance these are all it reports.
-    static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults,
-                                  float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,
-                                  QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    static int SphereCastNonAlloc(
+        Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults,
+        float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,
+        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     /// The nearest collider the ray hits within `maxDistance` (a zero direction hits nothing).
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = AllLayers,
                         QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
 };
 

@@ -12,7 +12,9 @@ int ReadLayer(const Json& j, const ReadContext& ctx, const std::string& path, bo
         every = true;
         return 0;
     }
-    if (!j.is_number_integer()) throw SerializationError(ctx.Describe(path, "expected a layer number or \"*\", got " + j.dump()));
+    if (!j.is_number_integer())
+        throw SerializationError(
+            ctx.Describe(path, "expected a layer number or \"*\", got " + j.dump()));
     int layer = j.get<int>();
     if (layer < 0 || layer >= LayerCollisionMatrix::kLayerCount)
         throw SerializationError(ctx.Describe(path, "layer " + j.dump() + " is outside 0..31"));
@@ -29,7 +31,8 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "notes") {
-            if (!it->is_array() && !it->is_string()) detail::Mismatch(ctx, key, "a list of strings", *it);
+            if (!it->is_array() && !it->is_string())
+                detail::Mismatch(ctx, key, "a list of strings", *it);
         } else if (key == "gravity") {
             FieldCodec<Vector3>::Read(*it, s.gravity, ctx, key);
         } else if (key == "queriesHitTriggers") {
@@ -40,7 +43,8 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
                 const Json& pair = (*it)[i];
                 std::string path = key + "[" + std::to_string(i) + "]";
                 if (!pair.is_array() || pair.size() != 2)
-                    throw SerializationError(ctx.Describe(path, "expected a pair [layer, layer], got " + pair.dump()));
+                    throw SerializationError(
+                        ctx.Describe(path, "expected a pair [layer, layer], got " + pair.dump()));
                 bool everyA, everyB;
                 int a = ReadLayer(pair[0], ctx, path, everyA);
                 int b = ReadLayer(pair[1], ctx, path, everyB);

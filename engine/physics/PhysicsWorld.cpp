@@ -26,20 +26,28 @@ constexpr float kDriveSweepThreshold = 1e-3f;
 
 int Priority(PhysicMaterialCombine m) {
     switch (m) {
-        case PhysicMaterialCombine::Average: return 0;
-        case PhysicMaterialCombine::Minimum: return 1;
-        case PhysicMaterialCombine::Multiply: return 2;
-        case PhysicMaterialCombine::Maximum: return 3;
+        case PhysicMaterialCombine::Average:
+            return 0;
+        case PhysicMaterialCombine::Minimum:
+            return 1;
+        case PhysicMaterialCombine::Multiply:
+            return 2;
+        case PhysicMaterialCombine::Maximum:
+            return 3;
     }
     return 0;
 }
 
 float Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {
     switch (Priority(a) >= Priority(b) ? a : b) {
-        case PhysicMaterialCombine::Average: return 0.5f * (x + y);
-        case PhysicMaterialCombine::Minimum: return std::min(x, y);
-        case PhysicMaterialCombine::Multiply: return x * y;
-        case PhysicMaterialCombine::Maximum: return std::max(x, y);
+        case PhysicMaterialCombine::Average:
+            return 0.5f * (x + y);
+        case PhysicMaterialCombine::Minimum:
+            return std::min(x, y);
+        case PhysicMaterialCombine::Multiply:
+            return x * y;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(x, y);
     }
     return 0.5f * (x + y);
 }
@@ -70,7 +78,8 @@ float BulletDamping(float drag, float dt) {
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     switch (g.shape) {
         case ColliderGeometry::Shape::Box: {
-            btVector3 half(std::max(g.halfExtents.x, kMinExtent), std::max(g.halfExtents.y, kMinExtent),
+            btVector3 half(std::max(g.halfExtents.x, kMinExtent),
+                           std::max(g.halfExtents.y, kMinExtent),
                            std::max(g.halfExtents.z, kMinExtent));
             auto box = std::make_unique<btBoxShape>(half);
             // the margin lies inside the box; it must not exceed a thin box's half thickness
@@ -98,7 +107,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
     // statics are refreshed when they move, so the step only recomputes boxes of moving bodies
     world_->setForceUpdateAllAabbs(false);
     emptyShape_ = std::make_unique<btEmptyShape>();
@@ -136,14 +146,17 @@ PhysicsWorld::~PhysicsWorld() {
     config_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().Service<PhysicsWorld>();
+}
 
 void PhysicsWorld::set_gravity(Vector3 value) {
     gravity_ = value;
     world_->setGravity(detail::ToBt(value));
     // Bullet only tells awake bodies; sleeping ones must not wake up with the old gravity
     for (auto& b : bodies_)
-        if (btRigidBody* rb = b->rigid(); rb && b->rigidbody && b->rigidbody->useGravity()) rb->setGravity(detail::ToBt(value));
+        if (btRigidBody* rb = b->rigid(); rb && b->rigidbody && b->rigidbody->useGravity())
+            rb->setGravity(detail::ToBt(value));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -172,7 +185,8 @@ void PhysicsWorld::AttachRigidbody(Rigidbody& rigidbody) {
     if (rigidbody.body_) return;
     PhysicsBody& b = BodyFor(rigidbody.gameObject());
     if (b.rigidbody) {
-        Log::Warning("'" + rigidbody.name() + "' has more than one Rigidbody; only the first one moves it");
+        Log::Warning("'" + rigidbody.name() +
+                     "' has more than one Rigidbody; only the first one moves it");
         return;
     }
     b.rigidbody = &rigidbody;
@@ -204,9 +218,12 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     PhysicsBody* b = collider.body_;
     if (!b) return;
     collider.body_ = nullptr;
-    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &collider), b->colliders.end());
-    // the shape keeps its child slots until the rebuild; nothing may reach the gone collider meanwhile
-    std::replace(b->shapeColliders.begin(), b->shapeColliders.end(), &collider, static_cast<Collider*>(nullptr));
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &collider),
+                       b->colliders.end());
+    // the shape keeps its child slots until the rebuild; nothing may reach the gone collider
+    // meanwhile
+    std::replace(b->shapeColliders.begin(), b->shapeColliders.end(), &collider,
+                 static_cast<Collider*>(nullptr));
     MarkDirty(*b, true);
     RemoveIfEmpty(*b);
 }
@@ -302,7 +319,8 @@ void PhysicsWorld::BuildShape(PhysicsBody& b) {
     Vector3 scale = b.transform->lossyScale();
     b.lastScale = scale;
     b.shapeColliders.clear();
-    bool anySolid = std::any_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return !c->isTrigger(); });
+    bool anySolid = std::any_of(b.colliders.begin(), b.colliders.end(),
+                                [](Collider* c) { return !c->isTrigger(); });
     for (Collider* c : b.colliders)
         if (!anySolid || !c->isTrigger()) b.shapeColliders.push_back(c);
     if (b.shapeColliders.size() < b.colliders.size())
@@ -318,18 +336,22 @@ void PhysicsWorld::BuildShape(PhysicsBody& b) {
         root = b.shapes.back().get();
         b.shapeOffset = g.center;
     } else if (b.shapeColliders.size() > 1) {
-        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapeColliders.size()));
+        b.compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapeColliders.size()));
         for (Collider* c : b.shapeColliders) {
             ColliderGeometry g = c->Geometry(scale);
             b.shapes.push_back(MakeShape(g));
-            b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), detail::ToBt(g.center)), b.shapes.back().get());
+            b.compound->addChildShape(
+                btTransform(btQuaternion::getIdentity(), detail::ToBt(g.center)),
+                b.shapes.back().get());
         }
         root = b.compound.get();
     }
 
     const PhysicMaterial fallback;
     const PhysicMaterial* material = &fallback;
-    if (!b.shapeColliders.empty() && b.shapeColliders.front()->material()) material = b.shapeColliders.front()->material().get();
+    if (!b.shapeColliders.empty() && b.shapeColliders.front()->material())
+        material = b.shapeColliders.front()->material().get();
     b.friction = material->friction;
     b.bounciness = material->bounciness;
     b.frictionCombine = material->frictionCombine;
@@ -342,8 +364,9 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
     b.collides = !b.shapeColliders.empty() && (!b.rigidbody || b.rigidbody->detectCollisions());
     o->setFriction(b.friction);
     o->setRestitution(b.bounciness);
-    int flags = o->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = o->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     btRigidBody* rb = b.rigid();
     if (!rb) {
@@ -361,7 +384,8 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
         b.dynamic = false;
     } else {
         btVector3 inertia(0, 0, 0);
-        if (!b.shapeColliders.empty()) o->getCollisionShape()->calculateLocalInertia(r.mass(), inertia);
+        if (!b.shapeColliders.empty())
+            o->getCollisionShape()->calculateLocalInertia(r.mass(), inertia);
         rb->setMassProps(r.mass(), inertia);
         rb->setCollisionFlags(flags);
         rb->forceActivationState(ACTIVE_TAG);
@@ -369,15 +393,20 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
         b.dynamic = true;
     }
     RigidbodyConstraints k = r.constraints();
-    auto axis = [k](RigidbodyConstraints bit) { return HasAll(k, bit) ? btScalar(0) : btScalar(1); };
-    rb->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX), axis(RigidbodyConstraints::FreezePositionY),
+    auto axis = [k](RigidbodyConstraints bit) {
+        return HasAll(k, bit) ? btScalar(0) : btScalar(1);
+    };
+    rb->setLinearFactor(btVector3(axis(RigidbodyConstraints::FreezePositionX),
+                                  axis(RigidbodyConstraints::FreezePositionY),
                                   axis(RigidbodyConstraints::FreezePositionZ)));
-    rb->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX), axis(RigidbodyConstraints::FreezeRotationY),
+    rb->setAngularFactor(btVector3(axis(RigidbodyConstraints::FreezeRotationX),
+                                   axis(RigidbodyConstraints::FreezeRotationY),
                                    axis(RigidbodyConstraints::FreezeRotationZ)));
     rb->updateInertiaTensor();
     float linear = BulletDamping(r.drag(), configuredStep_);
     rb->setDamping(linear, BulletDamping(r.angularDrag(), configuredStep_));
-    b.linearDampingFactor = configuredStep_ > 0.0f ? std::pow(1.0f - linear, configuredStep_) : 1.0f;
+    b.linearDampingFactor =
+        configuredStep_ > 0.0f ? std::pow(1.0f - linear, configuredStep_) : 1.0f;
     if (b.linearDampingFactor <= 1e-6f) b.linearDampingFactor = 1.0f;
     if (r.useGravity()) {
         rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -442,7 +471,8 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
         }
         Vector3 position = t->position();
         Quaternion rotation = t->rotation();
-        if (!detail::SameBits(position, b.lastPosition) || !detail::SameBits(rotation, b.lastRotation))
+        if (!detail::SameBits(position, b.lastPosition) ||
+            !detail::SameBits(rotation, b.lastRotation))
             Teleport(b, position, rotation);
         if (b.isRigid) ApplyMoves(b, dt);
     }
@@ -509,7 +539,8 @@ void PhysicsWorld::WriteBack() {
             btScalar along = std::clamp(v.dot(dir), btScalar(0), speed);
             rb->setLinearVelocity(v - dir * along);
             b.driving = false;
-            bool continuous = b.rigidbody && b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Discrete;
+            bool continuous = b.rigidbody && b.rigidbody->collisionDetectionMode() !=
+                                                 CollisionDetectionMode::Discrete;
             rb->setCcdMotionThreshold(continuous ? b.ccdThreshold : 0.0f);
         }
         if ((b.dynamic && rb->isActive()) || b.writeBack) {

@@ -24,11 +24,19 @@ btRigidBody* Live(detail::PhysicsBody* body) {
 
 }  // namespace
 
-Rigidbody::~Rigidbody() { Leave(); }
+Rigidbody::~Rigidbody() {
+    Leave();
+}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().AttachRigidbody(*this); }
-void Rigidbody::OnDisable() { Leave(); }
-void Rigidbody::OnDestroy() { Leave(); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().AttachRigidbody(*this);
+}
+void Rigidbody::OnDisable() {
+    Leave();
+}
+void Rigidbody::OnDestroy() {
+    Leave();
+}
 
 void Rigidbody::Leave() {
     if (body_) body_->world->DetachRigidbody(*this);
@@ -40,8 +48,8 @@ void Rigidbody::ConfigChanged() {
 
 void Rigidbody::set_mass(float value) {
     if (!(value > 0.0f)) {
-        Log::Warning("Rigidbody of '" + name() + "': mass must be greater than 0, " + std::to_string(value) +
-                     " was refused");
+        Log::Warning("Rigidbody of '" + name() + "': mass must be greater than 0, " +
+                     std::to_string(value) + " was refused");
         return;
     }
     mass_ = value;

@@ -42,7 +42,9 @@ public:
     RigidbodyConstraints constraints() const { return constraints_; }
     void set_constraints(RigidbodyConstraints value);
     /// True when rotation about every axis is frozen.
-    bool freezeRotation() const { return HasAll(constraints_, RigidbodyConstraints::FreezeRotation); }
+    bool freezeRotation() const {
+        return HasAll(constraints_, RigidbodyConstraints::FreezeRotation);
+    }
     void set_freezeRotation(bool value);
     CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
     void set_collisionDetectionMode(CollisionDetectionMode value);
@@ -91,10 +93,15 @@ public:
                                   : (constraints_ & ~RigidbodyConstraints::FreezeRotation);
             FieldRule::Require(v, mass_ > 0.0f, "mass", "mass must be greater than 0");
             FieldRule::Require(v, drag_ >= 0.0f, "drag", "drag must not be negative");
-            FieldRule::Require(v, angularDrag_ >= 0.0f, "angularDrag", "angularDrag must not be negative");
-            FieldRule::Require(v, (static_cast<int>(constraints_) & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) == 0,
+            FieldRule::Require(v, angularDrag_ >= 0.0f, "angularDrag",
+                               "angularDrag must not be negative");
+            FieldRule::Require(v,
+                               (static_cast<int>(constraints_) &
+                                ~static_cast<int>(RigidbodyConstraints::FreezeAll)) == 0,
                                "constraints", "unknown constraint bits");
-            FieldRule::Require(v, static_cast<int>(collisionDetectionMode_) >= 0 && static_cast<int>(collisionDetectionMode_) <= 3,
+            FieldRule::Require(v,
+                               static_cast<int>(collisionDetectionMode_) >= 0 &&
+                                   static_cast<int>(collisionDetectionMode_) <= 3,
                                "collisionDetectionMode", "unknown collision detection mode");
             ConfigChanged();
         }

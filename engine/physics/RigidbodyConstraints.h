@@ -23,9 +23,12 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 /// True when every bit of `bits` is set in `set`.
-constexpr bool HasAll(RigidbodyConstraints set, RigidbodyConstraints bits) { return (set & bits) == bits; }
+constexpr bool HasAll(RigidbodyConstraints set, RigidbodyConstraints bits) {
+    return (set & bits) == bits;
+}
 
 }  // namespace engine

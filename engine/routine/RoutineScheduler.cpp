@@ -32,6 +32,10 @@ RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
     entry->host = Handle<Behaviour>(host);
     entry->hostKey = host;
     entry->root = routine.release();
+    if (entry->root && entry->root.done()) {  // already run to its end as a nested routine
+        entry->root.destroy();
+        entry->root = {};
+    }
     if (!entry->root) {
         entry->finished = true;
         return RoutineHandle(entry);
@@ -81,6 +85,10 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* host) {
+    // runs for every behaviour that is deactivated or destroyed, most of which host nothing
+    bool any = std::any_of(entries_.begin(), entries_.end(),
+                           [host](const std::shared_ptr<RoutineEntry>& e) { return !e->finished && e->hostKey == host; });
+    if (!any) return;
     // copy: finishing a routine may destroy frames whose destructors start or stop others
     auto snapshot = entries_;
     for (auto& entry : snapshot) {

@@ -120,20 +120,27 @@ private:
             ApplyCommon(node, go, path);
             if (auto it = node.find("components"); it != node.end()) {
                 if (!it->is_array()) Fail(path, "components", "expected a list");
+                // each entry takes its own component: reading one component twice would replace
+                // lists whose references are still waiting to be resolved
+                std::set<const Component*> taken;
                 for (const auto& entry : *it) {
                     std::string type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
                                            ? entry["type"].get<std::string>()
                                            : "";
                     const ComponentRegistry::Entry* reg = ComponentRegistry::Find(type);
                     if (!reg) Fail(path, "components", "unknown component type '" + type + "'");
-                    // the first component of exactly the registered type, else the first derived
-                    // one; the reader casts to that type, so nothing else may be picked
+                    // the first free component of exactly the registered type, else the first free
+                    // derived one; the reader casts to that type, so nothing else may be picked
                     Component* target = nullptr;
                     for (auto& c : go->components())
-                        if (!target && reg->isType(*c)) target = c.get();
+                        if (!target && !taken.count(c.get()) && reg->isType(*c)) target = c.get();
                     for (auto& c : go->components())
-                        if (!target && reg->isA(*c)) target = c.get();
-                    if (!target) Fail(path, "components", "the template root has no " + type + " to override");
+                        if (!target && !taken.count(c.get()) && reg->isA(*c)) target = c.get();
+                    if (!target)
+                        Fail(path, "components",
+                             "the template root has no " + std::string(taken.empty() ? "" : "further ") + type +
+                                 " to override");
+                    taken.insert(target);
                     pending_.push_back({target, reg, &entry, path, type});
                 }
             }

@@ -54,9 +54,8 @@ TEST_F(ChestState, AskingAboutAChestNeverOpenedGivesZerosAndCreatesNothing) {
 TEST_F(ChestState, AFirstPartDrawCreatesAnUnopenedChestRecord) {
     const ChestStaticData daily = Chest("daily");
     chests.IncreaseChestPartCount(daily, PartOf(ChestPartItemType::Resource, "coins"));
-    EXPECT_EQ(Text(),
-              R"({"_chests":[{"Ident":"daily","Tries":0,"Count":0,"LastUpdateTime":0,)"
-              R"("partsCounts":[{"Ident":"Resource_coins","Count":1}]}]})");
+    EXPECT_EQ(Text(), R"({"_chests":[{"Ident":"daily","Tries":0,"Count":0,"LastUpdateTime":0,)"
+                      R"("partsCounts":[{"Ident":"Resource_coins","Count":1}]}]})");
     EXPECT_EQ(chests.GetChestCounts(daily), 0);
     EXPECT_EQ(chests.GetChestTries(daily), 0);
     EXPECT_EQ(events, 1);
@@ -75,16 +74,18 @@ TEST_F(ChestState, PartKeysCombineKindAndIdentPerChest) {
     chests.IncreaseChestPartCount(daily, resourceXAgain);
     chests.IncreaseChestPartCount(weekly, chestX);
 
-    EXPECT_EQ(chests.GetChestPartCounts(daily, resourceX), 2) << "same kind and Ident share a counter";
+    EXPECT_EQ(chests.GetChestPartCounts(daily, resourceX), 2)
+        << "same kind and Ident share a counter";
     EXPECT_EQ(chests.GetChestPartCounts(daily, chestX), 1);
     EXPECT_EQ(chests.GetChestPartCounts(weekly, chestX), 1) << "each chest counts its own draws";
     EXPECT_EQ(chests.GetChestPartCounts(weekly, resourceX), 0);
     EXPECT_EQ(chests.GetChestPartCounts(Chest("Daily"), resourceX), 0) << "Idents compare exactly";
-    EXPECT_EQ(Text(),
-              R"({"_chests":[{"Ident":"daily","Tries":0,"Count":0,"LastUpdateTime":0,"partsCounts":[)"
-              R"({"Ident":"Resource_X","Count":2},{"Ident":"Chest_X","Count":1}]},)"
-              R"({"Ident":"weekly","Tries":0,"Count":0,"LastUpdateTime":0,"partsCounts":[)"
-              R"({"Ident":"Chest_X","Count":1}]}]})");
+    EXPECT_EQ(
+        Text(),
+        R"({"_chests":[{"Ident":"daily","Tries":0,"Count":0,"LastUpdateTime":0,"partsCounts":[)"
+        R"({"Ident":"Resource_X","Count":2},{"Ident":"Chest_X","Count":1}]},)"
+        R"({"Ident":"weekly","Tries":0,"Count":0,"LastUpdateTime":0,"partsCounts":[)"
+        R"({"Ident":"Chest_X","Count":1}]}]})");
     EXPECT_EQ(events, 4);
 }
 
@@ -109,7 +110,8 @@ TEST_F(ChestState, OpeningsCountTogetherAndStampTheLatestTime) {
 TEST_F(ChestState, AStoredDocumentReplacesTheRecordsAndKeepsTheirOrder) {
     chests.IncreaseChest(Chest("gone"));
     JsonUtils::FromJsonOverwrite(
-        R"({"_chests":[{"Ident":"b","Tries":7,"Count":3,"LastUpdateTime":99},{"Ident":"a"}]})", chests);
+        R"({"_chests":[{"Ident":"b","Tries":7,"Count":3,"LastUpdateTime":99},{"Ident":"a"}]})",
+        chests);
     EXPECT_EQ(chests.GetChestCounts(Chest("gone")), 0);
     EXPECT_EQ(chests.GetChestTries(Chest("b")), 7) << "stored counters may differ from each other";
     EXPECT_EQ(chests.GetChestCounts(Chest("b")), 3);

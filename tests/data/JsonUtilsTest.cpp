@@ -51,9 +51,8 @@ TEST(JsonUtils, IsEscapedCountsTheBackslashesRightBefore) {
         bool expected;
     };
     const Case cases[] = {
-        {R"(a")", 1, false},  {R"(\")", 1, true},   {R"(\\")", 2, false},
-        {R"(\\\")", 3, true}, {R"(x\y")", 3, false}, {R"(\")", 0, false},
-        {R"(a\)", 9, true},   {R"(a\)", -1, false},
+        {R"(a")", 1, false},   {R"(\")", 1, true},  {R"(\\")", 2, false}, {R"(\\\")", 3, true},
+        {R"(x\y")", 3, false}, {R"(\")", 0, false}, {R"(a\)", 9, true},   {R"(a\)", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.index));
@@ -71,7 +70,8 @@ TEST(JsonUtils, RepeatRepeatsAndTreatsNonPositiveCountsAsNone) {
 
 TEST(JsonUtils, GetArrayReadsABareArray) {
     EXPECT_EQ(JsonUtils::GetArray<int>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(JsonUtils::GetArray<std::string>(R"([" a","b"])"), (std::vector<std::string>{" a", "b"}));
+    EXPECT_EQ(JsonUtils::GetArray<std::string>(R"([" a","b"])"),
+              (std::vector<std::string>{" a", "b"}));
     EXPECT_TRUE(JsonUtils::GetArray<int>("[]").empty());
     EXPECT_THROW(JsonUtils::GetArray<int>(R"([1,"2"])"), engine::SerializationError);
     EXPECT_THROW(JsonUtils::GetArray<int>("3"), engine::SerializationError);

@@ -152,7 +152,8 @@ TEST_F(SaveAndLoad, SecondStartReadsTheProfileAndOnlyMovesTheLoginTime) {
     const uint32_t registered = firstGod["_statistics"]["_registrationTime"];
 
     // stored times are whole seconds: wait for the next one so the new login can differ
-    while (TimeUtils::EpochNow() == registered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (TimeUtils::EpochNow() == registered)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     Session& second = Restart();
     EXPECT_EQ(second.registrations->count, 0);
@@ -162,7 +163,8 @@ TEST_F(SaveAndLoad, SecondStartReadsTheProfileAndOnlyMovesTheLoginTime) {
     const nlohmann::json god = Stored("god");
     EXPECT_EQ(god["_statistics"]["_registrationTime"], registered);
     EXPECT_GT(god["_statistics"]["_lastLoginTime"].get<uint32_t>(), registered);
-    EXPECT_EQ(Session::Store().GetString("chests"), chests) << "loading alone does not rewrite the chests";
+    EXPECT_EQ(Session::Store().GetString("chests"), chests)
+        << "loading alone does not rewrite the chests";
     ChestStaticData daily;
     daily.Ident = "daily";
     EXPECT_EQ(second.data->Chests.GetChestCounts(daily), 1);
@@ -175,11 +177,12 @@ TEST_F(SaveAndLoad, DocumentsAreStoredCompactInDeclarationOrder) {
     god.AddItemAmount(ChestPartItemType::Social, "fb\"x\"", 1);
     god.set_Name("Zo\xc3\xab");
     const uint32_t login = god.Statistics().LastLoginTime();
-    EXPECT_EQ(Session::Store().GetString("god"),
-              R"({"_statistics":{"_registrationTime":)" + std::to_string(login) +
-                  R"(,"_lastLoginTime":)" + std::to_string(login) +
-                  R"(,"_gamesStarted":0,"_gamesFinished":0},"_items":[{"Type":0,"Ident":"coins","Amount":5},)"
-                  R"({"Type":2,"Ident":"fb\"x\"","Amount":1}],"_name":"Zoë"})");
+    EXPECT_EQ(
+        Session::Store().GetString("god"),
+        R"({"_statistics":{"_registrationTime":)" + std::to_string(login) +
+            R"(,"_lastLoginTime":)" + std::to_string(login) +
+            R"(,"_gamesStarted":0,"_gamesFinished":0},"_items":[{"Type":0,"Ident":"coins","Amount":5},)"
+            R"({"Type":2,"Ident":"fb\"x\"","Amount":1}],"_name":"Zoë"})");
 
     ChestStaticData daily;
     daily.Ident = "daily";
@@ -191,7 +194,8 @@ TEST_F(SaveAndLoad, DocumentsAreStoredCompactInDeclarationOrder) {
     const uint32_t opened = s.data->Chests.GetChestLastUpdateTime(daily);
     EXPECT_EQ(Session::Store().GetString("chests"),
               R"({"_chests":[{"Ident":"daily","Tries":1,"Count":1,"LastUpdateTime":)" +
-                  std::to_string(opened) + R"(,"partsCounts":[{"Ident":"Resource_gems","Count":1}]}]})");
+                  std::to_string(opened) +
+                  R"(,"partsCounts":[{"Ident":"Resource_gems","Count":1}]}]})");
 }
 
 TEST_F(SaveAndLoad, AnUnsetNameIsStoredAsTheEmptyString) {
@@ -206,7 +210,8 @@ TEST_F(SaveAndLoad, ABurstOfChangesStoresEveryTimeAndFlushesOnceAfterTheLast) {
     LogCapture log;
     for (int frame = 0; frame < 5; ++frame) {  // 5 frames of 1/60 s: all within 0.1 s
         s.data->God().AddItemAmount(R, "coins", 1);
-        EXPECT_EQ(nlohmann::json::parse(Session::Store().GetString("god"))["_items"][0]["Amount"], 2 * frame + 1)
+        EXPECT_EQ(nlohmann::json::parse(Session::Store().GetString("god"))["_items"][0]["Amount"],
+                  2 * frame + 1)
             << "the store holds the latest state at once";
         s.data->God().AddItemAmount(R, "coins", 1);
         s.engine.Step();
@@ -248,11 +253,13 @@ TEST_F(SaveAndLoad, AnUnreadableDocumentIsSetAsideAndTheLoadGoesOn) {
         EXPECT_EQ(Session::Store().GetString("god.corrupt"), document);
         bool named = false;
         for (const auto& line : log.lines)
-            named |= line.type == engine::LogType::Error && line.message.find("\"god\"") != std::string::npos;
+            named |= line.type == engine::LogType::Error &&
+                     line.message.find("\"god\"") != std::string::npos;
         EXPECT_TRUE(named) << "an error names the key";
 
         const nlohmann::json god = Stored("god");
-        EXPECT_EQ(god["_statistics"]["_gamesStarted"], 0) << "nothing of the bad document was applied";
+        EXPECT_EQ(god["_statistics"]["_gamesStarted"], 0)
+            << "nothing of the bad document was applied";
         EXPECT_EQ(god["_statistics"]["_registrationTime"], god["_statistics"]["_lastLoginTime"]);
         EXPECT_EQ(god["_name"], "");
         s.Settle();
@@ -276,7 +283,8 @@ TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
     ChestStaticData daily;
     daily.Ident = "daily";
     EXPECT_EQ(s.data->Chests.GetChestCounts(daily), 0);
-    EXPECT_EQ(Session::Store().GetString("chests.corrupt"), R"({"_chests":[{"Ident":"daily","Count":"two"}]})");
+    EXPECT_EQ(Session::Store().GetString("chests.corrupt"),
+              R"({"_chests":[{"Ident":"daily","Count":"two"}]})");
     EXPECT_FALSE(Session::Store().HasKey("chests")) << "the bad value does not trip the next start";
     EXPECT_TRUE(log.Contains("\"chests\""));
     EXPECT_TRUE(s.server->UserLoaded());

@@ -133,12 +133,16 @@ TEST(UserInventory, AddAndSetFollowTheEntryRules) {
          1},
         {"AddItems adds record by record, one event each",
          {{0, "coins", 1}},
-         [](UserData& u) { u.AddItems({{R, "coins", 2}, {C, "box", 1}, {R, "coins", 3}}); },
+         [](UserData& u) {
+             u.AddItems({{R, "coins", 2}, {C, "box", 1}, {R, "coins", 3}});
+         },
          {{0, "coins", 6}, {1, "box", 1}},
          3},
         {"RemoveItems removes record by record and a shortfall removes the entry",
          {{0, "coins", 5}, {0, "gems", 2}},
-         [](UserData& u) { u.RemoveItems({{R, "coins", 2}, {R, "gems", 9}, {R, "coins", 1}}); },
+         [](UserData& u) {
+             u.RemoveItems({{R, "coins", 2}, {R, "gems", 9}, {R, "coins", 1}});
+         },
          {{0, "coins", 2}},
          3},
     };
@@ -169,7 +173,8 @@ TEST(UserInventory, HasItemComparesIn64BitsForUnsignedAmountsAnd32BitsForRecords
     const Case cases[] = {
         {"exactly the held amount suffices", user.HasItem(R, "coins", 5u), true},
         {"one more does not", user.HasItem(R, "coins", 6u), false},
-        {"the largest unsigned amount is not read as -1", user.HasItem(R, "coins", UINT32_MAX), false},
+        {"the largest unsigned amount is not read as -1", user.HasItem(R, "coins", UINT32_MAX),
+         false},
         {"a negative holding never suffices, not even for 0", user.HasItem(R, "debt", 0u), false},
         {"an item not held suffices for 0", user.HasItem(R, "none", 0u), true},
         {"the kind is part of the match", user.HasItem(C, "coins", 1u), false},
@@ -177,7 +182,8 @@ TEST(UserInventory, HasItemComparesIn64BitsForUnsignedAmountsAnd32BitsForRecords
         {"the resource form with too much", user.HasItem(coins, 6u), false},
         {"a record of the held amount", user.HasItem(UserItemData(R, "coins", 5)), true},
         {"a record compares as signed 32-bit", user.HasItem(UserItemData(R, "debt", -5)), true},
-        {"a record of 0 against a negative holding", user.HasItem(UserItemData(R, "debt", 0)), false},
+        {"a record of 0 against a negative holding", user.HasItem(UserItemData(R, "debt", 0)),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,8 +261,9 @@ TEST(UserInventory, GetItemsSelectsByCatalogueTypeAndHandsOutLiveEntries) {
 TEST(UserProfile, NameChangesRaiseTheNameEventThenTheChangeEvent) {
     UserData user;
     std::vector<std::string> journal;
-    user.UserNameChangedEvent.Subscribe(
-        [&](const std::string& newName) { journal.push_back("name:" + newName + "/" + user.Name()); });
+    user.UserNameChangedEvent.Subscribe([&](const std::string& newName) {
+        journal.push_back("name:" + newName + "/" + user.Name());
+    });
     user.UserDataChangedEvent.Subscribe([&] { journal.push_back("changed"); });
 
     user.set_Name("Ann");
@@ -279,7 +286,8 @@ TEST(UserProfile, LastLoginAlwaysRaisesAndFixesTheRegistrationTimeOnce) {
     EventCounter changes(stats.DataChangedEvent);
     EventCounter profileChanges(user.UserDataChangedEvent);
     auto registration = [&] {
-        return nlohmann::json::parse(user.ToJson())["_statistics"]["_registrationTime"].get<uint32_t>();
+        return nlohmann::json::parse(user.ToJson())["_statistics"]["_registrationTime"]
+            .get<uint32_t>();
     };
 
     stats.set_LastLoginTime(1000);
@@ -297,8 +305,9 @@ TEST(UserProfile, LastLoginAlwaysRaisesAndFixesTheRegistrationTimeOnce) {
     stats.set_GamesFinished(2);
     EXPECT_EQ(changes.count, 5);
     EXPECT_EQ(profileChanges.count, 0) << "statistics raise their own event only";
-    EXPECT_EQ(nlohmann::ordered_json::parse(user.ToJson())["_statistics"].dump(),
-              R"({"_registrationTime":1000,"_lastLoginTime":2000,"_gamesStarted":4,"_gamesFinished":2})");
+    EXPECT_EQ(
+        nlohmann::ordered_json::parse(user.ToJson())["_statistics"].dump(),
+        R"({"_registrationTime":1000,"_lastLoginTime":2000,"_gamesStarted":4,"_gamesFinished":2})");
 }
 
 TEST(UserProfile, TutorialRaisesOnEveryWriteAndPrivacyOnlyOnChange) {
@@ -326,7 +335,8 @@ TEST(UserProfile, ReadingADocumentOverwritesInPlaceAndKeepsSubscriptions) {
     EventCounter changes(user.UserDataChangedEvent);
     EventCounter statChanges(user.Statistics().DataChangedEvent);
 
-    user.FromJsonOverwrite(R"({"_items":[{"Type":1,"Ident":"box","Amount":2},{"Ident":"gems"}],"extra":1})");
+    user.FromJsonOverwrite(
+        R"({"_items":[{"Type":1,"Ident":"box","Amount":2},{"Ident":"gems"}],"extra":1})");
     EXPECT_EQ(user.Name(), "Old") << "an absent member leaves its field";
     std::vector<Entry> expected = {{1, "box", 2}, {0, "gems", 0}};
     EXPECT_EQ(StoredItems(user), expected) << "the list is replaced; elements start from defaults";

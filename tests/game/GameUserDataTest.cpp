@@ -35,11 +35,11 @@ TEST(LevelProgress, WritingTheIndexComparesAsWrittenAndStoresNoNegatives) {
     };
     const Case cases[] = {
         {0, -3, 0, 1},  // differs from 0 as written, so it raises though 0 stays
-        {0, 0, 0, 0},   {0, 1, 1, 1}, {4, 4, 4, 0}, {4, 5, 5, 1},
-        {4, -1, 0, 1},  {4, 2, 2, 1},
+        {0, 0, 0, 0},  {0, 1, 1, 1}, {4, 4, 4, 0}, {4, 5, 5, 1}, {4, -1, 0, 1}, {4, 2, 2, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", written " + std::to_string(c.written));
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", written " +
+                     std::to_string(c.written));
         GameUserData user;
         user.set_CurrentLevelIndex(c.stored);
         int events = 0;
@@ -69,7 +69,8 @@ TEST(LevelProgress, ADocumentWithoutTheIndexLeavesItAndANegativeOneReadsAsZero) 
     EXPECT_EQ(user.Name(), "Ann");
     profile.FromJsonOverwrite(R"({"_currentLevelIndex":-7})");
     EXPECT_EQ(user.CurrentLevelIndex(), 0);
-    EXPECT_THROW(profile.FromJsonOverwrite(R"({"_currentLevelIndex":"one"})"), engine::SerializationError);
+    EXPECT_THROW(profile.FromJsonOverwrite(R"({"_currentLevelIndex":"one"})"),
+                 engine::SerializationError);
     EXPECT_EQ(user.CurrentLevelIndex(), 0);
 }
 
@@ -78,12 +79,14 @@ class GameSave : public ::testing::Test {
 protected:
     struct Session {
         engine::Engine engine;
-        std::shared_ptr<GameDynamicDataContainer> data = std::make_shared<GameDynamicDataContainer>();
+        std::shared_ptr<GameDynamicDataContainer> data =
+            std::make_shared<GameDynamicDataContainer>();
         RegistrationCounter* registrations = nullptr;
         ServerManager* server = nullptr;
         Session() {
             auto* registry = engine::GameObject::Create("Registry")->AddComponent<GameManager>();
-            registrations = registry->AddManager<AnalyticsManager>()->AddManager<RegistrationCounter>();
+            registrations =
+                registry->AddManager<AnalyticsManager>()->AddManager<RegistrationCounter>();
             registry->AddManager(std::static_pointer_cast<IBaseManager>(data));
             server = registry->AddManager<ServerManager>();
         }
@@ -113,9 +116,11 @@ TEST_F(GameSave, TheProfileDocumentEndsWithTheLevelIndexAndSurvivesARestart) {
     first.data->God().set_CurrentLevelIndex(3);
     const uint32_t login = first.data->God().Statistics().LastLoginTime();
     const std::string t = std::to_string(login);
-    EXPECT_EQ(Stored(), R"({"_statistics":{"_registrationTime":)" + t + R"(,"_lastLoginTime":)" + t +
-                            R"(,"_gamesStarted":0,"_gamesFinished":0},)"
-                            R"("_items":[{"Type":0,"Ident":"coins","Amount":5}],"_name":"","_currentLevelIndex":3})");
+    EXPECT_EQ(
+        Stored(),
+        R"({"_statistics":{"_registrationTime":)" + t + R"(,"_lastLoginTime":)" + t +
+            R"(,"_gamesStarted":0,"_gamesFinished":0},)"
+            R"("_items":[{"Type":0,"Ident":"coins","Amount":5}],"_name":"","_currentLevelIndex":3})");
     EXPECT_TRUE(log.Contains(Stored())) << "the saved text is logged";
     first.engine.Step(12);
 
@@ -127,12 +132,14 @@ TEST_F(GameSave, TheProfileDocumentEndsWithTheLevelIndexAndSurvivesARestart) {
 
 TEST_F(GameSave, AStoredProfileWithoutTheIndexKeepsTheConstructionValue) {
     engine::Application::Store().SetString(
-        "god", R"({"_statistics":{"_registrationTime":100,"_lastLoginTime":200,"_gamesStarted":2,"_gamesFinished":1},)"
-               R"("_items":[{"Type":1,"Ident":"box","Amount":1}],"_name":"Old"})");
+        "god",
+        R"({"_statistics":{"_registrationTime":100,"_lastLoginTime":200,"_gamesStarted":2,"_gamesFinished":1},)"
+        R"("_items":[{"Type":1,"Ident":"box","Amount":1}],"_name":"Old"})");
     engine::Application::Store().Save();
 
     Session& s = Start();
-    EXPECT_EQ(s.registrations->count, 0) << "a document from before the index existed is no first start";
+    EXPECT_EQ(s.registrations->count, 0)
+        << "a document from before the index existed is no first start";
     EXPECT_EQ(s.data->God().CurrentLevelIndex(), 0);
     EXPECT_EQ(s.data->God().Name(), "Old");
     const nlohmann::json god = nlohmann::json::parse(Stored());

@@ -6,6 +6,7 @@
 #include "core/CoroutineManager.h"
 #include "core/LocalizationManager.h"
 #include "core/ScenesManager.h"
+#include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -45,11 +46,16 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
     std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
-                                             typeid(GameDynamicDataContainer), typeid(ScenesManager)};
-    EXPECT_EQ(gm->Keys(), expected);
+                                             typeid(GameDynamicDataContainer),
+                                             // cached by the save manager's load, which runs while it is added
+                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
+    std::vector<std::string> names, expectedNames;
+    for (auto key : gm->Keys()) names.push_back(DemangledName(key));
+    for (auto key : expected) expectedNames.push_back(DemangledName(key));
+    EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
-    EXPECT_EQ(gm->EntryCount(), expected.size() + 2) << "both base-type lookups were cached";
+    EXPECT_EQ(gm->EntryCount(), expected.size() + 1) << "the static data's base-type lookup was cached";
 }
 
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {

@@ -45,7 +45,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         if (!b0->dynamic && !b1->dynamic) continue;
         int best = 0;
         for (int p = 1; p < points; ++p)
-            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
+            if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())
+                best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
         bool swap = b1->order < b0->order;
         Touch t;
@@ -103,8 +104,9 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Deliver(const Handle<GameObject>& receiver, const Handle<GameObject>& other,
-                             const Handle<Collider>& otherCollider, const Handle<Rigidbody>& otherRigidbody,
-                             Vector3 point, Vector3 relativeVelocity) {
+                             const Handle<Collider>& otherCollider,
+                             const Handle<Rigidbody>& otherRigidbody, Vector3 point,
+                             Vector3 relativeVelocity) {
     GameObject* self = receiver.get();
     if (!self || !self->activeInHierarchy()) return;
     receivers_.clear();
@@ -128,10 +130,12 @@ void ContactTracker::Deliver(const Handle<GameObject>& receiver, const Handle<Ga
         try {
             b->OnCollisionEnter(collision);
         } catch (const std::exception& ex) {
-            Log::Error("OnCollisionEnter of '" + (receiver ? receiver->name() : std::string("a destroyed object")) +
+            Log::Error("OnCollisionEnter of '" +
+                       (receiver ? receiver->name() : std::string("a destroyed object")) +
                        "' failed: " + ex.what());
         } catch (...) {
-            Log::Error("OnCollisionEnter of '" + (receiver ? receiver->name() : std::string("a destroyed object")) +
+            Log::Error("OnCollisionEnter of '" +
+                       (receiver ? receiver->name() : std::string("a destroyed object")) +
                        "' failed");
         }
     }

@@ -61,8 +61,9 @@ private:
         Vector3 velocityA, velocityB;
     };
 
-    void Deliver(const Handle<GameObject>& receiver, const Handle<GameObject>& other, const Handle<Collider>& otherCollider,
-                 const Handle<Rigidbody>& otherRigidbody, Vector3 point, Vector3 relativeVelocity);
+    void Deliver(const Handle<GameObject>& receiver, const Handle<GameObject>& other,
+                 const Handle<Collider>& otherCollider, const Handle<Rigidbody>& otherRigidbody,
+                 Vector3 point, Vector3 relativeVelocity);
 
     std::vector<Touch> found_;
     std::vector<Key> touching_;

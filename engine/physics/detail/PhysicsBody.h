@@ -38,7 +38,8 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody when isRigid
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;
-    Vector3 shapeOffset;  ///< where the body frame sits in the object frame (a single shape's centre)
+    Vector3
+        shapeOffset;  ///< where the body frame sits in the object frame (a single shape's centre)
 
     // the pose and scale this side last wrote or took, to tell when a transform was moved by hand
     Vector3 lastPosition;
@@ -48,12 +49,12 @@ struct PhysicsBody {
     uint32_t matrixVersion = 0;
 
     bool inWorld = false;
-    bool dirty = false;     ///< listed in the world's dirty list, waiting for Rebuild
+    bool dirty = false;  ///< listed in the world's dirty list, waiting for Rebuild
     bool shapeDirty = true;
     bool isRigid = false;
-    bool dynamic = false;    ///< a non-kinematic Rigidbody
-    bool trigger = false;    ///< every collider of the shape is a trigger
-    bool collides = false;   ///< has a shape and takes part in contacts and queries
+    bool dynamic = false;   ///< a non-kinematic Rigidbody
+    bool trigger = false;   ///< every collider of the shape is a trigger
+    bool collides = false;  ///< has a shape and takes part in contacts and queries
 
     float friction = 0.6f;
     float bounciness = 0.0f;
@@ -67,18 +68,30 @@ struct PhysicsBody {
     bool writeBack = false;  ///< a kinematic body moved by the physics side this step
     Vector3 movePosition;
     Quaternion moveRotation;
-    bool driving = false;    ///< a dynamic body driven towards its MovePosition target this step
+    bool driving = false;  ///< a dynamic body driven towards its MovePosition target this step
     btVector3 drive{0, 0, 0};
     btVector3 velocityBefore{0, 0, 0};
 
-    btRigidBody* rigid() const { return isRigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
-    static PhysicsBody* Of(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
+    btRigidBody* rigid() const {
+        return isRigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
+    static PhysicsBody* Of(const btCollisionObject* o) {
+        return static_cast<PhysicsBody*>(o->getUserPointer());
+    }
 };
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// The body frame of an object pose: the shape offset turns with the object.
 inline btTransform BodyTransform(const PhysicsBody& b, Vector3 position, Quaternion rotation) {
@@ -93,8 +106,12 @@ inline void ObjectPose(const PhysicsBody& b, Vector3& position, Quaternion& rota
 }
 
 /// Exact comparison: a transform moved by hand differs in at least one bit.
-inline bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+inline bool SameBits(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool SameBits(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 }  // namespace detail
 }  // namespace engine

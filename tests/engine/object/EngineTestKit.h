@@ -30,8 +30,9 @@ public:
     /// True when some error line contains every one of `parts`.
     bool HasError(std::initializer_list<std::string> parts) const {
         return std::any_of(errors_.begin(), errors_.end(), [&](const std::string& line) {
-            return std::all_of(parts.begin(), parts.end(),
-                               [&](const std::string& p) { return line.find(p) != std::string::npos; });
+            return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                return line.find(p) != std::string::npos;
+            });
         });
     }
 

@@ -11,7 +11,9 @@ namespace {
 
 using Lifecycle = JournalTest;
 
-std::vector<std::string> Lines() { return Journal::lines(); }
+std::vector<std::string> Lines() {
+    return Journal::lines();
+}
 
 TEST_F(Lifecycle, AwakeThenOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
     Engine eng;
@@ -19,7 +21,8 @@ TEST_F(Lifecycle, AwakeThenOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
     go->AddComponent<Probe>();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
     eng.Step(1);  // 1/60 s: no fixed step yet
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update",
+                                                 "A.LateUpdate"}));
     Journal::Clear();
     eng.Step(1);  // 2/60 s: the first 0.02 s step falls in this frame
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
@@ -33,8 +36,8 @@ TEST_F(Lifecycle, LateUpdatesRunAfterEveryUpdateOfTheFrame) {
     eng.Step(1);
     Journal::Clear();
     eng.Step(1);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
-                                                 "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A.FixedUpdate", "B.FixedUpdate", "A.Update",
+                                                 "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, FixedStepsComeFromAccumulatedGameTime) {
@@ -43,9 +46,11 @@ TEST_F(Lifecycle, FixedStepsComeFromAccumulatedGameTime) {
         int frames;
         int steps;
     };
-    const Case cases[] = {{1.0f, 60, 50}, {0.5f, 60, 25}, {2.0f, 60, 100}, {0.0f, 60, 0}, {1.0f, 3, 2}};
+    const Case cases[] = {
+        {1.0f, 60, 50}, {0.5f, 60, 25}, {2.0f, 60, 100}, {0.0f, 60, 0}, {1.0f, 3, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "timeScale " << c.timeScale << ", " << c.frames << " frames");
+        SCOPED_TRACE(testing::Message()
+                     << "timeScale " << c.timeScale << ", " << c.frames << " frames");
         Engine eng;
         Time::set_timeScale(c.timeScale);
         auto* p = GameObject::Create("A")->AddComponent<Probe>();
@@ -82,8 +87,9 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
     eng.Step(1);
     EXPECT_EQ(Journal::With("B."), (std::vector<std::string>{"B.Awake", "B.OnEnable"}));
     eng.Step(1);
-    EXPECT_EQ(Journal::With("B."), (std::vector<std::string>{"B.Awake", "B.OnEnable", "B.Start", "B.FixedUpdate",
-                                                            "B.Update", "B.LateUpdate"}));
+    EXPECT_EQ(Journal::With("B."),
+              (std::vector<std::string>{"B.Awake", "B.OnEnable", "B.Start", "B.FixedUpdate",
+                                        "B.Update", "B.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DeactivationRunsDisableStepsBelowAndStopsRoutines) {
@@ -155,7 +161,8 @@ TEST_F(Lifecycle, ObjectCreatedInactiveAwakesOnItsFirstActivation) {
     EXPECT_EQ(p->updates, 0);
 
     go->SetActive(true);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"}));
     eng.Step(1);
     EXPECT_EQ(Journal::Count("A.Start"), 1u);
     EXPECT_EQ(Journal::Count("C.Start"), 1u);
@@ -179,11 +186,12 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     p->onUpdate = [&](Probe& self) {
         if (self.updates != 2) return;
         Object::Destroy(self.gameObject());
-        usableAfterDestroy = self.gameObject()->name() == "A" && self.GetComponent<Probe>() == &self &&
-                             !self.IsDestroyed();
+        usableAfterDestroy = self.gameObject()->name() == "A" &&
+                             self.GetComponent<Probe>() == &self && !self.IsDestroyed();
     };
     watcher->onLateUpdate = [&](Probe& self) {
-        if (self.lateUpdates == 2) aliveInLaterUpdate = static_cast<bool>(handle) && static_cast<bool>(component);
+        if (self.lateUpdates == 2)
+            aliveInLaterUpdate = static_cast<bool>(handle) && static_cast<bool>(component);
     };
     eng.Step(2);
     EXPECT_TRUE(usableAfterDestroy);
@@ -208,7 +216,8 @@ TEST_F(Lifecycle, DestroyImmediateActsAtOnceAndOnDestroyRunsOnce) {
     Object::Destroy(go);
     Object::DestroyImmediate(go);
     EXPECT_FALSE(handle);
-    EXPECT_EQ(Journal::With("A."), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(Journal::With("A."),
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
     Object::DestroyImmediate(handle.get());  // null: nothing happens
     eng.Step(2);
     EXPECT_EQ(Journal::Count("A.OnDestroy"), 1u);
@@ -333,7 +342,8 @@ TEST_F(Lifecycle, UpdateOrderSurvivesDestructionsDuringTheWalk) {
     // in frame 2, P0 destroys every odd probe at once, the ones before and after it in the walk
     probes[0]->onUpdate = [&](Probe& self) {
         if (self.updates != 2) return;
-        for (int i = 1; i < 12; i += 2) Object::DestroyImmediate(handles[static_cast<size_t>(i)].get());
+        for (int i = 1; i < 12; i += 2)
+            Object::DestroyImmediate(handles[static_cast<size_t>(i)].get());
     };
     eng.Step(3);
     for (int i = 0; i < 12; ++i) {

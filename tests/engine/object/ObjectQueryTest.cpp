@@ -24,7 +24,8 @@ TEST(ObjectQueries, ComponentLookupsWalkTheTreeAndSkipWhatIsGone) {
     off->SetActive(false);
 
     EXPECT_EQ(root->GetComponentInChildren<Marker>(), onMarker);
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), deepMarker);  // pre-order, inactive included
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true),
+              deepMarker);  // pre-order, inactive included
     EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(deep->GetComponentInParent<Transform>(), deep->transform());
@@ -57,8 +58,8 @@ TEST(ObjectQueries, HandlesReadAsNoneOnceTheirObjectIsGone) {
     EXPECT_TRUE(hb == hp);
     EXPECT_EQ(hp->gameObject(), go);
     Object::DestroyImmediate(go);
-    for (bool alive : {static_cast<bool>(hg), static_cast<bool>(hp), static_cast<bool>(hb), static_cast<bool>(ho),
-                       static_cast<bool>(copy)})
+    for (bool alive : {static_cast<bool>(hg), static_cast<bool>(hp), static_cast<bool>(hb),
+                       static_cast<bool>(ho), static_cast<bool>(copy)})
         EXPECT_FALSE(alive);
     EXPECT_TRUE(hp == nullptr);
     EXPECT_EQ(hp.get(), nullptr);

@@ -14,7 +14,8 @@ namespace engine::test {
 /// optional per-step actions set by the test.
 class Probe : public Behaviour {
 public:
-    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onFixedUpdate, onLateUpdate, onDestroy;
+    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onFixedUpdate, onLateUpdate,
+        onDestroy;
     int updates = 0;
     int fixedUpdates = 0;
     int lateUpdates = 0;

@@ -11,13 +11,14 @@ namespace {
 
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
     if ((a - b).magnitude() <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << ","
-                                         << b.y << "," << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs ("
+                                         << b.x << "," << b.y << "," << b.z << ")";
 }
 
 ::testing::AssertionResult SameRotation(Quaternion a, Quaternion b) {
     if (Quaternion::Angle(a, b) < 0.01f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations differ by " << Quaternion::Angle(a, b) << " degrees";
+    return ::testing::AssertionFailure()
+           << "rotations differ by " << Quaternion::Angle(a, b) << " degrees";
 }
 
 struct Pose {
@@ -48,7 +49,9 @@ const ParentCase kParents[] = {
     {"rotated and scaled", {}, {{-1, 0, 4}, {30, 45, 10}, {3, 3, 3}}},
     {"non-uniform", {}, {{0, 0, 0}, {0, 0, 0}, {2, 1, 0.5f}}},
     {"rotated under scaled", {{0, 0, 0}, {0, 0, 0}, {2, 1, 1}}, {{1, 0, 0}, {0, 90, 0}}},
-    {"deep chain", {{5, 0, 0}, {0, -60, 20}, {1.5f, 1.5f, 1.5f}}, {{0, 3, 0}, {45, 0, 0}, {0.5f, 0.5f, 0.5f}}},
+    {"deep chain",
+     {{5, 0, 0}, {0, -60, 20}, {1.5f, 1.5f, 1.5f}},
+     {{0, 3, 0}, {45, 0, 0}, {0.5f, 0.5f, 0.5f}}},
 };
 
 TEST(Transform, WorldPoseAgreesWithTheMatrixChain) {
@@ -74,7 +77,8 @@ TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalPose) {
     const Pose childPose{{3, 1, -2}, {15, -40, 5}, {1, 1, 1}};
     for (const ParentCase& c : kParents) {
         for (bool keepWorld : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.label << (keepWorld ? ", world stays" : ", local stays"));
+            SCOPED_TRACE(testing::Message()
+                         << c.label << (keepWorld ? ", world stays" : ", local stays"));
             Engine eng;
             Transform* gp = Make("GP", c.grandParent);
             Transform* p = Make("P", c.parent, gp);
@@ -84,7 +88,8 @@ TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalPose) {
             t->SetParent(p, keepWorld);
             EXPECT_EQ(t->parent(), p);
             EXPECT_EQ(p->childCount(), 1);
-            EXPECT_EQ(GameObject::Create("X")->scene()->rootCount(), 2);  // GP and X; T left the roots
+            EXPECT_EQ(GameObject::Create("X")->scene()->rootCount(),
+                      2);  // GP and X; T left the roots
             if (keepWorld) {
                 EXPECT_TRUE(Near(t->position(), worldBefore));
                 EXPECT_TRUE(SameRotation(t->rotation(), rotationBefore));

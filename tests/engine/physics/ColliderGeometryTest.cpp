@@ -28,7 +28,8 @@ TEST(ColliderGeometry, BoundsFollowPoseScaleAndCentre) {
     auto* box = go->AddComponent<BoxCollider>();
     box->set_size({1, 2, 3});
     box->set_center({1, 0, 0});
-    // scaled size (2, 2, 3) turned a quarter about y: x and z swap; the centre (2, 0, 0) turns to -z
+    // scaled size (2, 2, 3) turned a quarter about y: x and z swap; the centre (2, 0, 0) turns to
+    // -z
     ExpectBounds(box->bounds(), {1, 2, 1}, {1.5f, 1, 1});
 
     auto* sphere = go->AddComponent<SphereCollider>();

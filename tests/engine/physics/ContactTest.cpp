@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,10 +10,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
-#include "engine/physics/PhysicsScene.h"
 
 namespace engine {
 namespace {
@@ -91,8 +92,17 @@ TEST(Contacts, RestingBodiesDoNotFlickerInAndOut) {
     PhysicsScene::DynamicBox("B", {0, 0.5f, 0}, {1, 1, 1});
     PhysicsScene::DynamicBox("C", {0, 1.5f, 0}, {1, 1, 1});
     PhysicsScene::Character("D", {3, 0, 0});
-    PhysicsScene::Steps(600);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Floor<-A", "Floor<-B", "Floor<-D"}));
+    // and one that walks in a circle all the time, sliding over the floor
+    Rigidbody* walker = PhysicsScene::Character("E", {-6, 0, -6});
+    float dt = Time::fixedDeltaTime();
+    for (int i = 0; i < 600; ++i) {
+        float a = 0.05f * static_cast<float>(i);
+        walker->MoveRotation(Quaternion::Euler(0, a * 57.29578f, 0));
+        walker->MovePosition(walker->position() + Vector3(std::sin(a), 0, std::cos(a)) * 4.0f * dt);
+        PhysicsScene::Steps(1);
+    }
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Floor<-A", "Floor<-B", "Floor<-D", "Floor<-E"}));
 }
 
 TEST(Contacts, BeginsOfOneStepComeInInstanceIdOrder) {
@@ -104,11 +114,13 @@ TEST(Contacts, BeginsOfOneStepComeInInstanceIdOrder) {
         GameObject* floor = PhysicsScene::Floor();
         Rigidbody* b2 = PhysicsScene::DynamicBox("B2", {0, 0.75f, 0}, {1, 1, 1});
         Rigidbody* b3 = PhysicsScene::DynamicBox("B3", {4, 0.75f, 0}, {1, 1, 1});
-        for (GameObject* go : {b3->gameObject(), floor, b1->gameObject(), b2->gameObject()}) Record(go, log);
+        for (GameObject* go : {b3->gameObject(), floor, b1->gameObject(), b2->gameObject()})
+            Record(go, log);
         PhysicsScene::Steps(30);
         return log.Lines();
     };
-    std::vector<std::string> expected = {"B1<-Floor", "Floor<-B1", "Floor<-B2", "B2<-Floor", "Floor<-B3", "B3<-Floor"};
+    std::vector<std::string> expected = {"B1<-Floor", "Floor<-B1", "Floor<-B2",
+                                         "B2<-Floor", "Floor<-B3", "B3<-Floor"};
     EXPECT_EQ(run(), expected);
     EXPECT_EQ(run(), expected);
 }
@@ -128,7 +140,8 @@ TEST(Contacts, CallbacksMayDestroyEitherPartyAndTheOthersStillRun) {
     Record(keeper->gameObject(), log);
     PhysicsScene::Steps(30);
     // the doomed box never hears of its contact; the keeper's pair is unaffected
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Floor<-Doomed", "Floor<-Keeper", "Keeper<-Floor"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Floor<-Doomed", "Floor<-Keeper", "Keeper<-Floor"}));
     EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 2);
 }
 

@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/reflect/SerializationError.h"
-#include "engine/physics/PhysicsScene.h"
 
 namespace engine {
 namespace {
 
 using test::PhysicsScene;
 
-constexpr int kDefault = 0, kCharacter = 8, kGround = 9, kPart = 10, kBorder = 11, kInvisible = 12, kIgnoreAll = 13;
+constexpr int kDefault = 0, kCharacter = 8, kGround = 9, kPart = 10, kBorder = 11, kInvisible = 12,
+              kIgnoreAll = 13;
 
 /// Drops a box on `moving` onto a static slab on `resting`; true when it ends up lying on the slab.
 bool Lands(int resting, int moving) {
@@ -33,12 +39,15 @@ TEST(LayerCollision, TheArenaMatrixDecidesWhichLayersMeet) {
         bool collide;
     };
     const Case cases[] = {
-        {kCharacter, kCharacter, true},  {kCharacter, kGround, true},    {kCharacter, kPart, true},
-        {kCharacter, kBorder, true},     {kPart, kGround, true},         {kPart, kPart, true},
-        {kPart, kBorder, true},          {kInvisible, kGround, true},    {kInvisible, kBorder, true},
-        {kInvisible, kCharacter, false}, {kInvisible, kInvisible, false}, {kInvisible, kPart, false},
-        {kDefault, kDefault, true},      {kDefault, kInvisible, true},   {kDefault, kCharacter, true},
-        {kIgnoreAll, kGround, false},    {kIgnoreAll, kDefault, false},  {kIgnoreAll, kIgnoreAll, false},
+        {kCharacter, kCharacter, true},  {kCharacter, kGround, true},
+        {kCharacter, kPart, true},       {kCharacter, kBorder, true},
+        {kPart, kGround, true},          {kPart, kPart, true},
+        {kPart, kBorder, true},          {kInvisible, kGround, true},
+        {kInvisible, kBorder, true},     {kInvisible, kCharacter, false},
+        {kInvisible, kInvisible, false}, {kInvisible, kPart, false},
+        {kDefault, kDefault, true},      {kDefault, kInvisible, true},
+        {kDefault, kCharacter, true},    {kIgnoreAll, kGround, false},
+        {kIgnoreAll, kDefault, false},   {kIgnoreAll, kIgnoreAll, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));
@@ -103,7 +112,8 @@ TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
     EXPECT_FALSE(s.queriesHitTriggers);
     EXPECT_FALSE(s.layerCollisionMatrix.Collides(4, 3));
     EXPECT_TRUE(s.layerCollisionMatrix.Collides(3, 3));
-    for (int layer = 0; layer < 32; ++layer) EXPECT_FALSE(s.layerCollisionMatrix.Collides(layer, 7));
+    for (int layer = 0; layer < 32; ++layer)
+        EXPECT_FALSE(s.layerCollisionMatrix.Collides(layer, 7));
 
     struct Bad {
         const char* json;
@@ -126,6 +136,29 @@ TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
             EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(LayerCollision, AFaultySettingsFileIsReportedAndTheDefaultsApply) {
+    test::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "ProjectSettings");
+    std::ofstream(assets.path() / "ProjectSettings/Physics.json")
+        << R"({"ignoredLayerPairs": [[8, 99]]})";
+    EngineOptions options;
+    options.assetsRoot = assets.path();
+    Engine eng(options);
+    std::vector<std::string> errors;
+    int id = Log::Subscribe([&](LogType type, const std::string& message) {
+        if (type == LogType::Error) errors.push_back(message);
+    });
+    Log::SetStderrEnabled(false);
+    EXPECT_FALSE(
+        Physics::GetIgnoreLayerCollision(8, 12));  // creates the world, which reads the file
+    Log::SetStderrEnabled(true);
+    Log::Unsubscribe(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Physics.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("ignoredLayerPairs[0]"), std::string::npos) << errors[0];
+    EXPECT_FLOAT_EQ(Physics::gravity().y, -9.81f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/TempFolder.h"
@@ -30,10 +31,12 @@ TEST(PhysicsLoading, ComponentFieldsAreReadFromSceneFiles) {
          "isTrigger": true, "material": {"friction": 0.1, "bounciness": 0.5, "frictionCombine": 2}}]},
       {"name": "Part", "components": [
         {"type": "BoxCollider", "size": [0.5, 0.25, 1], "center": [0, 0.125, 0]},
-        {"type": "SphereCollider", "radius": 0.75}]}
+        {"type": "SphereCollider", "radius": 0.75}]},
+      {"name": "Ghost", "components": [{"type": "BoxCollider", "enabled": false}]}
     ])");
     auto roots = SceneLoader::Build(nodes, "inline.scene", nullptr, true);
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 2);  // the disabled collider stays out
     auto* rb = roots[0]->GetComponent<Rigidbody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_FLOAT_EQ(rb->mass(), 2.5f);
@@ -43,7 +46,8 @@ TEST(PhysicsLoading, ComponentFieldsAreReadFromSceneFiles) {
     EXPECT_TRUE(rb->isKinematic());
     EXPECT_FALSE(rb->detectCollisions());
     EXPECT_TRUE(rb->freezeRotation());
-    EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
+    EXPECT_EQ(rb->constraints(),
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
     EXPECT_EQ(rb->collisionDetectionMode(), CollisionDetectionMode::Continuous);
     auto* capsule = roots[0]->GetComponent<CapsuleCollider>();
     ASSERT_NE(capsule, nullptr);
@@ -77,16 +81,19 @@ TEST(PhysicsLoading, FaultyFieldsAreRejectedNamingTheField) {
         {R"({"type": "SphereCollider", "radius": -0.5})", "SphereCollider.radius"},
         {R"({"type": "CapsuleCollider", "direction": 3})", "CapsuleCollider.direction"},
         {R"({"type": "CapsuleCollider", "height": -2})", "CapsuleCollider.height"},
-        {R"({"type": "BoxCollider", "material": {"bounciness": 2}})", "BoxCollider.material.bounciness"},
+        {R"({"type": "BoxCollider", "material": {"bounciness": 2}})",
+         "BoxCollider.material.bounciness"},
         {R"({"type": "BoxCollider", "material": {"grip": 1}})", "BoxCollider.material.grip"},
-        {R"({"type": "BoxCollider", "material": "Materials/NoSuchMaterial"})", "BoxCollider.material"},
+        {R"({"type": "BoxCollider", "material": "Materials/NoSuchMaterial"})",
+         "BoxCollider.material"},
         {R"({"type": "Rigidbody", "weight": 1})", "Rigidbody.weight"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
         Engine eng;
         size_t before = eng.world().objectCount();
-        Json nodes = Json::array({Json{{"name", "Broken"}, {"components", Json::array({Json::parse(c.component)})}}});
+        Json nodes = Json::array(
+            {Json{{"name", "Broken"}, {"components", Json::array({Json::parse(c.component)})}}});
         try {
             SceneLoader::Build(nodes, "broken.scene", nullptr, true);
             ADD_FAILURE() << "accepted";
@@ -107,10 +114,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 
 TEST(PhysicsLoading, TemplatesWithFaultyPhysicsAreRejectedAndMaterialsLoadByPath) {
     test::TempFolder assets;
-    WriteFile(assets.path() / "Materials/Ice.physicMaterial.json", R"({"friction": 0.02, "bounceCombine": 3})");
-    WriteFile(assets.path() / "Prefabs/Good.prefab.json", R"({"root": {"name": "Good", "components": [
+    WriteFile(assets.path() / "Materials/Ice.physicMaterial.json",
+              R"({"friction": 0.02, "bounceCombine": 3})");
+    WriteFile(assets.path() / "Prefabs/Good.prefab.json",
+              R"({"root": {"name": "Good", "components": [
         {"type": "BoxCollider", "material": "Materials/Ice"}, {"type": "Rigidbody", "mass": 3}]}})");
-    WriteFile(assets.path() / "Prefabs/Heavy.prefab.json", R"({"root": {"name": "Heavy", "components": [
+    WriteFile(assets.path() / "Prefabs/Heavy.prefab.json",
+              R"({"root": {"name": "Heavy", "components": [
         {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": -3}]}})");
     WriteFile(assets.path() / "Prefabs/Flat.prefab.json", R"({"root": {"name": "Flat", "children": [
         {"name": "Shape", "components": [{"type": "BoxCollider", "size": [1, 1, -0.1]}]}]}})");
@@ -132,7 +142,8 @@ TEST(PhysicsLoading, TemplatesWithFaultyPhysicsAreRejectedAndMaterialsLoadByPath
         const char* path;
         const char* field;
     };
-    for (const Bad& b : {Bad{"Prefabs/Heavy", "Rigidbody.mass"}, Bad{"Prefabs/Flat", "BoxCollider.size"}}) {
+    for (const Bad& b :
+         {Bad{"Prefabs/Heavy", "Rigidbody.mass"}, Bad{"Prefabs/Flat", "BoxCollider.size"}}) {
         SCOPED_TRACE(b.path);
         try {
             auto prefab = Resources::Load<Prefab>(b.path);

@@ -15,7 +15,8 @@ namespace engine::test {
 /// Small builders for physics scenes in tests: objects are made with GameObject::Create and
 /// AddComponent, exactly as game code makes them.
 struct PhysicsScene {
-    static GameObject* StaticBox(const std::string& name, Vector3 position, Vector3 size, int layer = 0) {
+    static GameObject* StaticBox(const std::string& name, Vector3 position, Vector3 size,
+                                 int layer = 0) {
         GameObject* go = GameObject::Create(name);
         go->set_layer(layer);
         go->transform()->set_position(position);
@@ -23,7 +24,8 @@ struct PhysicsScene {
         return go;
     }
 
-    static Rigidbody* DynamicBox(const std::string& name, Vector3 position, Vector3 size, int layer = 0, float mass = 1.0f) {
+    static Rigidbody* DynamicBox(const std::string& name, Vector3 position, Vector3 size,
+                                 int layer = 0, float mass = 1.0f) {
         GameObject* go = GameObject::Create(name);
         go->set_layer(layer);
         go->transform()->set_position(position);
@@ -33,7 +35,8 @@ struct PhysicsScene {
         return rb;
     }
 
-    /// An upright capsule whose feet are at the object's origin, rotation frozen, as characters are.
+    /// An upright capsule whose feet are at the object's origin, rotation frozen, as characters
+    /// are.
     static Rigidbody* Character(const std::string& name, Vector3 position, int layer = 8) {
         GameObject* go = GameObject::Create(name);
         go->set_layer(layer);
@@ -48,7 +51,9 @@ struct PhysicsScene {
     }
 
     /// A 20 x 1 x 20 ground box whose top face is at y = 0.
-    static GameObject* Floor(int layer = 9) { return StaticBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, layer); }
+    static GameObject* Floor(int layer = 9) {
+        return StaticBox("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, layer);
+    }
 
     static void Steps(int count) {
         for (int i = 0; i < count; ++i) PhysicsWorld::Get().Step();

@@ -10,11 +10,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Time.h"
-#include "engine/physics/PhysicsScene.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,8 @@ TEST(PhysicsWorld, ABodyFallsUnderGravityAndComesToRestOnAStaticFloor) {
     PhysicsScene::Floor();
     Rigidbody* box = PhysicsScene::DynamicBox("Box", {0, 3, 0}, {1, 1, 1});
 
-    // free fall first: after 10 steps of 0.02 s the drop is about g t^2 / 2 (semi-implicit Euler: a bit more)
+    // free fall first: after 10 steps of 0.02 s the drop is about g t^2 / 2 (semi-implicit Euler: a
+    // bit more)
     PhysicsScene::Steps(10);
     float t = 10 * Time::fixedDeltaTime();
     float drop = 3.0f - box->transform()->position().y;
@@ -148,9 +149,12 @@ TEST(PhysicsWorld, MovePositionIntoAWallAtTenUnitsPerSecondNeverPassesThrough) {
         Engine eng;
         PhysicsScene::Floor();
         float wallFace = 3.0f;
-        PhysicsScene::StaticBox("Wall", {0, 1, wallFace + c.wallThickness * 0.5f}, {10, 2, c.wallThickness}, 11);
-        Rigidbody* body = c.bodySize.x > 0.0f ? PhysicsScene::DynamicBox("Box", {0, c.bodySize.y * 0.5f, 0}, c.bodySize, 8)
-                                              : PhysicsScene::Character("Character", {0, 0, 0});
+        PhysicsScene::StaticBox("Wall", {0, 1, wallFace + c.wallThickness * 0.5f},
+                                {10, 2, c.wallThickness}, 11);
+        Rigidbody* body =
+            c.bodySize.x > 0.0f
+                ? PhysicsScene::DynamicBox("Box", {0, c.bodySize.y * 0.5f, 0}, c.bodySize, 8)
+                : PhysicsScene::Character("Character", {0, 0, 0});
         body->set_freezeRotation(true);
         float halfDepth = c.bodySize.x > 0.0f ? c.bodySize.z * 0.5f : 0.5f;
         PhysicsScene::Steps(10);

@@ -8,9 +8,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/PhysicsScene.h"
 
 namespace engine {
 namespace {
@@ -32,9 +32,11 @@ protected:
         PhysicsScene::Floor();
         // twelve loose parts around the origin, three characters among them, two parts far off
         for (int i = 0; i < 12; ++i)
-            parts.push_back(PhysicsScene::DynamicBox("Part" + std::to_string(i), {-2.75f + 0.5f * i, 0.25f, 1.0f},
+            parts.push_back(PhysicsScene::DynamicBox("Part" + std::to_string(i),
+                                                     {-2.75f + 0.5f * i, 0.25f, 1.0f},
                                                      {0.4f, 0.4f, 0.4f}, kPart));
-        for (int i = 0; i < 3; ++i) PhysicsScene::Character("Character" + std::to_string(i), {-1.0f + i, 0, -1.0f});
+        for (int i = 0; i < 3; ++i)
+            PhysicsScene::Character("Character" + std::to_string(i), {-1.0f + i, 0, -1.0f});
         PhysicsScene::DynamicBox("FarPart", {8, 0.25f, 8}, {0.4f, 0.4f, 0.4f}, kPart);
         PhysicsScene::DynamicBox("FarPart2", {-8, 0.25f, 0}, {0.4f, 0.4f, 0.4f}, kPart);
         PhysicsScene::Steps(30);
@@ -55,7 +57,9 @@ TEST_F(Queries, OverlapSphereFiltersByMaskAndStopsAtTheCap) {
 
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 32, kPartMask), 12);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 32, kCharacterMask), 3);
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 32, kPartMask | kCharacterMask), 15);
+    EXPECT_EQ(
+        Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 32, kPartMask | kCharacterMask),
+        15);
     // everything, the floor included
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 32), 16);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 4.0f, found, 0, kPartMask), 0);
@@ -86,8 +90,12 @@ TEST_F(Queries, TriggersAreReportedAsAskedOrAsTheGlobalSettingSays) {
     sphere->set_radius(1.0f);
     sphere->set_isTrigger(true);
     Vector3 at{0, 0.5f, -5};
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.5f, found, 10, kPartMask, QueryTriggerInteraction::Ignore), 0);
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.5f, found, 10, kPartMask, QueryTriggerInteraction::Collide), 1);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.5f, found, 10, kPartMask,
+                                             QueryTriggerInteraction::Ignore),
+              0);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.5f, found, 10, kPartMask,
+                                             QueryTriggerInteraction::Collide),
+              1);
     EXPECT_TRUE(Physics::queriesHitTriggers());
     EXPECT_EQ(Physics::OverlapSphereNonAlloc(at, 0.5f, found, 10, kPartMask), 1);
     Physics::set_queriesHitTriggers(false);
@@ -95,7 +103,8 @@ TEST_F(Queries, TriggersAreReportedAsAskedOrAsTheGlobalSettingSays) {
 
     RaycastHit hits[4];
     EXPECT_EQ(Physics::SphereCastNonAlloc(at, 0.5f, Vector3::forward(), hits, 4, 0.0f, kPartMask,
-                                          QueryTriggerInteraction::Ignore), 0);
+                                          QueryTriggerInteraction::Ignore),
+              0);
     // a trigger takes part in no contacts: a body falls through it
     Rigidbody* box = PhysicsScene::DynamicBox("Box", {0, 3, -5}, {0.5f, 0.5f, 0.5f}, kPart);
     PhysicsScene::Steps(60);
@@ -104,8 +113,8 @@ TEST_F(Queries, TriggersAreReportedAsAskedOrAsTheGlobalSettingSays) {
 
 TEST_F(Queries, ZeroLengthSphereCastReportsTheOverlappingColliders) {
     RaycastHit hits[10];
-    int count = Physics::SphereCastNonAlloc({0, 0.5f, 0}, 4.0f, Vector3::forward(), hits, 10, 0.0f, kPartMask,
-                                            QueryTriggerInteraction::Ignore);
+    int count = Physics::SphereCastNonAlloc({0, 0.5f, 0}, 4.0f, Vector3::forward(), hits, 10, 0.0f,
+                                            kPartMask, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(count, 10);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
@@ -116,15 +125,16 @@ TEST_F(Queries, ZeroLengthSphereCastReportsTheOverlappingColliders) {
         EXPECT_NEAR(hits[i].normal.z, -1.0f, 1e-6f);
     }
     // a zero direction means the same
-    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0.5f, -1}, 0.3f, Vector3::zero(), hits, 10, 0.0f, kCharacterMask,
-                                          QueryTriggerInteraction::Ignore), 1);
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0.5f, -1}, 0.3f, Vector3::zero(), hits, 10, 0.0f,
+                                          kCharacterMask, QueryTriggerInteraction::Ignore),
+              1);
 }
 
 TEST_F(Queries, SphereCastAlongADirectionReportsWhatItSweepsNearestFirst) {
     RaycastHit hits[10];
     // from in front of the row of parts towards FarPart2 (x = -8): every part of the row is swept
-    int count = Physics::SphereCastNonAlloc({6, 0.25f, 1}, 0.1f, Vector3::left(), hits, 10, 4.0f, kPartMask,
-                                            QueryTriggerInteraction::Ignore);
+    int count = Physics::SphereCastNonAlloc({6, 0.25f, 1}, 0.1f, Vector3::left(), hits, 10, 4.0f,
+                                            kPartMask, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(count, 3);  // faces at 2.95, 2.45 and 1.95; the next one is beyond 4 units
     EXPECT_EQ(hits[0].collider->gameObject()->name(), "Part11");
     float partFace = parts[11]->position().x + 0.2f;

@@ -78,11 +78,12 @@ struct Record : BaseRecord {
 
 TEST(JsonSerializer, WritesCompactMembersInDeclarationOrderBaseFirst) {
     Record r;
-    EXPECT_EQ(JsonSerializer::ToJson(r),
-              R"({"baseValue":7,"name":"rec","speed":0.1,"precise":0.25,"flag":true,"small":-3,"port":80,)"
-              R"("big":1,"kind":1,"v2":[1.0,2.0],"v3":[0.1,0.2,0.3],"rotation":[0.0,90.0,0.0],)"
-              R"("color":[1.0,0.5,0.0,1.0],"rect":[0.1,0.0,2.0,3.0],"numbers":[1,2],)"
-              R"("items":[{"count":1,"label":"none"}],"nested":{"count":1,"label":"none"},"owned":null})");
+    EXPECT_EQ(
+        JsonSerializer::ToJson(r),
+        R"({"baseValue":7,"name":"rec","speed":0.1,"precise":0.25,"flag":true,"small":-3,"port":80,)"
+        R"("big":1,"kind":1,"v2":[1.0,2.0],"v3":[0.1,0.2,0.3],"rotation":[0.0,90.0,0.0],)"
+        R"("color":[1.0,0.5,0.0,1.0],"rect":[0.1,0.0,2.0,3.0],"numbers":[1,2],)"
+        R"("items":[{"count":1,"label":"none"}],"nested":{"count":1,"label":"none"},"owned":null})");
 }
 
 TEST(JsonSerializer, OverwriteReplacesPresentMembersAndKeepsTheRest) {
@@ -99,7 +100,7 @@ TEST(JsonSerializer, OverwriteReplacesPresentMembersAndKeepsTheRest) {
     EXPECT_EQ(r.kind, Kind::Fifth);
     EXPECT_EQ(r.nested.count, 5);  // nested records are overwritten in place
     EXPECT_EQ(r.nested.label, "inner");
-    ASSERT_EQ(r.items.size(), 1u);  // lists are replaced whole
+    ASSERT_EQ(r.items.size(), 1u);   // lists are replaced whole
     EXPECT_EQ(r.items[0].count, 1);  // new elements start from their defaults, not the old ones
     EXPECT_EQ(r.items[0].label, "only");
     EXPECT_TRUE(r.numbers.empty());
@@ -147,9 +148,14 @@ TEST(JsonSerializer, FloatsAreWrittenInTheirShortestForm) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{0.1f, "0.1"},          {1.0f / 3.0f, "0.33333334"}, {100.0f, "100.0"},
-                          {1e-7f, "1e-07"},       {123456.79f, "123456.79"},   {-2.5f, "-2.5"},
-                          {FLT_MAX, "3.4028235e+38"}, {FLT_TRUE_MIN, "1e-45"}};
+    const Case cases[] = {{0.1f, "0.1"},
+                          {1.0f / 3.0f, "0.33333334"},
+                          {100.0f, "100.0"},
+                          {1e-7f, "1e-07"},
+                          {123456.79f, "123456.79"},
+                          {-2.5f, "-2.5"},
+                          {FLT_MAX, "3.4028235e+38"},
+                          {FLT_TRUE_MIN, "1e-45"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Record r;
@@ -171,7 +177,8 @@ TEST(JsonSerializer, FloatsAreWrittenInTheirShortestForm) {
 
 TEST(JsonSerializer, NonFiniteNumbersAreNeverWritten) {
     test::LogCapture log;
-    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity()};
     for (float f : bad) {
         SCOPED_TRACE(f);
@@ -183,7 +190,8 @@ TEST(JsonSerializer, NonFiniteNumbersAreNeverWritten) {
         r.color = {1, 1, 1, f};
         r.rect = {f, f, 1, 1};
         std::string text = JsonSerializer::ToJson(r);
-        for (const char* word : {"nan", "NaN", "inf", "Infinity", "null,", "null]"}) EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << text;
+        for (const char* word : {"nan", "NaN", "inf", "Infinity", "null,", "null]"})
+            EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << text;
         Record back;
         EXPECT_NO_THROW(JsonSerializer::FromJsonOverwrite(text, back)) << text;
         EXPECT_TRUE(std::isfinite(back.speed));
@@ -234,7 +242,8 @@ TEST(JsonSerializer, MismatchesThrowNamingTheFieldPath) {
     EXPECT_THROW(JsonSerializer::FromJsonOverwrite("{\"speed\":", r), SerializationError);
     EXPECT_THROW(JsonSerializer::FromJsonOverwrite("[1,2]", r), SerializationError);
     // the boundary values themselves fit
-    JsonSerializer::FromJsonOverwrite(R"({"small":-128,"port":65535,"baseValue":-2147483648,"speed":3.4e38})", r);
+    JsonSerializer::FromJsonOverwrite(
+        R"({"small":-128,"port":65535,"baseValue":-2147483648,"speed":3.4e38})", r);
     EXPECT_EQ(r.small, -128);
     EXPECT_EQ(r.port, 65535);
     EXPECT_EQ(r.baseValue, std::numeric_limits<int>::min());

@@ -13,7 +13,9 @@ namespace {
 
 using Routines = JournalTest;
 
-std::string Frame() { return std::to_string(Time::frameCount()); }
+std::string Frame() {
+    return std::to_string(Time::frameCount());
+}
 
 /// Counts the routine frames alive, so a stopped routine is seen to release its locals.
 struct FrameGuard {
@@ -63,9 +65,9 @@ TEST_F(Routines, RunSynchronouslyToTheFirstWaitThenResumeNextFrame) {
     };
     eng.Step(3);
     EXPECT_EQ(Journal::lines(),
-              (std::vector<std::string>{"A.FixedUpdate", "A.Update", "before 5", "A.LateUpdate", "A.FixedUpdate",
-                                        "A.Update", "after 6", "A.LateUpdate", "A.Update", "end 7",
-                                        "A.LateUpdate"}));
+              (std::vector<std::string>{"A.FixedUpdate", "A.Update", "before 5", "A.LateUpdate",
+                                        "A.FixedUpdate", "A.Update", "after 6", "A.LateUpdate",
+                                        "A.Update", "end 7", "A.LateUpdate"}));
 }
 
 TEST_F(Routines, WaitForSecondsFollowsGameTimeAndRealtimeDoesNot) {
@@ -77,7 +79,8 @@ TEST_F(Routines, WaitForSecondsFollowsGameTimeAndRealtimeDoesNot) {
     const Case cases[] = {{1.0f, false, 60}, {0.5f, false, 120}, {2.0f, false, 30},
                           {1.0f, true, 60},  {0.5f, true, 60},   {0.0f, true, 60}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "timeScale " << c.timeScale << (c.realtime ? " realtime" : " game time"));
+        SCOPED_TRACE(testing::Message()
+                     << "timeScale " << c.timeScale << (c.realtime ? " realtime" : " game time"));
         Engine eng;
         Time::set_timeScale(c.timeScale);
         auto* host = GameObject::Create("A")->AddComponent<Probe>();
@@ -140,10 +143,10 @@ TEST_F(Routines, WaitForEndOfFrameResumesAfterTheFrameWork) {
         if (self.updates == 1) self.StartCoroutine(body());
     };
     eng.Step(3);
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update",
-                                                          "A.LateUpdate", "eof1 1", "A.FixedUpdate", "A.Update",
-                                                          "A.LateUpdate", "eof2 2", "A.FixedUpdate", "A.Update",
-                                                          "next 3", "A.LateUpdate"}));
+    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{
+                                    "A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate",
+                                    "eof1 1", "A.FixedUpdate", "A.Update", "A.LateUpdate", "eof2 2",
+                                    "A.FixedUpdate", "A.Update", "next 3", "A.LateUpdate"}));
 }
 
 Routine Child(std::string label, int waits) {
@@ -179,9 +182,50 @@ TEST_F(Routines, AnAwaitedRoutineRunsNestedAndResumesItsParentWhenItEnds) {
     EXPECT_EQ(Journal::With("child"), (std::vector<std::string>{"child starts 0", "child ends 2"}));
     EXPECT_EQ(Journal::With("parent after"),
               (std::vector<std::string>{"parent after child 2", "parent after instant 2"}));
-    EXPECT_EQ(Journal::With("stored"), (std::vector<std::string>{"stored starts 2", "stored ends 3"}));
+    EXPECT_EQ(Journal::With("stored"),
+              (std::vector<std::string>{"stored starts 2", "stored ends 3"}));
     EXPECT_EQ(Journal::With("grandparent"), (std::vector<std::string>{"grandparent ends 3"}));
     EXPECT_FALSE(h.running());
+}
+
+/// Starts a routine of its own from its creation step, as start-up managers do.
+class SelfStarting : public Behaviour {
+protected:
+    void Awake() override { StartCoroutine(Run()); }
+
+private:
+    Routine Run() {
+        Journal::Add("manager starts " + Frame());
+        co_await NextFrame{};
+        Journal::Add("manager resumes " + Frame());
+    }
+};
+
+TEST_F(Routines, ARoutineMayCreateComponentsThatStartTheirOwnRoutinesAtOnce) {
+    Engine eng;
+    GameObject* go = GameObject::Create("Registry");
+    auto* host = go->AddComponent<Probe>();
+    Journal::Clear();
+    auto startup = [](GameObject* registry) -> Routine {
+        Journal::Add("startup begins");
+        registry->AddComponent<SelfStarting>();
+        Journal::Add("startup added the manager");
+        co_await NextFrame{};
+        Journal::Add("startup resumes " + Frame());
+    };
+    auto outer = [&]() -> Routine {
+        co_await NextFrame{};
+        host->StartCoroutine(startup(go));  // started from inside a resumed routine
+        Journal::Add("outer goes on " + Frame());
+    };
+    host->StartCoroutine(outer());
+    eng.Step(3);
+    EXPECT_EQ(Journal::With("startup").size() + Journal::With("manager").size() + Journal::With("outer").size(), 6u);
+    EXPECT_EQ(Journal::IndexOf("startup begins") + 1, Journal::IndexOf("manager starts 1"));
+    EXPECT_EQ(Journal::IndexOf("manager starts 1") + 1, Journal::IndexOf("startup added the manager"));
+    EXPECT_EQ(Journal::IndexOf("startup added the manager") + 1, Journal::IndexOf("outer goes on 1"));
+    EXPECT_NE(Journal::IndexOf("startup resumes 2"), -1);
+    EXPECT_NE(Journal::IndexOf("manager resumes 2"), -1);
 }
 
 TEST_F(Routines, StoppingEndsARoutineAndReleasesItsFrame) {
@@ -215,7 +259,8 @@ TEST_F(Routines, ARoutineCanStopItselfOrAnother) {
     int victimTicks = 0;
     RoutineHandle victim = host->StartCoroutine(Ticker("victim", &victimTicks));
     auto self = std::make_shared<RoutineHandle>();
-    auto stopper = [](Behaviour* h, std::shared_ptr<RoutineHandle> me, RoutineHandle other) -> Routine {
+    auto stopper = [](Behaviour* h, std::shared_ptr<RoutineHandle> me,
+                      RoutineHandle other) -> Routine {
         FrameGuard guard;
         co_await NextFrame{};
         h->StopCoroutine(other);

@@ -15,11 +15,13 @@ namespace engine::test {
 class AssetFolder {
 public:
     AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stackarena-assets-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "stackarena-assets-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
-        Write("ProjectSettings/TagsAndLayers.json",
-              R"({"tags": ["Untagged", "Player"], "layers": {"0": "Default", "8": "Character", "9": "Ground"}})");
+        Write(
+            "ProjectSettings/TagsAndLayers.json",
+            R"({"tags": ["Untagged", "Player"], "layers": {"0": "Default", "8": "Character", "9": "Ground"}})");
     }
     ~AssetFolder() {
         std::error_code ignored;

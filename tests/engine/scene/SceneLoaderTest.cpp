@@ -3,8 +3,8 @@
 #include "AssetFolder.h"
 #include "Widget.h"
 #include "engine/Engine.h"
-#include "engine/object/World.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -17,7 +17,8 @@ protected:
         JournalTest::SetUp();
         RegisterTestComponents();
         assets.Write("Texts/Hello.txt", "hello");
-        assets.Write("Prefabs/Thing.prefab.json", R"({"root": {"name": "Thing", "children": [{"name": "Muzzle"}],
+        assets.Write("Prefabs/Thing.prefab.json",
+                     R"({"root": {"name": "Thing", "children": [{"name": "Muzzle"}],
             "components": [{"type": "Widget", "count": 4, "label": "from template", "target": "Thing/Muzzle"},
                            {"type": "Note", "note": "template note"}]}})");
         EngineOptions options;
@@ -104,8 +105,9 @@ TEST_F(SceneFiles, BuildSetsEveryKindOfFieldBeforeTheCreationSteps) {
 
 TEST_F(SceneFiles, BuildUnderAParentWithoutCreationSteps) {
     GameObject* holder = GameObject::Create("Holder");
-    auto roots = SceneLoader::Build(Json::parse(R"([{"name": "A", "components": [{"type": "Widget"}]}])"), "x.json",
-                                    holder->transform(), false);
+    auto roots =
+        SceneLoader::Build(Json::parse(R"([{"name": "A", "components": [{"type": "Widget"}]}])"),
+                           "x.json", holder->transform(), false);
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0]->transform()->parent(), holder->transform());
     EXPECT_EQ(Journal::Count("A.Widget.Awake"), 0u);
@@ -122,30 +124,47 @@ TEST_F(SceneFiles, AFaultyFileNamesFileObjectAndFieldAndLeavesNothingBehind) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"unknown component", R"({"name": "Bad", "components": [{"type": "Nope"}]})", {"Holder/Bad", "Nope"}},
-        {"component without type", R"({"name": "Bad", "components": [{"count": 1}]})", {"Holder/Bad", "type"}},
-        {"unknown field", R"({"name": "Bad", "components": [{"type": "Widget", "bogus": 1}]})",
+        {"unknown component",
+         R"({"name": "Bad", "components": [{"type": "Nope"}]})",
+         {"Holder/Bad", "Nope"}},
+        {"component without type",
+         R"({"name": "Bad", "components": [{"count": 1}]})",
+         {"Holder/Bad", "type"}},
+        {"unknown field",
+         R"({"name": "Bad", "components": [{"type": "Widget", "bogus": 1}]})",
          {"Holder/Bad", "Widget.bogus"}},
-        {"wrong value type", R"({"name": "Bad", "components": [{"type": "Widget", "count": "three"}]})",
+        {"wrong value type",
+         R"({"name": "Bad", "components": [{"type": "Widget", "count": "three"}]})",
          {"Holder/Bad", "Widget.count"}},
-        {"nested wrong type", R"({"name": "Bad", "components": [{"type": "Widget", "items": [{"count": []}]}]})",
+        {"nested wrong type",
+         R"({"name": "Bad", "components": [{"type": "Widget", "items": [{"count": []}]}]})",
          {"Holder/Bad", "Widget.items[0].count"}},
-        {"unknown field in a record", R"({"name": "Bad", "components": [{"type": "Widget", "record": {"x": 1}}]})",
+        {"unknown field in a record",
+         R"({"name": "Bad", "components": [{"type": "Widget", "record": {"x": 1}}]})",
          {"Holder/Bad", "Widget.record.x"}},
-        {"unknown layer", R"({"name": "Bad", "layer": "Nowhere"})", {"Holder/Bad", "layer", "Nowhere"}},
+        {"unknown layer",
+         R"({"name": "Bad", "layer": "Nowhere"})",
+         {"Holder/Bad", "layer", "Nowhere"}},
         {"layer out of range", R"({"name": "Bad", "layer": 40})", {"Holder/Bad", "layer"}},
-        {"bad object path", R"({"name": "Bad", "components": [{"type": "Widget", "target": "Holder/Missing"}]})",
+        {"bad object path",
+         R"({"name": "Bad", "components": [{"type": "Widget", "target": "Holder/Missing"}]})",
          {"Holder/Bad", "Widget.target", "Holder/Missing"}},
-        {"path without the component", R"({"name": "Bad", "components": [{"type": "Widget", "peer": "Holder/Ok"}]})",
+        {"path without the component",
+         R"({"name": "Bad", "components": [{"type": "Widget", "peer": "Holder/Ok"}]})",
          {"Holder/Bad", "Widget.peer", "Holder/Ok"}},
-        {"bad path in a list", R"({"name": "Bad", "components": [{"type": "Widget", "targets": ["Holder", "No"]}]})",
+        {"bad path in a list",
+         R"({"name": "Bad", "components": [{"type": "Widget", "targets": ["Holder", "No"]}]})",
          {"Holder/Bad", "Widget.targets[1]", "No"}},
-        {"unknown asset", R"({"name": "Bad", "components": [{"type": "Widget", "text": "Texts/Missing"}]})",
+        {"unknown asset",
+         R"({"name": "Bad", "components": [{"type": "Widget", "text": "Texts/Missing"}]})",
          {"Holder/Bad", "Widget.text", "Texts/Missing"}},
         {"unknown node member", R"({"name": "Bad", "colour": 1})", {"Holder/Bad", "colour"}},
-        {"disabled plain component", R"({"name": "Bad", "components": [{"type": "Note", "enabled": false}]})",
+        {"disabled plain component",
+         R"({"name": "Bad", "components": [{"type": "Note", "enabled": false}]})",
          {"Holder/Bad", "Note.enabled"}},
-        {"unknown template", R"({"name": "Bad", "template": "Prefabs/Missing"})", {"Holder/Bad", "Prefabs/Missing"}},
+        {"unknown template",
+         R"({"name": "Bad", "template": "Prefabs/Missing"})",
+         {"Holder/Bad", "Prefabs/Missing"}},
         {"bad position", R"({"name": "Bad", "position": [1, 2]})", {"Holder/Bad", "position"}},
         {"bad name", R"({"name": 5})", {"Holder", "name"}},
     };
@@ -163,12 +182,14 @@ TEST_F(SceneFiles, AFaultyFileNamesFileObjectAndFieldAndLeavesNothingBehind) {
         } catch (const SerializationError& e) {
             std::string message = e.what();
             EXPECT_NE(message.find("levels/faulty.json"), std::string::npos) << message;
-            for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " in " << message;
+            for (const auto& m : c.mentions)
+                EXPECT_NE(message.find(m), std::string::npos) << m << " in " << message;
         }
         EXPECT_EQ(world().objectCount(), objectsBefore);
         engine->Step(1);  // compacts the update list
         EXPECT_EQ(world().behaviours().size(), behavioursBefore);
-        EXPECT_TRUE(Journal::lines().empty()) << Journal::lines().front();  // nothing awoke, nothing was destroyed
+        EXPECT_TRUE(Journal::lines().empty())
+            << Journal::lines().front();  // nothing awoke, nothing was destroyed
     }
 }
 
@@ -215,16 +236,24 @@ TEST_F(SceneFiles, TemplateInstancesInAFileOverrideFields) {
     EXPECT_EQ(w->countAtAwake, 11);
     EXPECT_EQ(w->label, "from template");
     EXPECT_EQ(w->target.get(), copy->transform()->Find("Muzzle")->gameObject());
-    EXPECT_EQ(w->peer.get(), roots[0]->transform()->Find("Other")->gameObject()->GetComponent<Widget>());
+    EXPECT_EQ(w->peer.get(),
+              roots[0]->transform()->Find("Other")->gameObject()->GetComponent<Widget>());
     EXPECT_EQ(copy->GetComponent<Note>()->note, "changed");
     EXPECT_TRUE(copy->transform()->localPosition() == Vector3(5, 0, 0));
     EXPECT_EQ(Journal::Count("Copy.Widget.Awake"), 1u);
 
     size_t before = world().objectCount();
-    EXPECT_THROW(SceneLoader::Build(Json::parse(R"([{"template": "Prefabs/Thing", "children": []}])"), "x.json",
-                                    nullptr, true),
-                 SerializationError);
-    EXPECT_EQ(world().objectCount(), before);
+    for (
+        const char* faulty : {
+            R"([{"template": "Prefabs/Thing", "children": []}])",
+            R"([{"template": "Prefabs/Thing", "components": [{"type": "Widget"}, {"type": "Widget"}]}])",
+            R"([{"template": "Prefabs/Thing", "components": [{"type": "Widget", "count": "x"}]}])",
+        }) {
+        SCOPED_TRACE(faulty);
+        EXPECT_THROW(SceneLoader::Build(Json::parse(faulty), "x.json", nullptr, true),
+                     SerializationError);
+        EXPECT_EQ(world().objectCount(), before);
+    }
 }
 
 /// Destroys the object it names as soon as it is created.
@@ -256,15 +285,18 @@ TEST_F(SceneFiles, CreationStepsMayDestroyObjectsOfTheSameFile) {
     EXPECT_EQ(roots[1], nullptr);
     EXPECT_EQ(roots[2], nullptr);
     EXPECT_EQ(world().objectCount(), before + 1);
-    EXPECT_TRUE(Journal::lines().empty());  // B and C's widgets never woke, so never had a destroy step
+    EXPECT_TRUE(
+        Journal::lines().empty());  // B and C's widgets never woke, so never had a destroy step
 }
 
 TEST_F(SceneFiles, InstanceSettingsOverrideTheTemplateRoot) {
-    assets.Write("Prefabs/Dormant.prefab.json",
-                 R"({"root": {"name": "D", "active": false, "components": [{"type": "Widget", "count": 1}]}})");
-    auto roots = SceneLoader::Build(Json::parse(R"([{"template": "Prefabs/Dormant", "active": true, "tag": "Player"},
+    assets.Write(
+        "Prefabs/Dormant.prefab.json",
+        R"({"root": {"name": "D", "active": false, "components": [{"type": "Widget", "count": 1}]}})");
+    auto roots = SceneLoader::Build(
+        Json::parse(R"([{"template": "Prefabs/Dormant", "active": true, "tag": "Player"},
                                                     {"template": "Prefabs/Dormant", "name": "Sleeper"}])"),
-                                    "x.json", nullptr, true);
+        "x.json", nullptr, true);
     EXPECT_TRUE(roots[0]->activeSelf());
     EXPECT_EQ(roots[0]->tag(), "Player");
     EXPECT_EQ(Journal::Count("D.Widget.Awake"), 1u);
@@ -273,10 +305,12 @@ TEST_F(SceneFiles, InstanceSettingsOverrideTheTemplateRoot) {
 
     // an override by a base type reaches a component of a derived type
     ComponentRegistry::Register<FancyWidget>("FancyWidget");
-    assets.Write("Prefabs/Fancy.prefab.json", R"({"root": {"name": "F", "components": [{"type": "FancyWidget"}]}})");
+    assets.Write("Prefabs/Fancy.prefab.json",
+                 R"({"root": {"name": "F", "components": [{"type": "FancyWidget"}]}})");
     auto fancy = SceneLoader::Build(
-        Json::parse(R"([{"template": "Prefabs/Fancy", "components": [{"type": "Widget", "count": 8}]}])"), "x.json",
-        nullptr, true);
+        Json::parse(
+            R"([{"template": "Prefabs/Fancy", "components": [{"type": "Widget", "count": 8}]}])"),
+        "x.json", nullptr, true);
     auto* w = fancy[0]->GetComponent<Widget>();
     ASSERT_NE(dynamic_cast<FancyWidget*>(w), nullptr);
     EXPECT_EQ(w->count, 8);
@@ -289,14 +323,17 @@ TEST_F(SceneFiles, AFaultyTemplateIsRejectedWhenLoaded) {
         const char* mention;
     };
     const Case cases[] = {
-        {"Prefabs/BadField", R"({"root": {"name": "X", "components": [{"type": "Widget", "nope": 1}]}})",
+        {"Prefabs/BadField",
+         R"({"root": {"name": "X", "components": [{"type": "Widget", "nope": 1}]}})",
          "Widget.nope"},
         {"Prefabs/BadJson", R"({"root": )", "BadJson.prefab.json"},
         {"Prefabs/NoRoot", R"({"objects": []})", "root"},
         {"Prefabs/Loop", R"({"root": {"template": "Prefabs/Loop"}})", "Loop.prefab.json"},
-        {"Prefabs/PingA", R"({"root": {"name": "A", "children": [{"template": "Prefabs/PingB"}]}})", "PingA"},
+        {"Prefabs/PingA", R"({"root": {"name": "A", "children": [{"template": "Prefabs/PingB"}]}})",
+         "PingA"},
     };
-    assets.Write("Prefabs/PingB.prefab.json", R"({"root": {"name": "B", "children": [{"template": "Prefabs/PingA"}]}})");
+    assets.Write("Prefabs/PingB.prefab.json",
+                 R"({"root": {"name": "B", "children": [{"template": "Prefabs/PingA"}]}})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         assets.Write(std::string(c.path) + ".prefab.json", c.text);

@@ -14,20 +14,26 @@ protected:
     void SetUp() override {
         JournalTest::SetUp();
         RegisterTestComponents();
-        assets.Write("scenes/BuildSettings.json", R"({"scenes": ["First", "Second", "Broken", "Faulty", "Missing"]})");
-        assets.Write("scenes/First.json", R"({"objects": [{"name": "F1", "components": [{"type": "Widget"}]},
+        assets.Write("scenes/BuildSettings.json",
+                     R"({"scenes": ["First", "Second", "Broken", "Faulty", "Missing"]})");
+        assets.Write("scenes/First.json",
+                     R"({"objects": [{"name": "F1", "components": [{"type": "Widget"}]},
                                                           {"name": "F2", "children": [{"name": "F2a"}]}]})");
-        assets.Write("scenes/Second.json", R"({"objects": [{"name": "S1", "components": [{"type": "Widget"}]}]})");
+        assets.Write("scenes/Second.json",
+                     R"({"objects": [{"name": "S1", "components": [{"type": "Widget"}]}]})");
         assets.Write("scenes/Broken.json", R"({"objects": [{"name": )");
-        assets.Write("scenes/Faulty.json", R"({"objects": [{"name": "S1", "components": [{"type": "Widget"}]},
+        assets.Write("scenes/Faulty.json",
+                     R"({"objects": [{"name": "S1", "components": [{"type": "Widget"}]},
                                                            {"name": "Z", "components": [{"type": "Unheard"}]}]})");
         assets.Write("scenes/Unlisted.json", R"({"objects": []})");
         EngineOptions options;
         options.assetsRoot = assets.path();
         engine = std::make_unique<Engine>(options);
-        SceneManager::sceneUnloaded().Subscribe([](Scene* s) { Journal::Add("unloaded " + s->name()); });
+        SceneManager::sceneUnloaded().Subscribe(
+            [](Scene* s) { Journal::Add("unloaded " + s->name()); });
         SceneManager::sceneLoaded().Subscribe([](Scene* s, LoadSceneMode mode) {
-            Journal::Add("loaded " + s->name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
+            Journal::Add("loaded " + s->name() +
+                         (mode == LoadSceneMode::Single ? " single" : " additive"));
         });
     }
     void TearDown() override {
@@ -58,15 +64,17 @@ TEST_F(Scenes, SingleLoadDestroysTheOldSceneThenBuildsTheNewOne) {
     Object::DontDestroyOnLoad(keeper);
     GameObject* holder = GameObject::Create("Holder");
     GameObject* inner = GameObject::Create("Inner", holder->transform());
-    Object::DontDestroyOnLoad(inner->AddComponent<Widget>());  // a component's object: its root survives
+    Object::DontDestroyOnLoad(
+        inner->AddComponent<Widget>());  // a component's object: its root survives
     Handle<GameObject> hKeeper(keeper), hKeptChild(keptChild), hHolder(holder);
     Handle<GameObject> doomed(GameObject::Create("Doomed"));
     size_t survivors = 4;
     Journal::Clear();
 
     ASSERT_TRUE(engine->scenes().LoadNow("Second"));
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"F1.Widget.OnDestroy", "unloaded First", "S1.Widget.Awake",
-                                                          "loaded Second single"}));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"F1.Widget.OnDestroy", "unloaded First", "S1.Widget.Awake",
+                                        "loaded Second single"}));
     EXPECT_FALSE(f1);
     EXPECT_FALSE(doomed);
     EXPECT_TRUE(hKeeper);
@@ -85,8 +93,9 @@ TEST_F(Scenes, SingleLoadDestroysTheOldSceneThenBuildsTheNewOne) {
     Handle<GameObject> s1(Find("S1"));
     Journal::Clear();
     ASSERT_TRUE(engine->scenes().LoadNow("Second"));
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"S1.Widget.OnDestroy", "unloaded Second", "S1.Widget.Awake",
-                                                          "loaded Second single"}));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"S1.Widget.OnDestroy", "unloaded Second", "S1.Widget.Awake",
+                                        "loaded Second single"}));
     EXPECT_FALSE(s1);
     EXPECT_TRUE(Find("S1"));
 }
@@ -129,7 +138,8 @@ TEST_F(Scenes, ASceneThatCannotBeLoadedIsReportedAndChangesNothing) {
         Handle<GameObject> f1(Find("F1"));
         EXPECT_FALSE(engine->scenes().LoadNow(c.scene));
         ASSERT_GT(log.errors().size(), errorsBefore);
-        for (const auto& m : c.mentions) EXPECT_NE(log.errors().back().find(m), std::string::npos) << log.errors().back();
+        for (const auto& m : c.mentions)
+            EXPECT_NE(log.errors().back().find(m), std::string::npos) << log.errors().back();
         EXPECT_TRUE(f1);
         EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
         EXPECT_EQ(engine->world().objectCount(), objects);

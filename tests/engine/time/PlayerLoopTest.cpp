@@ -14,9 +14,10 @@ using PlayerLoopOrder = JournalTest;
 
 TEST_F(PlayerLoopOrder, AFrameRunsItsPhasesInOrder) {
     Engine eng;
-    for (LoopPhase phase : {LoopPhase::Input, LoopPhase::PhysicsStep, LoopPhase::AfterUpdate, LoopPhase::CameraRig,
-                            LoopPhase::Render, LoopPhase::AfterRender}) {
-        static const char* names[] = {"Input", "PhysicsStep", "AfterUpdate", "CameraRig", "Render", "AfterRender"};
+    for (LoopPhase phase : {LoopPhase::Input, LoopPhase::PhysicsStep, LoopPhase::AfterUpdate,
+                            LoopPhase::CameraRig, LoopPhase::Render, LoopPhase::AfterRender}) {
+        static const char* names[] = {"Input",     "PhysicsStep", "AfterUpdate",
+                                      "CameraRig", "Render",      "AfterRender"};
         const char* n = names[static_cast<int>(phase)];
         eng.AddHook(phase, 0, [n] { Journal::Add(std::string("hook ") + n); });
     }
@@ -37,9 +38,10 @@ TEST_F(PlayerLoopOrder, AFrameRunsItsPhasesInOrder) {
     Journal::Clear();
     eng.Step(1);
     EXPECT_EQ(Journal::lines(),
-              (std::vector<std::string>{"hook Input", "A.Start", "A.FixedUpdate", "hook PhysicsStep", "A.Update",
-                                        "delayed call", "routine", "hook AfterUpdate", "A.LateUpdate",
-                                        "hook CameraRig", "hook Render", "hook AfterRender", "end-of-frame routine",
+              (std::vector<std::string>{"hook Input", "A.Start", "A.FixedUpdate",
+                                        "hook PhysicsStep", "A.Update", "delayed call", "routine",
+                                        "hook AfterUpdate", "A.LateUpdate", "hook CameraRig",
+                                        "hook Render", "hook AfterRender", "end-of-frame routine",
                                         "A.OnDisable", "A.OnDestroy"}));
 }
 
@@ -51,7 +53,8 @@ TEST_F(PlayerLoopOrder, HooksRunByOrderThenByRegistrationAndPhysicsPerFixedStep)
     eng.AddHook(LoopPhase::AfterUpdate, 0, [&] {
         Journal::Add("zero");
         // a hook added while hooks run waits for the next frame
-        if (Time::frameCount() == 1) eng.AddHook(LoopPhase::AfterUpdate, 1, [] { Journal::Add("added"); });
+        if (Time::frameCount() == 1)
+            eng.AddHook(LoopPhase::AfterUpdate, 1, [] { Journal::Add("added"); });
     });
     int physicsSteps = 0;
     eng.AddHook(LoopPhase::PhysicsStep, 0, [&] {
@@ -60,10 +63,12 @@ TEST_F(PlayerLoopOrder, HooksRunByOrderThenByRegistrationAndPhysicsPerFixedStep)
         ++physicsSteps;
     });
     eng.Step(1);
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"early -1", "zero", "late 5", "second 5"}));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"early -1", "zero", "late 5", "second 5"}));
     Journal::Clear();
     eng.Step(1);
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"early -1", "zero", "added", "late 5", "second 5"}));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"early -1", "zero", "added", "late 5", "second 5"}));
     eng.Step(58);
     EXPECT_EQ(physicsSteps, 50);
     EXPECT_FALSE(Time::inFixedTimeStep());
