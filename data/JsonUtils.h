@@ -55,12 +55,7 @@ public:
     /// JSON or does not fit throws SerializationError with `record` untouched.
     template <class T>
     static void FromJsonOverwrite(const std::string& text, T& record) {
-        Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const Json::exception& e) {
-            throw SerializationError(std::string("not valid JSON: ") + e.what());
-        }
+        Json j = ParseJson(text);
         {
             T scratch;
             ReadContext ctx;

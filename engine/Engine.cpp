@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/SafeCall.h"
+#include "engine/platform/Application.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -35,6 +38,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         world_ = std::make_unique<World>();
         scenes_ = std::make_unique<SceneManager>();
         loop_ = std::make_unique<PlayerLoop>(*this);
+        pauseSubscription_ = Application::SubscribePause([this](bool paused) { NotifyApplicationPause(paused); });
     } catch (...) {
         g_engine = nullptr;  // no destructor runs for a half-built engine
         throw;
@@ -42,6 +46,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    Application::UnsubscribePause(pauseSubscription_);
     world_->Clear();
     routines_->Clear();
     for (auto& list : hooks_) list.reset();
@@ -70,6 +75,16 @@ bool Engine::Exists() { return g_engine != nullptr; }
 
 void Engine::Step(int frames) {
     for (int i = 0; i < frames; ++i) loop_->RunFrame();
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    const auto& list = world_->behaviours();
+    // behaviours added by a listener hear about the next change, not this one
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = world_->behaviours()[i];
+        if (b && b->isActiveAndEnabled()) SafeCall("OnApplicationPause", b->name(), [&] { b->OnApplicationPause(paused); });
+    }
 }
 
 void Engine::AddHook(LoopPhase phase, int order, std::function<void()> hook) {

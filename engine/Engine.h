@@ -46,6 +46,8 @@ public:
 
     /// Runs `frames` frames of the player loop.
     void Step(int frames = 1);
+    /// Tells every active and enabled behaviour that the application paused (true) or resumed.
+    void NotifyApplicationPause(bool paused);
 
     using HookList = std::vector<std::pair<int, std::function<void()>>>;
     /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step), after the
@@ -82,6 +84,7 @@ private:
     std::vector<std::shared_ptr<void>> serviceOrder_;
     // replaced, never changed in place, so a running phase keeps the list it started with
     std::array<std::shared_ptr<const HookList>, 6> hooks_;
+    int pauseSubscription_ = 0;
 };
 
 }  // namespace engine

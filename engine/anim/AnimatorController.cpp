@@ -239,13 +239,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const Json& docume
 
 std::shared_ptr<AnimatorController> AnimatorController::ParseText(const std::string& text,
                                                                   const std::string& fileLabel) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        throw SerializationError(fileLabel + ": not valid JSON: " + e.what());
-    }
-    return Parse(j, fileLabel);
+    return Parse(ParseJson(text, fileLabel), fileLabel);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(

@@ -5,12 +5,7 @@
 namespace engine {
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::LoadFile(const std::filesystem::path& file) {
-    Json j;
-    try {
-        j = Json::parse(ReadFileText(file));
-    } catch (const nlohmann::json::exception& e) {
-        throw SerializationError(file.string() + ": not valid JSON: " + e.what());
-    }
+    Json j = ParseJson(ReadFileText(file), file.string());
     ReadContext ctx;
     ctx.file = file.string();
     ctx.strict = true;

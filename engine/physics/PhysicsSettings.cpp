@@ -66,13 +66,7 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
 PhysicsSettings PhysicsSettings::Load() {
     std::filesystem::path file = Resources::Find("ProjectSettings/Physics", {".json"});
     if (file.empty()) return {};
-    Json j;
-    try {
-        j = Json::parse(ReadFileText(file));
-    } catch (const nlohmann::json::exception& e) {
-        throw SerializationError(file.string() + ": not valid JSON: " + e.what());
-    }
-    return FromJson(j, file.string());
+    return FromJson(ParseJson(ReadFileText(file), file.string()), file.string());
 }
 
 }  // namespace engine

@@ -20,7 +20,11 @@ constexpr int kTypeFloat = 1;
 constexpr int kTypeInt = 2;
 
 std::string Quoted(const std::filesystem::path& file) {
-    return "'" + file.string() + "'";
+    // appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "'" + string
+    std::string quoted(1, '\'');
+    quoted += file.string();
+    quoted += '\'';
+    return quoted;
 }
 
 [[noreturn]] void Fail(const std::string& message) {

@@ -29,6 +29,15 @@ using Json = nlohmann::ordered_json;
 class JsonReader;
 class JsonWriter;
 
+/// Parses JSON text; throws SerializationError "<label>: not valid JSON: ..." when it is not.
+inline Json ParseJson(const std::string& text, const std::string& label = "") {
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw SerializationError((label.empty() ? std::string() : label + ": ") + "not valid JSON: " + e.what());
+    }
+}
+
 /// A record lists its fields, base class first, with `template <class V> void Reflect(V& v)`
 /// calling `v("name", field)` for each; events are simply not listed.
 template <class T>

@@ -125,12 +125,7 @@ struct JsonSerializer {
     /// does not fit the record. Unknown members are ignored.
     template <class T>
     static void FromJsonOverwrite(const std::string& text, T& record) {
-        Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const std::exception& e) {
-            throw SerializationError(std::string("not valid JSON: ") + e.what());
-        }
+        Json j = ParseJson(text);
         ReadContext ctx;
         ReadRecord(j, record, ctx, "");
     }

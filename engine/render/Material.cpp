@@ -10,12 +10,7 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) 
 
 std::shared_ptr<Material> Material::LoadText(const std::string& text,
                                              const std::string& fileLabel) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        throw SerializationError(fileLabel + ": not valid JSON: " + e.what());
-    }
+    Json j = ParseJson(text, fileLabel);
     ReadContext ctx;
     ctx.file = fileLabel;
     ctx.strict = true;

@@ -12,12 +12,7 @@ std::shared_ptr<DataAsset> DataAsset::LoadFile(const std::filesystem::path& file
 }
 
 std::shared_ptr<DataAsset> DataAsset::LoadText(const std::string& text, const std::string& fileLabel) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        throw SerializationError(fileLabel + ": not valid JSON: " + e.what());
-    }
+    Json j = ParseJson(text, fileLabel);
     ReadContext ctx;
     ctx.file = fileLabel;
     ctx.strict = true;

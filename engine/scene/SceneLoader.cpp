@@ -233,12 +233,7 @@ std::shared_ptr<Prefab> Prefab::LoadFile(const std::filesystem::path& file) {
     } pop;
     auto prefab = std::make_shared<Prefab>();
     std::string text = ReadFileText(file);
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const std::exception& e) {
-        throw SerializationError(file.string() + ": not valid JSON: " + e.what());
-    }
+    Json j = ParseJson(text, file.string());
     if (!j.is_object() || !j.contains("root") || !j["root"].is_object())
         throw SerializationError(file.string() + ": a template needs a \"root\" object");
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -62,7 +62,7 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     }
     Json nodes;
     try {
-        Json j = Json::parse(ReadFileText(file));
+        Json j = ParseJson(ReadFileText(file), file.string());
         if (!j.is_object() || !j.contains("objects"))
             throw SerializationError(file.string() + ": a scene needs an \"objects\" list");
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -72,7 +72,7 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         Log::Error(e.what());
         return false;
     } catch (const std::exception& e) {
-        Log::Error(file.string() + ": not valid JSON: " + e.what());
+        Log::Error(file.string() + ": " + e.what());
         return false;
     }
 

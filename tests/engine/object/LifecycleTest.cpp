@@ -4,6 +4,7 @@
 #include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/object/World.h"
+#include "engine/platform/Application.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine::test {
@@ -405,3 +406,24 @@ TEST_F(Lifecycle, ObjectsOutliveNothingWhenTheEngineEnds) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace {
+
+struct PauseProbe : engine::Behaviour {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+}  // namespace
+
+TEST(ApplicationPause, ReachesActiveEnabledBehavioursOnChangesOnly) {
+    engine::Engine engine;
+    auto* listening = engine::GameObject::Create("Listening")->AddComponent<PauseProbe>();
+    auto* disabled = engine::GameObject::Create("Disabled")->AddComponent<PauseProbe>();
+    disabled->set_enabled(false);
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    EXPECT_EQ(listening->heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(disabled->heard.empty());
+}
