@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../ComponentLoadError.h"
+
 #include <fstream>
 #include <string>
 
@@ -92,17 +94,7 @@ TEST(PhysicsLoading, FaultyFieldsAreRejectedNamingTheField) {
         SCOPED_TRACE(c.component);
         Engine eng;
         size_t before = eng.world().objectCount();
-        Json nodes = Json::array(
-            {Json{{"name", "Broken"}, {"components", Json::array({Json::parse(c.component)})}}});
-        try {
-            SceneLoader::Build(nodes, "broken.scene", nullptr, true);
-            ADD_FAILURE() << "accepted";
-        } catch (const SerializationError& e) {
-            std::string message = e.what();
-            EXPECT_NE(message.find("broken.scene"), std::string::npos) << message;
-            EXPECT_NE(message.find("Broken"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.field), std::string::npos) << message;
-        }
+        enginetest::ExpectComponentLoadError(c.component, "broken.scene", {"broken.scene", "X", c.field});
         EXPECT_EQ(eng.world().objectCount(), before);
     }
 }

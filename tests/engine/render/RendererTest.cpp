@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "../ComponentLoadError.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -214,14 +216,7 @@ TEST_F(RenderLoading, FaultyRendererFieldsAreLoadErrors) {
     Engine engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
-        Json nodes =
-            Json::parse(std::string(R"([{"name": "X", "components": [)") + c.component + "]}]");
-        try {
-            SceneLoader::Build(nodes, "x.json", nullptr, true);
-            ADD_FAILURE() << "expected a load error";
-        } catch (const SerializationError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-        }
+        enginetest::ExpectComponentLoadError(c.component, "x.json", {c.expected});
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../ComponentLoadError.h"
+
 #include <cmath>
 #include <string>
 
@@ -183,15 +185,7 @@ TEST(UiLoading, OutOfRangeSettingsAreLoadErrorsNamingTheField) {
     Engine engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
-        Json nodes =
-            Json::parse(std::string(R"([{"name": "X", "components": [)") + c.component + "]}]");
-        try {
-            SceneLoader::Build(nodes, "hud.json", nullptr, true);
-            ADD_FAILURE() << "expected a load error";
-        } catch (const SerializationError& e) {
-            EXPECT_NE(std::string(e.what()).find("hud.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-        }
+        enginetest::ExpectComponentLoadError(c.component, "hud.json", {"hud.json", c.expected});
     }
     Log::SetStderrEnabled(true);
 }
