@@ -1,6 +1,7 @@
 #include "core/BaseSceneManager.h"
 
 #include "engine/object/Handle.h"
+#include "engine/object/SafeCall.h"
 #include "engine/scene/SceneManager.h"
 
 namespace arena {
@@ -17,31 +18,41 @@ void BaseSceneManager::Start() {
     Check();
 }
 
+// A failing Init or Release is logged and ends only itself: the scene notification goes on to
+// the other managers, and the flag has already changed, so the two still alternate.
+void BaseSceneManager::RunInit() {
+    SafeCall("Init", name(), [this] { Init(); });
+}
+
+void BaseSceneManager::RunRelease() {
+    SafeCall("Release", name(), [this] { Release(); });
+}
+
 void BaseSceneManager::Check() {
     Scene* active = SceneManager::GetActiveScene();
     // the flag changes before the call so Init and Release strictly alternate
     if (active && active->name() == GetSceneName()) {
         if (!_inited) {
             _inited = true;
-            Init();
+            RunInit();
         }
     } else if (_inited) {
         _inited = false;
-        Release();
+        RunRelease();
     }
 }
 
 void BaseSceneManager::OnSceneLoaded(Scene* scene) {
     if (scene->name() == GetSceneName() && !_inited) {
         _inited = true;
-        Init();
+        RunInit();
     }
 }
 
 void BaseSceneManager::OnSceneUnloaded(Scene* scene) {
     if (scene->name() == GetSceneName() && _inited) {
         _inited = false;
-        Release();
+        RunRelease();
     }
 }
 

@@ -25,6 +25,8 @@ protected:
 
 private:
     void Check();
+    void RunInit();
+    void RunRelease();
     void OnSceneLoaded(Scene* scene);
     void OnSceneUnloaded(Scene* scene);
 

@@ -3,12 +3,16 @@
 namespace arena {
 
 void GameManager::AddManager(IBaseManager* baseManager) {
-    if (auto* component = dynamic_cast<Component*>(baseManager)) Object::DontDestroyOnLoad(component->gameObject());
+    std::shared_ptr<LifeToken> token;
+    if (auto* component = dynamic_cast<Component*>(baseManager)) {
+        Object::DontDestroyOnLoad(component->gameObject());
+        token = component->lifeToken();
+    }
     // stored under the run-time type: two managers of one concrete type cannot both be keys
     std::type_index key(typeid(*baseManager));
     if (index_.count(key))
         throw DuplicateKeyError("An item with the same key has already been added. Key: " + DemangledName(typeid(*baseManager)));
-    Insert(key, baseManager);
+    Insert(key, baseManager, std::move(token));
 }
 
 void GameManager::AddManager(std::shared_ptr<IBaseManager> baseManager) {
@@ -17,14 +21,14 @@ void GameManager::AddManager(std::shared_ptr<IBaseManager> baseManager) {
     owned_.push_back(std::move(baseManager));
 }
 
-void GameManager::Insert(std::type_index key, IBaseManager* manager) {
+void GameManager::Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<LifeToken> token) {
     index_.emplace(key, entries_.size());
-    entries_.emplace_back(key, manager);
+    entries_.push_back({key, manager, std::move(token)});
 }
 
 std::vector<std::type_index> GameManager::Keys() const {
     std::vector<std::type_index> keys;
-    for (const auto& [k, m] : entries_) keys.push_back(k);
+    for (const Entry& e : entries_) keys.push_back(e.key);
     return keys;
 }
 

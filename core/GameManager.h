@@ -49,21 +49,28 @@ public:
 
     template <class T>
     bool HasManager() const {
-        if (index_.count(std::type_index(typeid(T)))) return true;
-        for (const auto& [key, manager] : entries_)
-            if (dynamic_cast<T*>(manager)) return true;
+        if (auto it = index_.find(std::type_index(typeid(T))); it != index_.end() && entries_[it->second].alive())
+            return true;
+        for (const Entry& e : entries_)
+            if (e.alive() && dynamic_cast<T*>(e.manager)) return true;
         return false;
     }
 
     /// Throws NotImplementedError "Can't find requested manager <full type name>" when absent.
+    /// A manager component that was destroyed counts as absent.
     template <class T>
     T* GetManager() {
         std::type_index key(typeid(T));
-        if (auto it = index_.find(key); it != index_.end()) return dynamic_cast<T*>(entries_[it->second].second);
-        for (const auto& [k, manager] : entries_) {
-            if (T* hit = dynamic_cast<T*>(manager)) {
-                Insert(key, manager);
-                return hit;
+        if (auto it = index_.find(key); it != index_.end()) {
+            const Entry& e = entries_[it->second];
+            if (e.alive()) return dynamic_cast<T*>(e.manager);
+        } else {
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                if (!entries_[i].alive()) continue;
+                if (T* hit = dynamic_cast<T*>(entries_[i].manager)) {
+                    Insert(key, entries_[i].manager, entries_[i].token);
+                    return hit;
+                }
             }
         }
         throw NotImplementedError("Can't find requested manager " + FullTypeName<T>());
@@ -74,9 +81,15 @@ public:
     size_t EntryCount() const { return entries_.size(); }
 
 private:
-    void Insert(std::type_index key, IBaseManager* manager);
+    struct Entry {
+        std::type_index key;
+        IBaseManager* manager;
+        std::shared_ptr<LifeToken> token;  ///< set for components, which may be destroyed
+        bool alive() const { return !token || token->alive; }
+    };
+    void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<LifeToken> token);
 
-    std::vector<std::pair<std::type_index, IBaseManager*>> entries_;
+    std::vector<Entry> entries_;
     std::unordered_map<std::type_index, size_t> index_;
     std::vector<std::shared_ptr<IBaseManager>> owned_;
 };

@@ -22,7 +22,7 @@ Routine ScenesManager::SwitchRoutine(std::string sceneName) {
 
 int Scenes::nextSceneIndex() {
     int index = SceneManager::GetActiveScene()->buildIndex();
-    return index >= TOTAL_SCENES - 1 ? 0 : index + 1;
+    return index == TOTAL_SCENES - 1 ? 0 : index + 1;
 }
 
 }  // namespace arena

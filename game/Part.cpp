@@ -28,6 +28,9 @@ void Part::Deattach() {
     _rigidbody->set_detectCollisions(true);
     _collider->set_enabled(true);
     GameObjectUtils::MoveToLayer(gameObject(), Layers::PART);
+    // the spin of the carried visual ends with the carrying: a loose part is drawn upright on
+    // its upright collider rather than at whatever angle the last step left it
+    if (_renderer) _renderer->transform()->set_localRotation(Quaternion::identity());
     // two independent draws, x first; the push is horizontal only
     float x = Random::Range(-DeattachForce, DeattachForce);
     float z = Random::Range(-DeattachForce, DeattachForce);

@@ -98,7 +98,8 @@ void PlayerLoop::RunFrame() {
     RunHooks(static_cast<int>(LoopPhase::AfterRender));
     engine_.routines().RunEndOfFrame();
     world.FlushDestroys();
-    engine_.scenes().ApplyPendingLoad();
+    // a scene listener that throws must not take the rest of the run down with it
+    SafeCall("Scene load", std::string("SceneManager"), [&] { engine_.scenes().ApplyPendingLoad(); });
     world.CompactBehaviours();
 }
 

@@ -97,3 +97,17 @@ TEST_F(Registry, ALaterRegistryDestroysOnlyItsComponent) {
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), gm);
     EXPECT_EQ(gm->gameObject()->scene(), engine.world().dontDestroyOnLoadScene());
 }
+
+TEST_F(Registry, ADestroyedManagerComponentReadsAsAbsent) {
+    auto* holder = engine::GameObject::Create("Holder");
+    auto* sound = holder->AddComponent<SoundProbe>();
+    gm->AddManager(static_cast<IBaseManager*>(sound));
+    auto data = std::make_shared<DerivedData>();
+    gm->AddManager(data);
+    engine::Object::DestroyImmediate(holder);
+    EXPECT_FALSE(gm->HasManager<SoundProbe>());
+    EXPECT_FALSE(gm->HasManager<ISound>());
+    EXPECT_THROW(gm->GetManager<SoundProbe>(), NotImplementedError);
+    EXPECT_THROW(gm->GetManager<ISound>(), NotImplementedError);
+    EXPECT_EQ(gm->GetManager<BaseData>(), data.get()) << "the walk steps over the dead entry";
+}

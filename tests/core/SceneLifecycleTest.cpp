@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,41 @@ TEST_F(SceneLifecycle, UnknownSceneNameIsPassedOnAndReportedByTheEngine) {
 }
 
 TEST_F(SceneLifecycle, NextSceneIndexWrapsAfterTheLastScene) {
-    EXPECT_EQ(Scenes::TOTAL_SCENES, 1);
-    EXPECT_EQ(Scenes::nextSceneIndex(), 0);
+    EXPECT_EQ(Scenes::nextSceneIndex(), 0) << "the active scene has index 0, the last of one counted scene";
+}
+
+TEST_F(SceneLifecycle, ARealSwitchAbandonsTheSwitchStillWaiting) {
+    engine.Step();
+    auto waitForever = [&]() -> engine::Routine {
+        while (true) co_await engine::NextFrame{};
+    };
+    auto routine = scenes->StartCoroutine(waitForever());
+    scenes->SwitchToScene("Arena", true);
+    EXPECT_FALSE(routine.running()) << "every routine of the scenes manager is stopped";
+    engine.Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Init", "Release", "Init"}));
+}
+
+namespace {
+
+class FailingBound : public ArenaBound {
+protected:
+    void Init() override {
+        ArenaBound::Init();
+        throw std::runtime_error("boom");
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneLifecycle, AFailingInitEndsOnlyItselfAndTheOthersStillAlternate) {
+    testsupport::LogCapture log;
+    std::vector<std::string> failingCalls;
+    auto* failing = host->AddComponent<FailingBound>();
+    failing->calls = &failingCalls;
+    engine.Step();
+    Switch("Arena", true);
+    EXPECT_EQ(failingCalls, (std::vector<std::string>{"Init", "Release", "Init"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Init", "Release", "Init"}));
+    EXPECT_TRUE(log.Contains("boom"));
 }

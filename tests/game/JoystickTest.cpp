@@ -20,7 +20,7 @@ namespace {
 
 // A screen canvas at scale 1 with a base 200 px wide and range 0.5: the knob reaches 100 px.
 const char* kStick = R"([
-  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "constantScaleFactor": SCALE}],
    "children": [
      {"name": "Stick", "components": [{"type": "RectTransform"},
         {"type": "Joystick", "center": "Canvas/Stick/Center", "knob": "Canvas/Stick/Knob", "range": 0.5,
@@ -36,10 +36,11 @@ struct StickRig {
     Joystick* stick = nullptr;
     engine::ScriptedPointer* pointer = nullptr;
 
-    explicit StickRig(bool fixed) {
+    explicit StickRig(bool fixed, float scale = 1.0f) {
         RegisterGameComponents();
         std::string text = kStick;
         text.replace(text.find("FIXED"), 5, fixed ? "true" : "false");
+        text.replace(text.find("SCALE"), 5, std::to_string(scale));
         auto roots = engine::SceneLoader::Build(engine::Json::parse(text), "stick", nullptr, true);
         stick = roots.front()->GetComponentInChildren<Joystick>();
         pointer = static_cast<engine::ScriptedPointer*>(
@@ -70,6 +71,7 @@ TEST(JoystickInput, DragCasesTable) {
     struct Case {
         const char* name;
         bool fixed;
+        float scale;
         Vector2 to;
         Vector2 direction;
         Vector3 center;
@@ -78,15 +80,18 @@ TEST(JoystickInput, DragCasesTable) {
     const float d = 0.70710677f;
     const Case cases[] = {
         // 100 px beyond the reach: the knob stops at the rim and the base trails by the overshoot
-        {"trailing base", false, {500, 300}, {1, 0}, {400, 300, 0}, {400, 300, 0}},
-        {"fixed base", true, {500, 300}, {1, 0}, {300, 300, 0}, {400, 300, 0}},
-        {"inside the reach", false, {300, 350}, {0, 1}, {300, 300, 0}, {300, 350, 0}},
-        {"left and down", false, {250, 300}, {-1, 0}, {300, 300, 0}, {250, 300, 0}},
-        {"diagonal beyond the reach, fixed", true, {400, 400}, {d, d}, {300, 300, 0}, {300 + 100 * d, 300 + 100 * d, 0}},
+        {"trailing base", false, 1, {500, 300}, {1, 0}, {400, 300, 0}, {400, 300, 0}},
+        {"fixed base", true, 1, {500, 300}, {1, 0}, {300, 300, 0}, {400, 300, 0}},
+        {"inside the reach", false, 1, {300, 350}, {0, 1}, {300, 300, 0}, {300, 350, 0}},
+        {"left", false, 1, {250, 300}, {-1, 0}, {300, 300, 0}, {250, 300, 0}},
+        {"diagonal beyond the reach, fixed", true, 1, {400, 400}, {d, d}, {300, 300, 0}, {300 + 100 * d, 300 + 100 * d, 0}},
+        // a canvas drawn at twice the size doubles the reach in screen pixels
+        {"scaled canvas, inside the doubled reach", false, 2, {450, 300}, {1, 0}, {300, 300, 0}, {450, 300, 0}},
+        {"scaled canvas, beyond the doubled reach", false, 2, {600, 300}, {1, 0}, {400, 300, 0}, {500, 300, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StickRig rig(c.fixed);
+        StickRig rig(c.fixed, c.scale);
         rig.pointer->Down(1, 300, 300).Move(2, c.to.x, c.to.y);
         rig.engine.Step(2);
         EXPECT_NEAR(rig.stick->direction.x, c.direction.x, 1e-4f);
@@ -95,6 +100,15 @@ TEST(JoystickInput, DragCasesTable) {
         ExpectNear(rig.center(), c.center);
         ExpectNear(rig.knob(), c.knob);
     }
+}
+
+TEST(JoystickInput, TheTrailingBaseBringsTheKnobUnderTheFingerNextFrame) {
+    StickRig rig(false);
+    rig.pointer->Down(1, 300, 300).Move(2, 500, 300);
+    rig.engine.Step(3);  // frame 3: the finger stays at 500
+    ExpectNear(rig.knob(), {500, 300, 0});
+    ExpectNear(rig.center(), {400, 300, 0});
+    EXPECT_EQ(rig.stick->direction, Vector2(1, 0));
 }
 
 TEST(JoystickInput, ReleaseClearsTheDirectionAndLeavesTheStick) {

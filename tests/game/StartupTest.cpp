@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GM.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace arena;
 
@@ -91,4 +92,24 @@ TEST_F(Startup, ReloadingTheSceneKeepsTheFirstRegistry) {
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), first);
     EXPECT_EQ(first->EntryCount(), entries);
     EXPECT_EQ(first->gameObject()->scene(), engine.world().dontDestroyOnLoadScene());
+}
+
+TEST(StartupWithoutData, AMissingStaticDataStopsTheListAtThatStep) {
+    testsupport::LogCapture log;
+    testsupport::TempDir assets;
+    assets.Write("scenes/BuildSettings.json", R"({"scenes": ["Empty"]})");
+    engine::EngineOptions options;
+    options.assetsRoot = assets.path();
+    engine::Engine engine(options);
+    RegisterGameComponents();
+    auto* registry = engine::GameObject::Create("Registry")->AddComponent<ProbeRegistry>();
+    EXPECT_TRUE(registry->HasManager<CoroutineManager>());
+    EXPECT_TRUE(registry->HasManager<LocalizationManager>());
+    EXPECT_FALSE(registry->HasManager<StaticDataContainer>());
+    EXPECT_FALSE(registry->HasManager<AnalyticsManager>());
+    EXPECT_FALSE(registry->HasManager<ServerManager>());
+    EXPECT_FALSE(registry->HasManager<ScenesManager>());
+    EXPECT_TRUE(log.Contains("StaticData"));
+    engine.Step(2);
+    EXPECT_FALSE(registry->HasManager<GameListProbe>());
 }

@@ -5,6 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -78,12 +80,12 @@ TEST(CharacterContest, WeakerStackScattersAndGoesInvisibleForHalfASecond) {
         EXPECT_FALSE(body->isKinematic());
     }
     duel.rig.engine().Step();
-    bool thrown = false;
+    int thrown = 0;
     for (const auto& part : stack) {
         Vector3 v = part->GetComponent<engine::Rigidbody>()->velocity();
-        if (Vector3(v.x, 0, v.z).sqrMagnitude() > 1e-4f) thrown = true;
+        if (Vector3(v.x, 0, v.z).sqrMagnitude() > 1e-4f) ++thrown;
     }
-    EXPECT_TRUE(thrown) << "detached parts get a sideways impulse";
+    EXPECT_EQ(thrown, 3) << "every detached part gets a sideways impulse";
 
     ASSERT_TRUE(duel.rig.StepUntil([&] { return duel.left->gameObject()->layer() == Layers::CHARACTER; }, 60));
     EXPECT_NEAR(engine::Time::time() - strippedAt, 0.5, 0.05);
@@ -142,17 +144,27 @@ TEST(CharacterStack, LayoutAfterThreeAndFourParts) {
     EXPECT_EQ(top->localPosition(), Vector3(0, 4, 0));
 }
 
-TEST(CharacterStack, AttachedPartsCannotBePickedUp) {
+TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
     ArenaRig rig;
-    Character* carrier = rig.AddCharacter("Carrier", {0, 0, 0}, 0);
-    rig.GiveParts(carrier, 1);
-    engine::GameObject* carried = carrier->parts().front().get();
-    Character* other = rig.AddCharacter("Other", {5, 0, 0}, 0);
-    // move the carried part into the other character's body: layer 13 touches nothing
-    carried->transform()->SetParent(nullptr, true);
-    carried->transform()->set_position(other->transform()->position() + Vector3(0, -1.3f, 0));
-    rig.engine().Step(10);
-    EXPECT_EQ(other->Power(), 0);
+    // let layer 13 touch characters here, so that only the character's own rule can refuse it
+    engine::Physics::IgnoreLayerCollision(Layers::IGNORE_ALL, Layers::CHARACTER, false);
+    Character* c = rig.AddCharacter("Picker", {0, 0, 0}, 0);
+    engine::GameObject* carried = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    carried->set_layer(Layers::IGNORE_ALL);
+    int contacts = 0;
+    struct Counter : engine::Behaviour {
+        int* count = nullptr;
+        void OnCollisionEnter(const engine::Collision&) override { ++*count; }
+    };
+    carried->AddComponent<Counter>()->count = &contacts;
+    rig.engine().Step(5);
+    ASSERT_GT(contacts, 0) << "the two did touch";
+    EXPECT_EQ(c->Power(), 0);
+
+    engine::GameObject* loose = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    rig.engine().Step(5);
+    EXPECT_EQ(c->Power(), 1) << "a loose part on its own layer is picked up, once";
+    EXPECT_EQ(c->parts().front().get(), loose);
 }
 
 TEST(CharacterMovement, HeadingLengthDoesNotChangeSpeed) {
