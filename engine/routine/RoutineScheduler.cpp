@@ -108,11 +108,22 @@ void RoutineScheduler::Invoke(Behaviour* host, const std::string& name, float de
 void RoutineScheduler::CancelInvoke(const Behaviour* host, const std::string& name) {
     for (auto& inv : invocations_)
         if (inv.hostKey == host && inv.name == name) inv.cancelled = true;
+    DropCancelledInvokes();
 }
 
 void RoutineScheduler::CancelAllInvokes(const Behaviour* host) {
     for (auto& inv : invocations_)
         if (inv.hostKey == host) inv.cancelled = true;
+    DropCancelledInvokes();
+}
+
+// Cancelled calls leave the list at once, so a debounce that cancels and reschedules on every
+// change keeps it short; while the due calls run, the walk itself removes them afterwards.
+void RoutineScheduler::DropCancelledInvokes() {
+    if (runningInvokes_) return;
+    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                      [](const Invocation& inv) { return inv.cancelled; }),
+                       invocations_.end());
 }
 
 bool RoutineScheduler::IsInvoking(const Behaviour* host, const std::string& name) const {
@@ -127,6 +138,7 @@ void RoutineScheduler::RunFrameStep() {
     uint64_t frame = Time::frameCount();
 
     size_t count = invocations_.size();
+    runningInvokes_ = true;
     for (size_t i = 0; i < count; ++i) {
         if (invocations_[i].cancelled) continue;
         if (!invocations_[i].host) {
@@ -146,9 +158,8 @@ void RoutineScheduler::RunFrameStep() {
             Log::Error("Invoke of '" + name + "' failed");
         }
     }
-    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
-                                      [](const Invocation& inv) { return inv.cancelled; }),
-                       invocations_.end());
+    runningInvokes_ = false;
+    DropCancelledInvokes();
 
     size_t routines = entries_.size();
     for (size_t i = 0; i < routines; ++i) {

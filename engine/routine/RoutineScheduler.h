@@ -72,7 +72,10 @@ private:
     };
 
     std::vector<std::shared_ptr<RoutineEntry>> entries_;
+    void DropCancelledInvokes();
+
     std::vector<Invocation> invocations_;
+    bool runningInvokes_ = false;
 };
 
 }  // namespace engine
