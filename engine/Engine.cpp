@@ -47,6 +47,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     Application::UnsubscribePause(pauseSubscription_);
+    // what was written to the store but not yet flushed (a pending debounced flush) survives
+    Application::SaveStore();
     world_->Clear();
     routines_->Clear();
     for (auto& list : hooks_) list.reset();

@@ -126,6 +126,16 @@ void Application::ResetStore() {
     State().store.reset();
 }
 
+void Application::SaveStore() {
+    ApplicationState& state = State();
+    if (!state.store) return;
+    try {
+        state.store->Save();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Application: the store could not be saved: ") + e.what());
+    }
+}
+
 std::string Application::identifier() {
     return "com.stackarena.game";
 }
@@ -149,6 +159,8 @@ void Application::SetPaused(bool paused) {
     if (state.paused == paused) return;
     state.paused = paused;
     state.pauseListeners.Dispatch(paused);
+    // the app may be killed in the background without another frame
+    if (paused) SaveStore();
 }
 
 int Application::SubscribePause(std::function<void(bool)> listener) {

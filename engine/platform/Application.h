@@ -23,6 +23,10 @@ public:
     static KeyValueStore& Store();
     /// Closes the store without saving (as a crash would), so the next Store() reopens the file.
     static void ResetStore();
+    /// Flushes the store when it is open; a failure is logged, not thrown. Runs when the
+    /// application pauses and when the engine shuts down, so a debounced flush still pending
+    /// then is not lost.
+    static void SaveStore();
 
     /// The application identifier, "com.stackarena.game".
     static std::string identifier();

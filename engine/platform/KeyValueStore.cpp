@@ -147,6 +147,20 @@ bool KeyValueStore::TryOpen(std::string& whyUnreadable) {
         if (failed(step, true)) return false;
         hasTable = step == SQLITE_ROW && sqlite3_column_int(lookup.get(), 0) > 0;
     }
+    {
+        // damage in pages the reads above never touch would otherwise fail every later flush
+        Statement check(_db, "PRAGMA quick_check");
+        if (failed(check.rc, true)) return false;
+        int step = sqlite3_step(check.get());
+        if (failed(step, true)) return false;
+        const unsigned char* result = step == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
+        std::string verdict = result ? reinterpret_cast<const char*>(result) : "no answer";
+        if (verdict != "ok") {
+            whyUnreadable = "integrity check: " + verdict;
+            Close();
+            return false;
+        }
+    }
     if (hasTable && !LoadEntries(whyUnreadable)) {
         Close();
         return false;
