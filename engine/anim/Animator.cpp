@@ -5,12 +5,34 @@
 
 namespace engine {
 
+namespace {
+
+/// A controller built in code skips the file checks; indices out of range would read past its
+/// lists, so such a controller is treated as absent.
+bool IndicesInRange(const AnimatorController& c) {
+    auto state = [&](int i) { return i >= 0 && i < static_cast<int>(c.states.size()); };
+    if (!state(c.defaultState)) return false;
+    for (const auto& t : c.transitions) {
+        if (t.from != AnimatorController::Transition::kAnyState && !state(t.from)) return false;
+        if (!state(t.to)) return false;
+        for (const auto& cond : t.conditions)
+            if (cond.parameter < 0 || cond.parameter >= static_cast<int>(c.parameters.size())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Animator::Bind() {
     if (controller == bound_) return bound_ != nullptr;
     bound_ = controller;
     values_.clear();
     state_ = -1;
     stateTime_ = 0.0f;
+    if (bound_ && !IndicesInRange(*bound_)) {
+        WarnOnce("controller", "its controller refers to states or parameters it does not have; ignored");
+        bound_ = nullptr;
+    }
     if (!bound_) return false;
     for (const auto& p : bound_->parameters)
         values_.push_back(p.type == Type::Bool      ? (p.defaultBool ? 1.0f : 0.0f)

@@ -272,3 +272,19 @@ TEST_F(AnimatorStateMachine, MissingControllerPathIsALoadErrorOfTheTemplate) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(AnimatorCodeBuiltControllers, OutOfRangeIndicesAreIgnoredNotRead) {
+    engine::Log::SetStderrEnabled(false);
+    engine::Engine engine;
+    auto* animator = engine::GameObject::Create("Avatar")->AddComponent<engine::Animator>();
+    auto empty = std::make_shared<engine::AnimatorController>();  // no state at all
+    animator->controller = empty;
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    auto broken = std::make_shared<engine::AnimatorController>();
+    broken->states.push_back({});
+    broken->defaultState = 3;
+    animator->controller = broken;
+    engine.Step(3);
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName(""));
+    engine::Log::SetStderrEnabled(true);
+}
