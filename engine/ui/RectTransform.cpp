@@ -29,7 +29,8 @@ Vector2 RectTransform::AnchorReference() const {
 void RectTransform::Sync() const {
     if (pendingAnchored_) return;
     const Vector3 local = transform()->localPosition();
-    if (synced_ && *synced_ == local) return;
+    // exact comparison: the approximate vector equality would swallow slow moves
+    if (synced_ && synced_->x == local.x && synced_->y == local.y && synced_->z == local.z) return;
     anchoredPosition_ = Vector2(local.x, local.y) - AnchorReference();
     synced_ = local;
 }
