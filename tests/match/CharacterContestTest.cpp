@@ -201,3 +201,21 @@ TEST(CharacterMovement, FallingOffTheArenaKnocksOutWithoutEffect) {
     for (auto* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
         EXPECT_NE(root->name(), "CharacterDieEffect");
 }
+
+TEST(CharacterPickup, WalkingIntoALoosePartPicksItUpFromAnySideways) {
+    struct Case {
+        float offset;  // sideways distance of the part from the walking line
+        float yaw;     // the part's turn on the floor
+    };
+    const Case cases[] = {{0, 0}, {0.4f, 0}, {-0.4f, 30}, {0.6f, 0}, {-0.6f, 0}, {0.8f, 0}, {-0.8f, 0}, {0.8f, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << ", yaw " << c.yaw);
+        ArenaRig rig;
+        Character* walker = rig.AddCharacter("Walker", {0, 0, -6}, 0);
+        engine::GameObject* part = rig.AddPart({c.offset, 0.45f, 0});
+        part->transform()->set_rotation(engine::Quaternion::Euler(0, c.yaw, 0));
+        rig.engine().Step(10);
+        walker->MoveDirection = Vector3(0, 0, 1);
+        EXPECT_TRUE(rig.StepUntil([&] { return walker->Power() == 1; }, 90)) << "shoved aside instead";
+    }
+}

@@ -48,12 +48,16 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())
                 best = p;
         const btManifoldPoint& pt = m->getContactPoint(best);
+        bool pushed = false;
+        for (int p = 0; p < points; ++p)
+            if (m->getContactPoint(p).getAppliedImpulse() > btScalar(0)) pushed = true;
         bool swap = b1->order < b0->order;
         Touch t;
         t.a = swap ? b1 : b0;
         t.b = swap ? b0 : b1;
         t.key = {t.a->order, t.b->order};
         t.distance = pt.getDistance();
+        t.pushed = pushed;
         t.childA = swap ? pt.m_index1 : pt.m_index0;
         t.childB = swap ? pt.m_index0 : pt.m_index1;
         t.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
@@ -70,9 +74,13 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     for (size_t i = 0; i < found_.size(); ++i) {
         const Touch& t = found_[i];
         if (i > 0 && found_[i - 1].key == t.key) continue;
+        bool pushed = false;
+        for (size_t k = i; k < found_.size() && found_[k].key == t.key; ++k) pushed = pushed || found_[k].pushed;
         while (j < touching_.size() && touching_[j] < t.key) ++j;
         bool was = j < touching_.size() && touching_[j] == t.key;
-        bool now = t.distance <= (was ? kStayDistance : 0.0f);
+        // a body driven into another is often pushed away by the solver while a small gap is
+        // left; the impulse it received is then the touch
+        bool now = t.distance <= (was ? kStayDistance : 0.0f) || pushed;
         if (!now) continue;
         next_.push_back(t.key);
         if (was) continue;

@@ -49,6 +49,7 @@ private:
         PhysicsBody* a = nullptr;  // the body with the lower instance id
         PhysicsBody* b = nullptr;
         float distance = 0.0f;
+        bool pushed = false;  // the solver applied an impulse at one of the pair's points
         int childA = 0;
         int childB = 0;
         btVector3 point{0, 0, 0};
