@@ -75,6 +75,14 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+/// Drag as Bullet damping for one step of `dt`, and the factor the move drive divides out.
+void ApplyDamping(detail::PhysicsBody& b, btRigidBody& rb, const Rigidbody& r, float dt) {
+    float linear = BulletDamping(r.drag(), dt);
+    rb.setDamping(linear, BulletDamping(r.angularDrag(), dt));
+    b.linearDampingFactor = dt > 0.0f ? std::pow(1.0f - linear, dt) : 1.0f;
+    if (b.linearDampingFactor <= 1e-6f) b.linearDampingFactor = 1.0f;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     switch (g.shape) {
         case ColliderGeometry::Shape::Box: {
@@ -403,11 +411,7 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
                                    axis(RigidbodyConstraints::FreezeRotationY),
                                    axis(RigidbodyConstraints::FreezeRotationZ)));
     rb->updateInertiaTensor();
-    float linear = BulletDamping(r.drag(), configuredStep_);
-    rb->setDamping(linear, BulletDamping(r.angularDrag(), configuredStep_));
-    b.linearDampingFactor =
-        configuredStep_ > 0.0f ? std::pow(1.0f - linear, configuredStep_) : 1.0f;
-    if (b.linearDampingFactor <= 1e-6f) b.linearDampingFactor = 1.0f;
+    ApplyDamping(b, *rb, r, configuredStep_);
     if (r.useGravity()) {
         rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(detail::ToBt(gravity_));
@@ -575,9 +579,11 @@ void PhysicsWorld::Step() {
     float dt = Time::fixedDeltaTime();
     if (dt <= 0.0f) return;
     if (dt != configuredStep_) {
+        // damping depends on the step; nothing else does, so bodies keep their contacts and sleep
         configuredStep_ = dt;
         for (auto& b : bodies_)
-            if (b->rigidbody) MarkDirty(*b, false);
+            if (Rigidbody* r = b->rigidbody)
+                if (btRigidBody* rb = b->rigid()) ApplyDamping(*b, *rb, *r, dt);
     }
     FlushAll();
     SyncFromTransforms(dt);

@@ -245,3 +245,23 @@ TEST(PhysicsWorld, DetectCollisionsOffLetsABodyFallThroughButKeepsItSimulated) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+
+TEST(PhysicsWorld, ChangingTheFixedStepKeepsRestingBodiesAsleepAndInPlace) {
+    Engine engine;
+    test::PhysicsScene::StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* box = test::PhysicsScene::DynamicBox("Box", {0, 0.5f, 0}, {1, 1, 1});
+    for (int i = 0; i < 600 && !box->IsSleeping(); ++i) engine.Step();
+    ASSERT_TRUE(box->IsSleeping());
+    Vector3 rest = box->transform()->position();
+    // a slow-motion effect rewrites the step every frame
+    for (int i = 0; i < 30; ++i) {
+        Time::set_fixedDeltaTime(0.02f * (1.0f - 0.02f * static_cast<float>(i)));
+        engine.Step();
+    }
+    EXPECT_TRUE(box->IsSleeping());
+    EXPECT_EQ(box->transform()->position(), rest);
+}
+
+}  // namespace engine
