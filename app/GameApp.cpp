@@ -32,12 +32,12 @@ void RegisterAllComponents() { RegisterGameComponents(); }
 int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     bool headless = cl.headless;
     if (!headless && !HasDisplay()) {
-        out << "No display found: running headless.\n";
+        out << "No display found: running headless." << std::endl;
         headless = true;
     }
     if (!headless) {
         // the window and renderer are not part of this build yet; say so instead of pretending
-        out << "A window is not available in this build yet: running headless.\n";
+        out << "A window is not available in this build yet: running headless." << std::endl;
         headless = true;
     }
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
