@@ -91,12 +91,12 @@ void Animator::SetFloat(const std::string& name, float value) {
 
 float Animator::GetFloat(const std::string& name) {
     int i = Lookup(name, Type::Float, "float");
-    return i >= 0 ? values_[static_cast<size_t>(i)] : 0.0f;
+    return i >= 0 ? static_cast<float>(values_[static_cast<size_t>(i)]) : 0.0f;
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
     if (int i = Lookup(name, Type::Int, "int"); i >= 0)
-        values_[static_cast<size_t>(i)] = static_cast<float>(value);
+        values_[static_cast<size_t>(i)] = static_cast<double>(value);
 }
 
 int Animator::GetInteger(const std::string& name) {
@@ -128,7 +128,7 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
         if (normalized + 1e-5f < *t.exitTime) return false;
     }
     for (const auto& c : t.conditions) {
-        const float v = values_[static_cast<size_t>(c.parameter)];
+        const double v = values_[static_cast<size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
             case Mode::TriggerSet:

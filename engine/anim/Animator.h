@@ -60,7 +60,7 @@ private:
     void WarnOnce(const std::string& key, const std::string& message);
 
     std::shared_ptr<AnimatorController> bound_;
-    std::vector<float> values_;  ///< per parameter: number, or 1/0 for bools and triggers
+    std::vector<double> values_;  ///< per parameter: number (exact for every int), or 1/0 for bools and triggers
     int state_ = -1;
     float stateTime_ = 0.0f;
     std::set<std::string> warned_;

@@ -288,3 +288,19 @@ TEST(AnimatorCodeBuiltControllers, OutOfRangeIndicesAreIgnoredNotRead) {
     EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName(""));
     engine::Log::SetStderrEnabled(true);
 }
+
+TEST(AnimatorCodeBuiltControllers, IntegerParametersKeepEveryValue) {
+    engine::Engine engine;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states.push_back({});
+    engine::AnimatorController::Parameter count;
+    count.name = "Count";
+    count.type = engine::AnimatorController::ParameterType::Int;
+    controller->parameters.push_back(count);
+    auto* animator = engine::GameObject::Create("Avatar")->AddComponent<engine::Animator>();
+    animator->controller = controller;
+    for (int value : {0, -7, 16777217, 2147483647, -2147483647 - 1}) {
+        animator->SetInteger("Count", value);
+        EXPECT_EQ(animator->GetInteger("Count"), value);
+    }
+}
