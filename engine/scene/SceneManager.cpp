@@ -21,12 +21,13 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Get().scenes().loaded_; }
 Event<Scene*>& SceneManager::sceneUnloaded() { return Engine::Get().scenes().unloaded_; }
 
-std::vector<std::string> SceneManager::BuildList() const {
-    std::vector<std::string> out;
+const std::vector<std::string>& SceneManager::BuildList() {
+    if (buildList_) return *buildList_;
+    std::vector<std::string>& out = buildList_.emplace();
     std::filesystem::path file = Resources::Find("scenes/BuildSettings", {".json"});
     if (file.empty()) return out;
     try {
-        auto j = Json::parse(ReadFileText(file));
+        auto j = ParseJson(ReadFileText(file), file.string());
         for (const auto& s : j.at("scenes")) out.push_back(s.get<std::string>());
     } catch (const std::exception& e) {
         Log::Error(file.string() + ": cannot read the scene list: " + e.what());
@@ -37,7 +38,7 @@ std::vector<std::string> SceneManager::BuildList() const {
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::Get().scenes().BuildList().size()); }
 
 int SceneManager::GetBuildIndex(const std::string& name) {
-    auto list = Engine::Get().scenes().BuildList();
+    const auto& list = Engine::Get().scenes().BuildList();
     auto it = std::find(list.begin(), list.end(), name);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }

@@ -32,7 +32,9 @@ public:
     void ApplyPendingLoad();
 
 private:
-    std::vector<std::string> BuildList() const;
+    /// The scene list, read from the asset folder once per engine.
+    const std::vector<std::string>& BuildList();
+    std::optional<std::vector<std::string>> buildList_;
     std::optional<std::pair<std::string, LoadSceneMode>> pending_;
     Event<Scene*, LoadSceneMode> loaded_;
     Event<Scene*> unloaded_;
