@@ -40,7 +40,10 @@ void Button::OnPointerUp(bool over) {
     over_ = false;
     RefreshTint();
     // last: a listener may destroy this button
-    if (click) onClick.Invoke();
+    if (click) {
+        std::shared_ptr<Event<>> keep = onClickHolder_;
+        keep->Invoke();
+    }
 }
 
 void Button::OnDisable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Color.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Event.h"
@@ -20,8 +22,13 @@ class Button : public Behaviour {
 public:
     const char* TypeName() const override { return "Button"; }
 
+private:
+    // shared so a raise outlives a listener that destroys the button at once
+    std::shared_ptr<Event<>> onClickHolder_ = std::make_shared<Event<>>();
+
+public:
     /// Raised on each click, after the release; listeners may destroy the button.
-    Event<> onClick;
+    Event<>& onClick = *onClickHolder_;
     bool interactable = true;
     Handle<Graphic> targetGraphic;
     Color normalColor = Color::white();

@@ -77,14 +77,19 @@ Graphic* EventSystem::Raycast(Vector2 screenPosition) {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUIElement() {
+bool EventSystem::IsPointerOverUIElement(const GameObject* except) {
     if (!current()) return false;
     const Vector3 p = Input::mousePosition();
-    return IsPointerOverUIElement(Vector2(p.x, p.y));
+    return IsPointerOverUIElement(Vector2(p.x, p.y), except);
 }
 
-bool EventSystem::IsPointerOverUIElement(Vector2 screenPosition) {
-    return Raycast(screenPosition) != nullptr;
+bool EventSystem::IsPointerOverUIElement(Vector2 screenPosition, const GameObject* except) {
+    const Graphic* hit = Raycast(screenPosition);
+    if (!hit) return false;
+    if (except)
+        for (const Transform* t = hit->transform(); t; t = t->parent())
+            if (t->gameObject() == except) return false;
+    return true;
 }
 
 void EventSystem::Update() {

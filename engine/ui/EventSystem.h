@@ -8,6 +8,7 @@
 namespace engine {
 
 class Button;
+class GameObject;
 class Graphic;
 
 /// Routes the primary pointer to interface elements. Hit testing looks at screen-space root
@@ -38,9 +39,10 @@ public:
     /// Every hit graphic under `screenPosition`, top-most first.
     static std::vector<Graphic*> RaycastAll(Vector2 screenPosition);
     /// Whether an interface element is under the pointer's current position (false without an
-    /// engine). The joystick asks this so it does not start under a button.
-    static bool IsPointerOverUIElement();
-    static bool IsPointerOverUIElement(Vector2 screenPosition);
+    /// engine). With `except`, a top-most hit on that object or below it does not count: the
+    /// joystick passes itself so that only other elements (a button) keep it from starting.
+    static bool IsPointerOverUIElement(const GameObject* except = nullptr);
+    static bool IsPointerOverUIElement(Vector2 screenPosition, const GameObject* except = nullptr);
 
     /// The button held down by the pointer, or null.
     Button* pressedButton() const { return pressed_.get(); }
