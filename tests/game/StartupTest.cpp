@@ -8,6 +8,7 @@
 #include "core/ScenesManager.h"
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -47,7 +48,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
     std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
-                                             typeid(GameDynamicDataContainer),
+                                             typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
     std::vector<std::string> names, expectedNames;
