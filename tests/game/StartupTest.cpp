@@ -8,6 +8,7 @@
 #include "core/ScenesManager.h"
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/TolmIntegrationManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -60,6 +61,17 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_EQ(gm->EntryCount(), expected.size() + 1) << "the static data's base-type lookup was cached";
 }
 
+TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    GameManager* gm = SingletonBehaviour<GameManager>::instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
+    engine.Step();
+    EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
+    EXPECT_EQ(gm->Keys().back(), std::type_index(typeid(TolmIntegrationManager)))
+        << "first among the game's managers, after the framework list";
+}
+
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {
     auto* go = engine::GameObject::Create("Registry");
     auto* registry = go->AddComponent<ProbeRegistry>();
@@ -86,8 +98,8 @@ TEST_F(Startup, DuplicateKeyStopsTheListAtThatStep) {
 TEST_F(Startup, ReloadingTheSceneKeepsTheFirstRegistry) {
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     GameManager* first = SingletonBehaviour<GameManager>::instance();
+    engine.Step(2);  // the game's own list too
     size_t entries = first->EntryCount();
-    engine.Step(2);
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     engine.Step(2);
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), first);
