@@ -5,6 +5,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 template <class T>

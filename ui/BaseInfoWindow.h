@@ -36,9 +36,9 @@ private:
     void OnYesButtonClick();
     void OnNoButtonClick();
 
-    Handle<Text> _title;
+    engine::Handle<engine::Text> _title;
     std::string _titleText = "...";
-    Handle<Text> _description;
+    engine::Handle<engine::Text> _description;
     std::string _descriptionText = "...";
     std::function<void()> _yesCallback;
     std::function<void()> _noCallback;

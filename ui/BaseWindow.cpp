@@ -10,6 +10,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 std::shared_ptr<Prefab> BaseWindow::GetPrefab() {
     return GetLinkFromPrefabName("Prefabs/Windows/BaseWindow");
 }

@@ -8,8 +8,6 @@
 #include "engine/scene/Prefab.h"
 
 namespace arena {
-using namespace engine;
-
 /// The component on the root of every window. A window is built from the template
 /// "Prefabs/Windows/" + its class name, has a descendant "Canvas" with a Canvas (whose sorting
 /// order the window manager sets) and a CanvasGroup (which it fades), and is opened and closed
@@ -17,20 +15,20 @@ using namespace engine;
 /// tree exists) the window runs Init and wires its optional "CloseButton" to play the click
 /// sound and Close.
 ///
-/// Every subclass declares its own `static std::shared_ptr<Prefab> GetPrefab()`; UiManager
+/// Every subclass declares its own `static std::shared_ptr<engine::Prefab> GetPrefab()`; UiManager
 /// checks that the template's root carries exactly that class.
-class BaseWindow : public Behaviour {
+class BaseWindow : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "BaseWindow"; }
 
     /// Raised by Close, before the window is handed to the window manager. Closing through
     /// the manager alone does not raise it.
-    Event<> OnClosed;
+    engine::Event<> OnClosed;
 
     /// "Prefabs/Windows/BaseWindow".
-    static std::shared_ptr<Prefab> GetPrefab();
+    static std::shared_ptr<engine::Prefab> GetPrefab();
     /// The template at `prefabName`, or null when there is no resource at that path.
-    static std::shared_ptr<Prefab> GetLinkFromPrefabName(const std::string& prefabName);
+    static std::shared_ptr<engine::Prefab> GetLinkFromPrefabName(const std::string& prefabName);
 
     /// Whether the shared shield lies under this window while it is open (true here).
     virtual bool GetNeedUpdateShield() const { return true; }

@@ -9,7 +9,7 @@ class BlockWindow : public BaseInfoWindow {
 public:
     const char* TypeName() const override { return "BlockWindow"; }
     /// "Prefabs/Windows/BlockWindow".
-    static std::shared_ptr<Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/BlockWindow"); }
+    static std::shared_ptr<engine::Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/BlockWindow"); }
 };
 
 }  // namespace arena

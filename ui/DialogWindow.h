@@ -9,7 +9,7 @@ class DialogWindow : public BaseInfoWindow {
 public:
     const char* TypeName() const override { return "DialogWindow"; }
     /// "Prefabs/Windows/DialogWindow".
-    static std::shared_ptr<Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/DialogWindow"); }
+    static std::shared_ptr<engine::Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/DialogWindow"); }
 };
 
 }  // namespace arena

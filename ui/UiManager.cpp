@@ -11,6 +11,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 CanvasGroup* GroupOf(GameObject* window) {

@@ -33,7 +33,7 @@ namespace arena {
 /// A second window of a class that is open waits in that class's queue: it exists (callers set
 /// its texts at once) but stays inactive, and it is shown when the open one is closed, so every
 /// message is seen in turn. Closing a queued window takes it out of the queue.
-class UiManager : public Behaviour, public IBaseManager {
+class UiManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "UiManager"; }
 
@@ -51,17 +51,17 @@ public:
     /// does not carry exactly a T. Returns the window's T component.
     template <class T>
     T* OpenWindow(int index = -1) {
-        std::shared_ptr<Prefab> prefab = T::GetPrefab();
+        std::shared_ptr<engine::Prefab> prefab = T::GetPrefab();
         if (!prefab)
             throw std::runtime_error("UiManager: there is no window template for " + FullTypeName<T>());
-        GameObject* window = InstantiateWindow(*prefab, std::type_index(typeid(T)));
+        engine::GameObject* window = InstantiateWindow(*prefab, std::type_index(typeid(T)));
         OpenWindow(window, index);
         return window->GetComponent<T>();
     }
     /// Registers and shows an instantiated window at `index` (-1 or past the end: on top), or
     /// queues it when a window of its class is open. Throws std::invalid_argument for a null
     /// object or one without a BaseWindow. Returns the window.
-    GameObject* OpenWindow(GameObject* window, int index = -1);
+    engine::GameObject* OpenWindow(engine::GameObject* window, int index = -1);
 
     /// Closes and destroys the open window of that class, if any; then shows the next queued one.
     void CloseWindow(std::type_index windowClass);
@@ -72,34 +72,34 @@ public:
     /// Closes that window when it is the open one of its class (or a queued one); null,
     /// destroyed or unknown windows are ignored. Without `destroyOnComplete` the window stays,
     /// invisible and not interactable, once its fade completes.
-    void CloseWindow(GameObject* window, bool destroyOnComplete = true);
+    void CloseWindow(engine::GameObject* window, bool destroyOnComplete = true);
 
     /// The open windows, bottom first.
-    std::vector<GameObject*> windows() const;
+    std::vector<engine::GameObject*> windows() const;
     /// Windows of a class waiting for the open one to close, oldest first.
-    std::vector<GameObject*> queuedWindows(std::type_index windowClass) const;
+    std::vector<engine::GameObject*> queuedWindows(std::type_index windowClass) const;
     /// The shield object, or null without its template.
-    GameObject* shield() const { return _shield.get(); }
+    engine::GameObject* shield() const { return _shield.get(); }
 
 protected:
     void Awake() override;
 
 private:
-    GameObject* InstantiateWindow(const Prefab& prefab, std::type_index expected);
-    void Show(GameObject* window, BaseWindow* baseWindow, std::type_index windowClass, int index);
-    Tween Animate(GameObject* window, float startAlpha, float endAlpha, float delay = 0.0f,
+    engine::GameObject* InstantiateWindow(const engine::Prefab& prefab, std::type_index expected);
+    void Show(engine::GameObject* window, BaseWindow* baseWindow, std::type_index windowClass, int index);
+    engine::Tween Animate(engine::GameObject* window, float startAlpha, float endAlpha, float delay = 0.0f,
                   std::function<void()> onComplete = nullptr);
     void UpdateDepth();
-    void SetDepth(GameObject* window, int position, int depthOffset = 0);
+    void SetDepth(engine::GameObject* window, int position, int depthOffset = 0);
     /// Forgets windows that were destroyed without being closed.
     void Prune();
     static std::type_index ClassOf(const BaseWindow& window);
 
-    Handle<GameObject> _shield;
-    Tween _shieldTweener;
-    std::map<std::type_index, Handle<GameObject>> _windowsHash;
-    std::vector<Handle<GameObject>> _windows;
-    std::map<std::type_index, std::deque<Handle<GameObject>>> _queued;
+    engine::Handle<engine::GameObject> _shield;
+    engine::Tween _shieldTweener;
+    std::map<std::type_index, engine::Handle<engine::GameObject>> _windowsHash;
+    std::vector<engine::Handle<engine::GameObject>> _windows;
+    std::map<std::type_index, std::deque<engine::Handle<engine::GameObject>>> _queued;
     const int _depthToStartFrom = 500;
     const int _depthDelta = 100;
 };

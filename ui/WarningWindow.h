@@ -9,7 +9,7 @@ class WarningWindow : public BaseInfoWindow {
 public:
     const char* TypeName() const override { return "WarningWindow"; }
     /// "Prefabs/Windows/WarningWindow".
-    static std::shared_ptr<Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/WarningWindow"); }
+    static std::shared_ptr<engine::Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/WarningWindow"); }
 };
 
 }  // namespace arena

@@ -10,7 +10,7 @@ class WindowsShield : public BaseWindow {
 public:
     const char* TypeName() const override { return "WindowsShield"; }
     /// "Prefabs/Windows/WindowsShield".
-    static std::shared_ptr<Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/WindowsShield"); }
+    static std::shared_ptr<engine::Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/WindowsShield"); }
     void Init() override {}
 };
 

@@ -11,6 +11,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 // the level number is the index plus one; the largest index keeps the largest number

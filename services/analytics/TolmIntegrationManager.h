@@ -10,8 +10,6 @@
 #include "services/analytics/AnalyticsParams.h"
 
 namespace arena {
-using namespace engine;
-
 class ChestStaticData;
 
 /// The publisher's event catalogue: one operation per happening, each building one event with
@@ -20,7 +18,7 @@ class ChestStaticData;
 /// are int32 (index + 1), "time" uint32 seconds, "price" float, every other value a string or
 /// the int32 connection flag. A string argument given as std::nullopt is sent as an absent
 /// string (NullString), never as an empty text.
-class TolmIntegrationManager : public Behaviour, public IBaseManager {
+class TolmIntegrationManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "TolmIntegrationManager"; }
     using Text = std::optional<std::string>;
