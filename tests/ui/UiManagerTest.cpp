@@ -34,6 +34,9 @@ class TestWindow : public BaseWindow {
 public:
     bool GetNeedUpdateShield() const override { return Shield; }
 };
+/// Forgets its own GetPrefab, so it would get its parent's template.
+class ForgetfulWarning : public WarningWindow {};
+
 using PlainA = TestWindow<1, false>;
 using ShieldB = TestWindow<2, true>;
 using PlainC = TestWindow<3, false>;
@@ -286,5 +289,9 @@ TEST(StandardDialogs, TemplatesCarryTheirClassAndAreRefusedOtherwise) {
         EXPECT_GE(title->gameObject()->GetComponent<engine::Text>()->fontSize, 40) << "large titles";
     }
     EXPECT_THROW(rig.ui->OpenWindow<BaseWindow>(), std::runtime_error) << "BaseWindow has no template";
+    const size_t children = rig.ui->transform()->children().size();
+    EXPECT_THROW(rig.ui->OpenWindow<ForgetfulWarning>(), std::runtime_error) << "the root carries another class";
+    EXPECT_EQ(rig.ui->transform()->children().size(), children) << "the refused copy is gone";
+    EXPECT_EQ(rig.ui->windows().size(), 3u);
     EXPECT_THROW(rig.ui->OpenWindow(GameObject::Create("NotAWindow")), std::invalid_argument);
 }
