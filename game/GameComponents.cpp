@@ -7,6 +7,7 @@
 #include "game/GM.h"
 #include "game/Joystick.h"
 #include "game/Part.h"
+#include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
 
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");
+    engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
 }

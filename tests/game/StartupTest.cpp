@@ -85,8 +85,8 @@ TEST_F(Startup, DuplicateKeyStopsTheListAtThatStep) {
 TEST_F(Startup, ReloadingTheSceneKeepsTheFirstRegistry) {
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     GameManager* first = SingletonBehaviour<GameManager>::instance();
+    engine.Step(2);  // the game's own list runs one frame after the framework's
     size_t entries = first->EntryCount();
-    engine.Step(2);
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     engine.Step(2);
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), first);
