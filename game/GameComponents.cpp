@@ -2,6 +2,7 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/resources/DataAsset.h"
+#include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
 #include "game/GM.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");
+    engine::ComponentRegistry::Register<BotController>("BotController");
     engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
