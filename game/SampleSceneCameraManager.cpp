@@ -32,7 +32,7 @@ void SampleSceneCameraManager::Init() {
     _lensrigBrain = _mainCamera ? _mainCamera->GetComponent<CameraBrain>() : nullptr;
     if (CameraBrain* brain = _lensrigBrain.get()) {
         Handle<SampleSceneCameraManager> self(this);
-        _activatedSubscription = brain->cameraActivatedEvent.Subscribe([self](VirtualCamera* in, VirtualCamera* out) {
+        _activatedSubscription = brain->cameraActivated.Subscribe([self](VirtualCamera* in, VirtualCamera* out) {
             if (self) self->OnCameraActivated(in, out);
         });
     }
@@ -40,7 +40,7 @@ void SampleSceneCameraManager::Init() {
 
 void SampleSceneCameraManager::Release() {
     if (_mainCamera)
-        if (CameraBrain* brain = _lensrigBrain.get()) brain->cameraActivatedEvent.Unsubscribe(_activatedSubscription);
+        if (CameraBrain* brain = _lensrigBrain.get()) brain->cameraActivated.Unsubscribe(_activatedSubscription);
     _activatedSubscription = 0;
 }
 
@@ -114,13 +114,13 @@ void SampleSceneCameraManager::ActivateWinCamera() {
 }
 
 void SampleSceneCameraManager::UpateCameras() {
-    if (CameraBrain* brain = _lensrigBrain.get()) brain->ManualUpdate();
+    if (CameraBrain* brain = _lensrigBrain.get()) brain->UpdateNow();
 }
 
 void SampleSceneCameraManager::ActivateCamera(const std::optional<std::string>& cameraName, bool force) {
     _currentLensrigCameraName = cameraName;
     CameraBrain* brain = _lensrigBrain.get();
-    if ((!brain || !brain->ActiveVirtualCamera()) && !force) return;
+    if ((!brain || !brain->liveCamera()) && !force) return;
     for (const std::string* name : kAllCameras)
         if (VirtualCamera* camera = FindCamera(*name)) camera->priority = 0;
     if (_currentLensrigCameraName)

@@ -64,7 +64,7 @@ TEST_F(MatchCameras, TheRequestedCameraGoesLiveWithPriorityOneAndTheOthersZero) 
     rig.engine().Step();
     ASSERT_TRUE(manager->inited());
     ASSERT_NE(manager->brain(), nullptr) << "Init takes the brain from the main camera";
-    EXPECT_EQ(manager->brain()->ActiveVirtualCamera(), Cam(SampleSceneCameraManager::MAIN_MENU_CAMERA))
+    EXPECT_EQ(manager->brain()->liveCamera(), Cam(SampleSceneCameraManager::MAIN_MENU_CAMERA))
         << "the scene starts on the main-menu camera";
     EXPECT_FALSE(manager->currentCameraName().has_value());
     EXPECT_EQ(Priorities(), (std::vector<int>{1, 0, 0, 0})) << "no request yet: the scene's priorities stand";
@@ -85,7 +85,7 @@ TEST_F(MatchCameras, TheRequestedCameraGoesLiveWithPriorityOneAndTheOthersZero) 
         c.request(*manager);
         EXPECT_EQ(Priorities(), c.priorities);
         rig.engine().Step();
-        EXPECT_EQ(manager->brain()->ActiveVirtualCamera(), Cam(*c.camera));
+        EXPECT_EQ(manager->brain()->liveCamera(), Cam(*c.camera));
         EXPECT_EQ(manager->currentCameraName(), *c.camera);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(MatchCameras, ARequestBeforeAnyLiveCameraWaitsAndTheLastOneDecides) {
     rig.engine().Step();  // the main-menu camera goes live first; the remembered request follows
     EXPECT_EQ(Priorities(), (std::vector<int>{0, 0, 0, 1}));
     rig.engine().Step();
-    EXPECT_EQ(brain->ActiveVirtualCamera(), Cam(SampleSceneCameraManager::WIN_CAMERA));
+    EXPECT_EQ(brain->liveCamera(), Cam(SampleSceneCameraManager::WIN_CAMERA));
 }
 
 TEST_F(MatchCameras, TheMatchCamerasFollowTheTargetBackAndUpByItsPower) {
@@ -181,12 +181,12 @@ TEST(SampleSceneCameras, TheRegistryAddsTheManagerAndItTakesTheSceneBrain) {
     EXPECT_EQ(manager->brain()->gameObject(), engine::Camera::main()->gameObject());
     manager->ActivateGameCamera();
     engine.Step();
-    EXPECT_EQ(manager->brain()->ActiveVirtualCamera()->name(), SampleSceneCameraManager::GAME_CAMERA);
+    EXPECT_EQ(manager->brain()->liveCamera()->name(), SampleSceneCameraManager::GAME_CAMERA);
 
     // a reload releases the old brain and takes the new scene's one
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     engine.Step();
     ASSERT_NE(manager->brain(), nullptr);
     EXPECT_EQ(manager->brain()->gameObject(), engine::Camera::main()->gameObject());
-    EXPECT_EQ(manager->brain()->cameraActivatedEvent.SubscriberCount(), 1u);
+    EXPECT_EQ(manager->brain()->cameraActivated.SubscriberCount(), 1u);
 }
