@@ -78,7 +78,7 @@ struct BotArena {
         return c;
     }
     static BotController* Controller(Character* c) { return c->GetComponent<BotController>(); }
-    Vector3 Ground(Character* c) const { return c->transform()->position(); }
+    Vector3 Position(Character* c) const { return c->transform()->position(); }
 };
 
 TEST(BotTemplate, CarriesADisabledControllerAndRejectsAnUnknownDifficulty) {
@@ -183,16 +183,16 @@ TEST(BotScenario, ALoneBotWandersFromPointToPoint) {
         const Vector3 target = a.arena->served.at(i);
         EXPECT_TRUE(a.rig.StepUntil([&] { return a.arena->served.size() > i + 1; }, 400))
             << "a new point is drawn once the last one is reached";
-        EXPECT_LE(GroundDistance(a.Ground(bot), target), 1.5f + 0.2f) << "it got there on the ground";
+        EXPECT_LE(GroundDistance(a.Position(bot), target), 1.5f + 0.2f) << "it got there on the ground";
     }
     EXPECT_EQ(Kind(controller->currentTask()), "search");
 
     controller->set_enabled(false);
     EXPECT_EQ(bot->MoveDirection, Vector3::zero()) << "disabling stops the character";
-    const Vector3 stopped = a.Ground(bot);
+    const Vector3 stopped = a.Position(bot);
     a.rig.engine().Step(30);
     EXPECT_EQ(bot->MoveDirection, Vector3::zero()) << "the task is no longer updated";
-    EXPECT_LT(GroundDistance(a.Ground(bot), stopped), 0.1f);
+    EXPECT_LT(GroundDistance(a.Position(bot), stopped), 0.1f);
 }
 
 TEST(BotScenario, ABotWalksToAPartAndPicksItUp) {
@@ -235,7 +235,7 @@ TEST(BotScenario, AnAttackEndsOnTheStepItsTargetIsFartherThanTen) {
     ASSERT_EQ(Kind(controller->currentTask()), "attack");
     const BaseBotTask* attack = controller->currentTask();
     // the target is carried off beyond the limit
-    const Vector3 away = a.Ground(bot) + Vector3(0, 0, 10.5f);
+    const Vector3 away = a.Position(bot) + Vector3(0, 0, 10.5f);
     victim->GetComponent<engine::Rigidbody>()->set_position(away);
     victim->transform()->set_position(away);
     a.rig.engine().Step();
@@ -254,9 +254,9 @@ TEST(BotScenario, ABotFleesAStrongerCharacterUntilItIsOutOfReach) {
     ASSERT_EQ(Kind(controller->currentTask()), "flee");
     EXPECT_TRUE(a.rig.StepUntil([&] { return !runner || Kind(controller->currentTask()) != "flee"; }, 400));
     ASSERT_TRUE(runner) << "the runner was never caught";
-    EXPECT_GT(GroundDistance(a.Ground(bot), a.Ground(threat)), 10.0f) << "it ran until nobody was near";
-    EXPECT_LT(a.Ground(bot).x, -4.0f);
-    EXPECT_LT(a.Ground(bot).z, -4.0f) << "toward the drawn point";
+    EXPECT_GT(GroundDistance(a.Position(bot), a.Position(threat)), 10.0f) << "it ran until nobody was near";
+    EXPECT_LT(a.Position(bot).x, -4.0f);
+    EXPECT_LT(a.Position(bot).z, -4.0f) << "toward the drawn point";
 }
 
 TEST(BotScenario, AWanderingBotTurnsOnACharacterThatComesWithinReach) {
@@ -269,8 +269,8 @@ TEST(BotScenario, AWanderingBotTurnsOnACharacterThatComesWithinReach) {
     ASSERT_EQ(Kind(controller->currentTask()), "search");
     EXPECT_TRUE(a.rig.StepUntil([&] { return Kind(controller->currentTask()) == "flee"; }, 300))
         << "equal powers: it flees once the other is within its radius";
-    EXPECT_LE(GroundDistance(a.Ground(bot), a.Ground(other)), 11.0f);
-    EXPECT_GT(GroundDistance(a.Ground(bot), a.Ground(other)), 9.0f) << "not before";
+    EXPECT_LE(GroundDistance(a.Position(bot), a.Position(other)), 11.0f);
+    EXPECT_GT(GroundDistance(a.Position(bot), a.Position(other)), 9.0f) << "not before";
 }
 
 TEST(BotScenario, TheSameSeedPlaysTheSameWay) {
