@@ -2,11 +2,13 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/resources/DataAsset.h"
+#include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
 #include "game/GM.h"
 #include "game/Joystick.h"
 #include "game/Part.h"
+#include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
 #include "ui/WindowComponents.h"
@@ -21,6 +23,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");
+    engine::ComponentRegistry::Register<BotController>("BotController");
+    engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
 }
