@@ -4,7 +4,12 @@
 #include "engine/resources/DataAsset.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
+#include "game/FailWindow.h"
 #include "game/GM.h"
+#include "game/MainMenuWindow.h"
+#include "game/SampleSceneManager.h"
+#include "game/StartWindow.h"
+#include "game/WinWindow.h"
 #include "game/Joystick.h"
 #include "game/Part.h"
 #include "game/UserController.h"
@@ -19,6 +24,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");
+    engine::ComponentRegistry::Register<SampleSceneManager>("SampleSceneManager");
+    engine::ComponentRegistry::Register<MainMenuWindow>("MainMenuWindow");
+    engine::ComponentRegistry::Register<StartWindow>("StartWindow");
+    engine::ComponentRegistry::Register<WinWindow>("WinWindow");
+    engine::ComponentRegistry::Register<FailWindow>("FailWindow");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
 }
