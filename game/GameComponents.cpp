@@ -14,10 +14,12 @@
 #include "game/Part.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
+#include "ui/WindowComponents.h"
 
 namespace arena {
 
 void RegisterGameComponents() {
+    RegisterWindowComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");
