@@ -2,6 +2,7 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/resources/DataAsset.h"
+#include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
 #include "game/FailWindow.h"
@@ -12,6 +13,7 @@
 #include "game/WinWindow.h"
 #include "game/Joystick.h"
 #include "game/Part.h"
+#include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
 #include "ui/WindowComponents.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<StartWindow>("StartWindow");
     engine::ComponentRegistry::Register<WinWindow>("WinWindow");
     engine::ComponentRegistry::Register<FailWindow>("FailWindow");
+    engine::ComponentRegistry::Register<BotController>("BotController");
+    engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
 }
