@@ -13,6 +13,7 @@ namespace engine {
 
 class Scene;
 class Transform;
+struct ObjectSource;
 
 /// A named node of a scene: a Transform plus an ordered list of components.
 /// Create with GameObject::Create; the world owns it until it is destroyed.
@@ -76,6 +77,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// The file node this object was built from when it is the root of a scene file's object or
+    /// of a template copy; null for objects made in code. Used to copy it (engine/scene/ObjectCopy.h).
+    const std::shared_ptr<const ObjectSource>& source() const { return source_; }
+    void set_source(std::shared_ptr<const ObjectSource> value) { source_ = std::move(value); }
+
     /// Runs the creation and enable steps of every component below this object (scene loading).
     void AwakeTree();
     /// Recomputes activeInHierarchy below this object and runs enable or disable steps.
@@ -100,6 +106,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const ObjectSource> source_;
 };
 
 }  // namespace engine
