@@ -19,6 +19,15 @@ using testsupport::ArenaRig;
 
 namespace {
 
+/// Counts the contacts its object begins with one other object.
+struct ContactCounter : engine::Behaviour {
+    engine::GameObject* with = nullptr;
+    int count = 0;
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        if (collision.gameObject == with) ++count;
+    }
+};
+
 /// Two characters 6 units apart on the x axis, walking into each other.
 struct Duel {
     ArenaRig rig;
@@ -38,8 +47,10 @@ struct Duel {
 
 }  // namespace
 
+// Only the strictly weaker side of a meeting loses anything: with equal powers (none at all
+// included) both keep their stacks and stay in the match, however often they touch.
 TEST(CharacterContest, EqualPowersDoNothing) {
-    for (int power : {0, 3}) {
+    for (int power : {0, 1, 3}) {
         SCOPED_TRACE(power);
         Duel duel(power, power);
         int changes = 0, deaths = 0;
@@ -47,16 +58,22 @@ TEST(CharacterContest, EqualPowersDoNothing) {
             c->PowerChanged.Subscribe([&](Character*) { ++changes; });
             c->Died.Subscribe([&](Character*) { ++deaths; });
         }
+        auto* contacts = duel.left->gameObject()->AddComponent<ContactCounter>();
+        contacts->with = duel.right->gameObject();
         engine::Handle<Character> left(duel.left), right(duel.right);
         duel.Charge();
         // long enough to meet and push for a while
         duel.rig.engine().Step(90);
-        ASSERT_TRUE(left && right);
+        ASSERT_TRUE(left && right) << "nobody is knocked out";
+        ASSERT_GT(contacts->count, 0) << "the two did meet";
         EXPECT_EQ(left->Power(), power);
         EXPECT_EQ(right->Power(), power);
         EXPECT_EQ(changes, 0);
         EXPECT_EQ(deaths, 0);
-        EXPECT_EQ(left->gameObject()->layer(), Layers::CHARACTER);
+        for (Character* c : {left.get(), right.get()}) {
+            EXPECT_TRUE(c->gameObject()->activeSelf());
+            EXPECT_EQ(c->gameObject()->layer(), Layers::CHARACTER);
+        }
     }
 }
 
