@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
@@ -135,30 +136,40 @@ TEST(CharacterContest, EmptyCharacterIsKnockedOutByAStrongerOne) {
     auto* avatarAnimator = effect->GetComponentInChildren<engine::Animator>(true);
     ASSERT_NE(avatarAnimator, nullptr) << "the victim's avatar outlives it inside the effect";
     EXPECT_FALSE(avatarAnimator->enabled());
+    // the fallen avatar lies at the killer's feet: neither under the floor nor in the air
+    const auto renderers = avatarAnimator->gameObject()->GetComponentsInChildren<engine::Renderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (auto* renderer : renderers) {
+        const float y = renderer->transform()->position().y;
+        EXPECT_GT(y, 0.0f);
+        EXPECT_LT(y, 1.0f);
+    }
 }
 
 TEST(CharacterStack, LayoutAfterThreeAndFourParts) {
     ArenaRig rig;
     Character* c = rig.AddCharacter("Stacker", {0, 0, 0}, 0);
+    engine::Transform* top = c->transform()->Find("Top");
+    ASSERT_NE(top, nullptr);
+    // the stack starts where the template puts "Top", on the head
+    const float base = top->localPosition().y;
     rig.GiveParts(c, 3);
     rig.engine().Step(30);  // the 0.25 s tweens settle
     const auto& parts = c->parts();
     ASSERT_EQ(parts.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(parts[static_cast<size_t>(i)]->transform()->localPosition(), Vector3(0, static_cast<float>(i), 0));
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->transform()->localPosition(), Vector3(0, base + static_cast<float>(i), 0));
         EXPECT_EQ(parts[static_cast<size_t>(i)]->layer(), Layers::IGNORE_ALL);
     }
-    engine::Transform* top = c->transform()->Find("Top");
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->localPosition(), Vector3(0, 3, 0));
+    EXPECT_EQ(top->localPosition(), Vector3(0, base + 3, 0));
     auto* animator = c->GetComponentInChildren<engine::Animator>();
     EXPECT_FALSE(animator->GetBool(Character::FORWARD));
 
     rig.GiveParts(c, 1);
     rig.engine().Step(30);
     EXPECT_TRUE(animator->GetBool(Character::FORWARD));
-    EXPECT_EQ(top->localPosition(), Vector3(0, 4, 0));
+    EXPECT_EQ(top->localPosition(), Vector3(0, base + 4, 0));
 }
 
 TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
@@ -166,7 +177,7 @@ TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
     // let layer 13 touch characters here, so that only the character's own rule can refuse it
     engine::Physics::IgnoreLayerCollision(Layers::IGNORE_ALL, Layers::CHARACTER, false);
     Character* c = rig.AddCharacter("Picker", {0, 0, 0}, 0);
-    engine::GameObject* carried = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    engine::GameObject* carried = rig.AddPart(ArenaRig::InsideBody(c));
     carried->set_layer(Layers::IGNORE_ALL);
     int contacts = 0;
     struct Counter : engine::Behaviour {
@@ -178,7 +189,7 @@ TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
     ASSERT_GT(contacts, 0) << "the two did touch";
     EXPECT_EQ(c->Power(), 0);
 
-    engine::GameObject* loose = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    engine::GameObject* loose = rig.AddPart(ArenaRig::InsideBody(c));
     rig.engine().Step(5);
     EXPECT_EQ(c->Power(), 1) << "a loose part on its own layer is picked up, once";
     EXPECT_EQ(c->parts().front().get(), loose);
