@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SafeCall.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -23,12 +24,15 @@ void Behaviour::set_enabled(bool value) {
     enabled_ = value;
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !awoken_ || destroying_) return;
+    // contained like every other step: the caller (and the frame) goes on after a fault
+    std::shared_ptr<LifeToken> goToken = go->lifeToken();
+    auto who = [go, goToken] { return goToken->alive ? go->name() : std::string("a destroyed object"); };
     if (value && !enabledState_) {
         enabledState_ = true;
-        OnEnable();
+        SafeCall("OnEnable", who, [&] { OnEnable(); });
     } else if (!value && enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        SafeCall("OnDisable", who, [&] { OnDisable(); });
     }
 }
 

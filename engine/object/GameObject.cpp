@@ -75,7 +75,10 @@ void GameObject::RunActivationSteps(bool nowActive) {
     std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> snapshot;
     snapshot.reserve(components_.size());
     for (auto& c : components_) snapshot.emplace_back(c.get(), c->lifeToken());
-    for (auto& [c, token] : snapshot) {
+    for (auto& entry : snapshot) {
+        // named locals, not a structured binding: the step lambdas below capture them
+        Component* c = entry.first;
+        const std::shared_ptr<LifeToken>& token = entry.second;
         if (!self->alive) return;
         if (!token->alive || c->destroying_) continue;
         if (nowActive) {

@@ -11,11 +11,20 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextInstanceId{1};
+std::atomic<uint64_t> g_destroyed{0};
 }
 
 Object::Object() : token_(std::make_shared<LifeToken>()), instanceId_(g_nextInstanceId++) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object() { MarkDestroyed(); }
+
+void Object::MarkDestroyed() {
+    if (!token_->alive) return;
+    token_->alive = false;
+    ++g_destroyed;
+}
+
+uint64_t Object::DestroyedCount() { return g_destroyed.load(); }
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;

@@ -25,6 +25,9 @@ public:
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     /// True from the moment the object was actually destroyed (not merely scheduled).
     bool IsDestroyed() const { return !token_->alive; }
+    /// How many objects have been destroyed in this process so far; a holder of many handles
+    /// compares it with the value it saw last to learn cheaply whether any may have died.
+    static uint64_t DestroyedCount();
 
     /// Schedules destruction at the end of the frame (after `delaySeconds` of game time when given).
     static void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -35,7 +38,7 @@ public:
 
 protected:
     friend class World;
-    void MarkDestroyed() { token_->alive = false; }
+    void MarkDestroyed();
 
 private:
     std::shared_ptr<LifeToken> token_;

@@ -38,6 +38,13 @@ void World::UnloadScene(Scene* scene) {
     scene->loaded_ = false;
 }
 
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if ((*it)->loaded_) out.push_back(it->get());
+    return out;
+}
+
 void World::MoveToDontDestroyOnLoad(GameObject* root) {
     Scene* from = root->scene_;
     if (from == dontDestroy_.get()) return;

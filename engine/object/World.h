@@ -29,6 +29,8 @@ public:
     Scene* CreateScene(const std::string& name, int buildIndex);
     /// Destroys every root of the scene at once and marks it unloaded.
     void UnloadScene(Scene* scene);
+    /// The scenes still loaded, newest first (the survivors' scene is not among them).
+    std::vector<Scene*> LoadedScenes() const;
     void MoveToDontDestroyOnLoad(GameObject* root);
 
     void Register(GameObject* object) { objects_.insert(object); }

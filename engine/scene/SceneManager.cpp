@@ -87,10 +87,13 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     }
 
     World& world = Engine::Get().world();
-    Scene* old = world.activeScene();
     if (mode == LoadSceneMode::Single) {
-        world.UnloadScene(old);
-        unloaded_.Invoke(old);
+        // every loaded scene goes, additive ones too, newest first, each with its notification
+        for (Scene* old : world.LoadedScenes()) {
+            if (!old->isLoaded()) continue;  // a listener of an earlier one may have unloaded it
+            world.UnloadScene(old);
+            unloaded_.Invoke(old);
+        }
     }
     Scene* scene = world.CreateScene(name, index);
     try {

@@ -10,8 +10,10 @@
 namespace engine {
 
 /// Loads scenes by name from assets/scenes/<name>.json; the build list (scene indices) is
-/// assets/scenes/BuildSettings.json. Single-mode loads replace every scene object except those
-/// marked to survive scene loads.
+/// assets/scenes/BuildSettings.json. A single-mode load first unloads every loaded scene (those
+/// loaded additively too), newest first, each followed by its sceneUnloaded notification, then
+/// builds the new one: only the objects marked to survive scene loads remain. An additive load
+/// keeps the loaded scenes and makes the new one the active scene.
 class SceneManager {
 public:
     static Scene* GetActiveScene();
