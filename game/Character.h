@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Prefab.h"
 #include "game/CharacterEvent.h"
 
@@ -23,8 +24,10 @@ using namespace engine;
 /// One contestant. It walks along its facing at `speed` while `MoveDirection` is not zero,
 /// stacks the loose parts it touches (its Power is their number) and settles every meeting with
 /// another character: the weaker side loses its stack, or is knocked out when it has none.
+/// Needs a Rigidbody beside it.
 class Character : public Behaviour {
 public:
+    using Requires = RequireComponents<Rigidbody>;
     static inline const std::string MOVE = "Move";
     static inline const std::string FORWARD = "Forward";
     static inline const std::string DANCE = "Dance";

@@ -123,6 +123,56 @@ void GameObject::Attach(Component* component, bool runSteps) {
     }
 }
 
+bool GameObject::HasComponentWhere(bool (*isA)(const Component&), const Component* except) const {
+    for (const auto& c : components_)
+        if (c.get() != except && !c->IsDestroyed() && !c->destroying_ && isA(*c)) return true;
+    return false;
+}
+
+void GameObject::AddRequired(const RequirementList& required, const std::string& ownerType) {
+    // every missing type must be addable before anything is added
+    for (const RequiredComponent& r : required)
+        if (!r.create && !HasComponentWhere(r.isA))
+            throw MissingComponentError("'" + name_ + "': " + ownerType + " requires a " + r.typeName +
+                                        ", which is missing and cannot be added");
+    for (const RequiredComponent& r : required) {
+        if (HasComponentWhere(r.isA)) continue;
+        if (const RequirementList* own = r.requirements()) AddRequired(*own, r.typeName);
+        std::shared_ptr<LifeToken> self = lifeToken();
+        Component* c = r.create();
+        c->requirements_ = r.requirements();
+        std::shared_ptr<LifeToken> token = c->lifeToken();
+        Attach(c, true);
+        if (!self->alive)
+            throw MissingComponentError("an object was destroyed while the " + r.typeName + " that " + ownerType +
+                                        " requires was added to it");
+        if (!token->alive)
+            throw MissingComponentError("'" + name_ + "': " + ownerType + " requires a " + r.typeName +
+                                        ", which destroyed itself when added");
+    }
+}
+
+void GameObject::AddRequiredDeferred() {
+    // a pass per added component: what was just added may itself need more
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* owner = components_[i].get();
+        if (!owner->requirements_) continue;
+        for (const RequiredComponent& r : *owner->requirements_) {
+            if (HasComponentWhere(r.isA)) continue;
+            if (!r.create)
+                throw MissingComponentError(std::string(owner->TypeName()) + " requires a " + r.typeName +
+                                            ", which is missing and cannot be added");
+            Component* c = r.create();
+            c->gameObject_ = this;
+            c->requirements_ = r.requirements();
+            components_.emplace(components_.begin() + static_cast<std::ptrdiff_t>(i), c);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().world().RegisterBehaviour(b);
+            i = static_cast<size_t>(-1);  // start over: indices moved and `c` may need more
+            break;
+        }
+    }
+}
+
 void GameObject::AwakeTree() {
     if (!activeInHierarchy_ || destroying_) return;
     std::shared_ptr<LifeToken> self = lifeToken();

@@ -119,8 +119,18 @@ void World::DestroyNow(Object* object) {
 
 void World::DestroyComponent(Component* c) {
     if (c->destroying_ || c->IsDestroyed()) return;
-    c->destroying_ = true;
     GameObject* go = c->gameObject();
+    // a sibling that declared it needs this component keeps it, unless another one stands in
+    for (const auto& other : go->components_) {
+        if (other.get() == c || other->destroying_ || other->IsDestroyed() || !other->requirements_) continue;
+        for (const RequiredComponent& r : *other->requirements_)
+            if (r.isA(*c) && !go->HasComponentWhere(r.isA, c)) {
+                Log::Error("Can't remove " + std::string(c->TypeName()) + " from '" + go->name() + "' because " +
+                           other->TypeName() + " depends on it");
+                return;
+            }
+    }
+    c->destroying_ = true;
     std::shared_ptr<LifeToken> goToken = go->lifeToken();
     std::shared_ptr<LifeToken> token = c->lifeToken();
     const std::string name = go->name();
