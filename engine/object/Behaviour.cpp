@@ -1,6 +1,5 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SafeCall.h"
 #include "engine/object/World.h"
@@ -12,10 +11,10 @@ namespace engine {
 Behaviour::Behaviour() = default;
 
 Behaviour::~Behaviour() {
-    if (Engine::Exists()) {
-        Engine::Get().world().UnregisterBehaviour(this);
-        Engine::Get().routines().StopAll(this);
-        Engine::Get().routines().CancelAllInvokes(this);
+    if (World* world = World::CurrentOrNull()) {
+        world->UnregisterBehaviour(this);
+        world->routines().StopAll(this);
+        world->routines().CancelAllInvokes(this);
     }
 }
 
@@ -45,25 +44,25 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
         return {};
     }
-    return Engine::Get().routines().Start(this, std::move(routine));
+    return World::Current().routines().Start(RoutineHost{this, lifeToken()}, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(const RoutineHandle& routine) { Engine::Get().routines().Stop(routine); }
+void Behaviour::StopCoroutine(const RoutineHandle& routine) { World::Current().routines().Stop(routine); }
 
-void Behaviour::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+void Behaviour::StopAllCoroutines() { World::Current().routines().StopAll(this); }
 
 void Behaviour::Invoke(const std::string& methodName, float delaySeconds, std::function<void()> call) {
-    Engine::Get().routines().Invoke(this, methodName, delaySeconds, std::move(call));
+    World::Current().routines().Invoke(RoutineHost{this, lifeToken()}, methodName, delaySeconds, std::move(call));
 }
 
 void Behaviour::CancelInvoke(const std::string& methodName) {
-    Engine::Get().routines().CancelInvoke(this, methodName);
+    World::Current().routines().CancelInvoke(this, methodName);
 }
 
-void Behaviour::CancelInvoke() { Engine::Get().routines().CancelAllInvokes(this); }
+void Behaviour::CancelInvoke() { World::Current().routines().CancelAllInvokes(this); }
 
 bool Behaviour::IsInvoking(const std::string& methodName) const {
-    return Engine::Get().routines().IsInvoking(this, methodName);
+    return World::Current().routines().IsInvoking(this, methodName);
 }
 
 }  // namespace engine

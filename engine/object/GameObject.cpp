@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/SafeCall.h"
 #include "engine/object/World.h"
@@ -15,7 +14,7 @@ GameObject::GameObject(const std::string& name) : name_(name) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-    World& world = Engine::Get().world();
+    World& world = World::Current();
     auto* go = new GameObject(name);
     world.Register(go);
     auto* t = new Transform();
@@ -100,7 +99,7 @@ void GameObject::RunActivationSteps(bool nowActive) {
                 if (!self->alive) return;
                 if (!token->alive) continue;
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().routines().StopAll(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) World::Current().routines().StopAll(b);
         }
     }
 }
@@ -108,7 +107,7 @@ void GameObject::RunActivationSteps(bool nowActive) {
 void GameObject::Attach(Component* component, bool runSteps) {
     component->gameObject_ = this;
     components_.emplace_back(component);
-    if (auto* b = dynamic_cast<Behaviour*>(component)) Engine::Get().world().RegisterBehaviour(b);
+    if (auto* b = dynamic_cast<Behaviour*>(component)) World::Current().RegisterBehaviour(b);
     // a component added while its object is being destroyed goes with it, without any step
     if (!runSteps || !activeInHierarchy_ || destroying_) return;
     std::shared_ptr<LifeToken> self = lifeToken();
@@ -166,7 +165,7 @@ void GameObject::AddRequiredDeferred() {
             c->gameObject_ = this;
             c->requirements_ = r.requirements();
             components_.emplace(components_.begin() + static_cast<std::ptrdiff_t>(i), c);
-            if (auto* b = dynamic_cast<Behaviour*>(c)) Engine::Get().world().RegisterBehaviour(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) World::Current().RegisterBehaviour(b);
             i = static_cast<size_t>(-1);  // start over: indices moved and `c` may need more
             break;
         }

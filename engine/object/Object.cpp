@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
@@ -28,12 +27,12 @@ uint64_t Object::DestroyedCount() { return g_destroyed.load(); }
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
-    Engine::Get().world().ScheduleDestroy(object, delaySeconds);
+    World::Current().ScheduleDestroy(object, delaySeconds);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
-    Engine::Get().world().DestroyNow(object);
+    World::Current().DestroyNow(object);
 }
 
 void Object::DontDestroyOnLoad(Object* object) {
@@ -43,7 +42,7 @@ void Object::DontDestroyOnLoad(Object* object) {
         if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
     }
     if (!go) return;
-    Engine::Get().world().MoveToDontDestroyOnLoad(go->transform()->root()->gameObject());
+    World::Current().MoveToDontDestroyOnLoad(go->transform()->root()->gameObject());
 }
 
 }  // namespace engine

@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+#include "engine/platform/LifeToken.h"
 
-/// Shared flag that outlives its object, so handles can tell when the object is gone.
-struct LifeToken {
-    bool alive = true;
-};
+namespace engine {
 
 /// Base of every scene object and component.
 class Object {

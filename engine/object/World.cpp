@@ -1,21 +1,43 @@
 #include "engine/object/World.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SafeCall.h"
 #include "engine/platform/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
-World::World() : dontDestroy_(std::make_unique<Scene>()) {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()), dontDestroy_(std::make_unique<Scene>()) {
+    if (g_current) throw std::logic_error("only one World may run at a time");
+    g_current = this;
+    Time::UseClock(&clock_);
     dontDestroy_->name_ = "DontDestroyOnLoad";
     CreateScene("Untitled", -1);
 }
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+    routines_->Clear();
+    subsystems_.Shutdown();
+    Time::UseClock(nullptr);
+    g_current = nullptr;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no World is running");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
 
 Scene* World::CreateScene(const std::string& name, int buildIndex) {
     auto scene = std::make_unique<Scene>();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/object/Event.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 
@@ -16,6 +16,14 @@ namespace engine {
 /// keeps the loaded scenes and makes the new one the active scene.
 class SceneManager {
 public:
+    /// The Engine makes the one scene manager; the static calls below are facades over it.
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+    /// The running scene manager; throws std::logic_error when there is none.
+    static SceneManager& Current();
+
     static Scene* GetActiveScene();
     /// Requests a load; it happens at the end of the current frame. An unknown name is logged
     /// as an error and changes nothing.
