@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Prefab.h"
 #include "game/CharacterEvent.h"
 
@@ -27,8 +28,10 @@ using namespace engine;
 /// height 0 stands on the floor. The stack starts where the template puts the child "Top" (on
 /// the head): with that local height b, part i of the stack sits at (0, b + i, 0) and "Top" at
 /// (0, b + Power, 0), one unit per part.
+/// Needs a Rigidbody beside it.
 class Character : public Behaviour {
 public:
+    using Requires = RequireComponents<Rigidbody>;
     static inline const std::string MOVE = "Move";
     static inline const std::string FORWARD = "Forward";
     static inline const std::string DANCE = "Dance";

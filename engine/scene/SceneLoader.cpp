@@ -166,8 +166,13 @@ private:
                 const ComponentRegistry::Entry* reg = ComponentRegistry::Find(type);
                 if (!reg) Fail(path, "components", "unknown component type '" + type + "'");
                 Component* c = reg->create();
-                go->AddComponentDeferred(c);
+                go->AddComponentDeferred(c, reg->requirements);
                 pending_.push_back({c, reg, &entry, path, type});
+            }
+            try {
+                go->AddRequiredDeferred();
+            } catch (const MissingComponentError& e) {
+                Fail(path, "components", e.what());
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
