@@ -148,6 +148,14 @@ TEST(CompoundColliders, MembershipFollowsEnablingAddingRemovingAndReparenting) {
     PhysicsScene::Steps(1);
     EXPECT_EQ(HitBelow(3, 0), "-");
     EXPECT_EQ(HitBelow(5, 0), "Body/Arm");
+    // the body object's scale spreads its children as the transforms do
+    body->transform()->set_localScale({2, 2, 2});
+    PhysicsScene::Steps(1);
+    EXPECT_EQ(HitBelow(5, 0), "-");
+    EXPECT_EQ(HitBelow(10, 0), "Body/Arm");
+    body->transform()->set_localScale({1, 1, 1});
+    PhysicsScene::Steps(1);
+    EXPECT_EQ(HitBelow(5, 0), "Body/Arm");
 
     // without the Rigidbody the arm is static; with a new one it joins again
     Object::DestroyImmediate(rb);
@@ -163,19 +171,26 @@ TEST(CompoundColliders, MembershipFollowsEnablingAddingRemovingAndReparenting) {
     Box(finger, {1, 1, 1});
     EXPECT_EQ(HitBelow(5, 2), "Hand/Hand");
     EXPECT_EQ(HitBelow(5, 4), "Hand/Finger");
+    // a child collider whose object gets a Rigidbody later leaves the compound for its own body
+    GameObject* thumb = Child("Thumb", arm, {0, 0, -2});
+    Box(thumb, {1, 1, 1});
+    EXPECT_EQ(HitBelow(5, -2), "Body/Thumb");
+    thumb->AddComponent<Rigidbody>()->set_isKinematic(true);
+    EXPECT_EQ(HitBelow(5, -2), "Thumb/Thumb");
+    EXPECT_EQ(HitBelow(5, 0), "Body/Arm");
 
     // with no Rigidbody above, a parent's and a child's colliders stay two static bodies
     GameObject* shelf = PhysicsScene::StaticBox("Shelf", {-8, 0, 0}, {1, 1, 1});
     Box(Child("Book", shelf, {0, 0, 3}), {1, 1, 1});
     EXPECT_EQ(HitBelow(-8, 0), "Shelf/Shelf");
     EXPECT_EQ(HitBelow(-8, 3), "Book/Book");
-    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 4);  // Body, Hand, Shelf, Book
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 5);  // Body, Hand, Thumb, Shelf, Book
 
     // a static object moved under a body joins it
     shelf->transform()->SetParent(body->transform());
     EXPECT_EQ(HitBelow(-8, 0), "Body/Shelf");
     EXPECT_EQ(HitBelow(-8, 3), "Body/Book");
-    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 2);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 3);
 
     Object::DestroyImmediate(body);
     EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 0);
