@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 namespace {
@@ -195,6 +196,30 @@ TEST(CompoundColliders, MembershipFollowsEnablingAddingRemovingAndReparenting) {
     Object::DestroyImmediate(body);
     EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 0);
     EXPECT_EQ(HitBelow(5, 0), "-");
+}
+
+TEST(CompoundColliders, AFileTreeLoadsAsOneBodyWhateverTheComponentOrder) {
+    Engine eng;
+    Json nodes = Json::parse(R"([
+      {"name": "Cart", "position": [0, 2, 0], "components": [
+        {"type": "BoxCollider", "size": [2, 0.5, 1]},
+        {"type": "Rigidbody", "isKinematic": true}],
+       "children": [
+         {"name": "Axle", "position": [0, -0.5, 0], "children": [
+           {"name": "Wheel", "position": [1, 0, 0], "components": [
+             {"type": "SphereCollider", "radius": 0.4}]}]}]}
+    ])");
+    auto roots = SceneLoader::Build(nodes, "inline.scene", nullptr, true);
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 1);
+    auto* rb = roots[0]->GetComponent<Rigidbody>();
+    GameObject* wheel = roots[0]->transform()->Find("Axle")->Find("Wheel")->gameObject();
+    EXPECT_EQ(wheel->GetComponent<SphereCollider>()->attachedRigidbody(), rb);
+    EXPECT_EQ(HitBelow(0.5f, 0), "Cart/Cart");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, -5, 0}, Vector3::up(), hit));  // from below: the wheel
+    EXPECT_EQ(hit.collider, wheel->GetComponent<SphereCollider>());
+    EXPECT_NEAR(hit.point.y, 1.1f, 0.02f);
 }
 
 }  // namespace
