@@ -24,8 +24,9 @@ struct QueryScratch;
 /// A collider below its Rigidbody's object is a child of that body's compound shape: it keeps its
 /// offset and rotation relative to the body's object (its own scale applies to its shape); it
 /// moves with the body and is pushed by nothing on its own. Adding, enabling, disabling or
-/// removing it changes the body's shape at once; moving its object under the body, or
-/// reparenting it (or an object between), is taken up before the next step or query. Contacts and
+/// removing it changes the body's shape at once; reparenting its object (or an object between,
+/// into or out of the body) is taken up before the next step or query, and a new local pose or
+/// scale of its object (or of an object between) before the next step. Contacts and
 /// queries on it report the body's object, transform and Rigidbody, and this collider as the one
 /// hit; the body's object receives the contact callbacks, and its layer decides what the whole
 /// compound meets. As on one object, a trigger collider in a body that also has solid colliders is

@@ -282,7 +282,7 @@ void PhysicsWorld::RefreshMembership() {
     moving_.clear();
     // a compound whose children moved within its own subtree takes their new poses
     for (const auto& b : bodies_)
-        if (b->hasChildParts) MarkDirty(*b, true);
+        if (b->hasChildParts && PartsMoved(*b)) MarkDirty(*b, true);
     RemoveEmpty(left_);
 }
 
