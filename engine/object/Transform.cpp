@@ -85,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* scene = gameObject()->scene();
     DetachFromParent();
     parent_ = newParent;
+    ++hierarchyVersion_;
     if (newParent) {
         newParent->children_.push_back(this);
     } else {
