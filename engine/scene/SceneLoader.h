@@ -32,7 +32,8 @@ class Transform;
 ///       "children"?} changes P itself or adds to it (objects inside keep their names);
 ///   "addComponents": [{"type": T, fields...}]   new components on the instance root;
 ///   "children": [nodes]   new children of the instance root}.
-/// A template file's root may itself be an instance of another template (a variant).
+/// An instance without a "name" keeps the template root's name, in paths as well. A template
+/// file's root may itself be an instance of another template (a variant).
 /// Overrides run before the additions, so their paths name what the template holds.
 ///
 /// Object references in fields are paths from the file's top ("Canvas/Joystick"); they reach
