@@ -135,7 +135,7 @@ std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& 
 
 /// The scene names of scenes/BuildSettings.json, each with a problem for a name listed twice or
 /// without its file. An absent list is an empty one, as for the engine.
-std::vector<std::string> SceneList(const std::filesystem::path& root, std::vector<std::string>& problems) {
+std::vector<std::string> SceneList(std::vector<std::string>& problems) {
     std::vector<std::string> names;
     const std::filesystem::path file = engine::Resources::Find("scenes/BuildSettings", {".json"});
     if (file.empty()) return names;
@@ -164,7 +164,6 @@ std::vector<std::string> SceneList(const std::filesystem::path& root, std::vecto
                 names.push_back(name);
         }
     });
-    (void)root;
     return names;
 }
 
@@ -232,7 +231,7 @@ int CheckAllContent(std::ostream& out, std::ostream& err) {
         });
     }
 
-    std::vector<std::string> listed = SceneList(root, problems);
+    std::vector<std::string> listed = SceneList(problems);
     std::set<std::filesystem::path> scenes;
     for (const auto& name : listed) scenes.insert(engine::Resources::Find("scenes/" + name, {".json"}));
     for (const auto& file : FilesEndingWith(root / "scenes", ".json"))

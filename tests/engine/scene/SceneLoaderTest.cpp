@@ -284,9 +284,11 @@ TEST_F(TemplateVariants, VariantsNestAddAndOverrideObjectsInside) {
     auto roots = SceneLoader::Build(Json::parse(R"([
         {"name": "Canvas", "children": [{"template": "Prefabs/BigPad", "name": "Joystick"}]},
         {"name": "User", "components": [{"type": "Widget", "target": "Canvas/Joystick/Stick/Knob",
-                                          "targets": ["Canvas/Joystick/Extra", "Canvas/Joystick/Stick/Base/Glow"]}]}])"),
+                                          "targets": ["Canvas/Joystick/Extra", "Canvas/Joystick/Stick/Base/Glow",
+                                                      "Pad/Stick/Knob"]}]},
+        {"template": "Prefabs/Pad"}])"),
                                     "scene.json", nullptr, true);
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 3u);
     GameObject* pad = roots[0]->transform()->Find("Joystick")->gameObject();
     GameObject* stick = pad->transform()->Find("Stick")->gameObject();
     GameObject* knob = stick->transform()->Find("Knob")->gameObject();
@@ -299,7 +301,7 @@ TEST_F(TemplateVariants, VariantsNestAddAndOverrideObjectsInside) {
     EXPECT_EQ(kw->label, "big") << "the variant's override";
     EXPECT_EQ(kw->target.get(), base) << "the innermost template's own reference";
     EXPECT_EQ(kw->peer.get(), kw) << "a reference written in an override resolves in its file";
-    EXPECT_EQ(Journal::Count("Knob.Widget.Awake"), 1u);
+    EXPECT_EQ(Journal::Count("Knob.Widget.Awake"), 2u);  // this instance and the unnamed one
 
     EXPECT_FALSE(base->activeSelf());
     EXPECT_EQ(base->tag(), "Player");
@@ -316,9 +318,11 @@ TEST_F(TemplateVariants, VariantsNestAddAndOverrideObjectsInside) {
 
     auto* user = roots[1]->GetComponent<Widget>();
     EXPECT_EQ(user->target.get(), knob);
-    ASSERT_EQ(user->targets.size(), 2u);
+    ASSERT_EQ(user->targets.size(), 3u);
     EXPECT_EQ(user->targets[0].get(), extra);
     EXPECT_EQ(user->targets[1].get(), base->transform()->Find("Glow")->gameObject());
+    EXPECT_EQ(user->targets[2].get(), roots[2]->transform()->Find("Stick")->transform()->Find("Knob")->gameObject())
+        << "an unnamed instance is reached by its template root's name";
 
     // the templates themselves are unchanged by what their instances did
     GameObject* plain = Instantiate(*Resources::Load<Prefab>("Prefabs/Joystick"));
