@@ -202,15 +202,6 @@ int CheckAllContent(std::ostream& out, std::ostream& err) {
     }
     // a faulty settings file fails every object that reads it; it is reported once, above
     const std::vector<std::string> settingsFaults = problems;
-    const auto keepNew = [&problems, &settingsFaults](size_t from) {
-        auto followsFromSettings = [&settingsFaults](const std::string& problem) {
-            return std::any_of(settingsFaults.begin(), settingsFaults.end(),
-                               [&problem](const std::string& fault) { return problem.find(fault) != std::string::npos; });
-        };
-        problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(from), problems.end(),
-                                      followsFromSettings),
-                       problems.end());
-    };
 
     const std::filesystem::path design = root / "StaticData.asset.json";
     ++checked;
@@ -245,7 +236,13 @@ int CheckAllContent(std::ostream& out, std::ostream& err) {
         });
     }
 
-    keepNew(settingsFaults.size());
+    const auto followsFromSettings = [&settingsFaults](const std::string& problem) {
+        return std::any_of(settingsFaults.begin(), settingsFaults.end(),
+                           [&problem](const std::string& fault) { return problem.find(fault) != std::string::npos; });
+    };
+    problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(settingsFaults.size()),
+                                  problems.end(), followsFromSettings),
+                   problems.end());
     return Report(std::move(problems), root.string() + ": no problems in " + std::to_string(checked) + " files",
                   out);
 }
