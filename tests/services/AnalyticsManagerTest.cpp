@@ -26,12 +26,12 @@ using namespace arena;
 
 namespace {
 
-int CountCalls(const std::vector<SdkCall>& calls, const std::string& call) {
+int CountCalls(const SdkCallWindow& calls, const std::string& call) {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                           [&](const SdkCall& c) { return c.call == call; }));
 }
 
-std::vector<std::string> CallNames(const std::vector<SdkCall>& calls) {
+std::vector<std::string> CallNames(const SdkCallWindow& calls) {
     std::vector<std::string> names;
     for (const SdkCall& c : calls)
         names.push_back(c.call + (c.name ? " " + *c.name : std::string()));

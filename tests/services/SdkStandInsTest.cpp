@@ -120,6 +120,39 @@ TEST_F(SdkStandIns, UnwritableLogFolderWarnsAndKeepsTheRecord) {
     EXPECT_TRUE(log.Contains("could not append"));
 }
 
+TEST_F(SdkStandIns, TheInMemoryRecordIsABoundedRecentWindowAndTheFileKeepsEverything) {
+    SdkCallLog small("bounded", 4);
+    for (int i = 0; i < 10; ++i) small.Record("Call", "event " + std::to_string(i));
+    ASSERT_EQ(small.calls().size(), 4u);
+    EXPECT_EQ(small.calls().front().name, "event 6");
+    EXPECT_EQ(small.calls().back().name, "event 9");
+    EXPECT_EQ(small.totalRecorded(), 10u);
+    EXPECT_EQ(ReadLines(LogFile("bounded")).size(), 10u);
+
+    LocalEngineAnalyticsClient client;
+    for (size_t i = 0; i < SdkCallLog::kDefaultCapacity + 5; ++i) client.CustomEvent("tick");
+    EXPECT_EQ(client.calls().size(), SdkCallLog::kDefaultCapacity) << "stand-ins are bounded too";
+}
+
+TEST_F(SdkStandIns, TheLogFileStaysOpenAndEveryLineIsFlushedAsWritten) {
+    LocalEngineAnalyticsClient client;
+    client.CustomEvent("first");
+    EXPECT_EQ(ReadLines(LogFile("engine")).size(), 1u) << "flushed without closing";
+
+    // a rotated file keeps receiving lines from the open handle
+    std::filesystem::rename(LogFile("engine"), dataDir.path() / "analytics" / "engine.jsonl.1");
+    client.CustomEvent("second");
+    EXPECT_FALSE(std::filesystem::exists(LogFile("engine"))) << "the file was reopened";
+    EXPECT_EQ(ReadLines(dataDir.path() / "analytics" / "engine.jsonl.1").size(), 2u);
+
+    // a new data folder gets its own file at the next call
+    testsupport::TempDir other;
+    engine::Application::SetDataFolder(other.path());
+    client.CustomEvent("third");
+    EXPECT_EQ(ReadLines(other.path() / "analytics" / "engine.jsonl").size(), 1u);
+    engine::Application::SetDataFolder(dataDir.path());
+}
+
 TEST_F(SdkStandIns, InitialisationFinishesAtTheStartOfTheConfiguredFrame) {
     struct Case {
         int frames;
