@@ -18,6 +18,7 @@ struct ApplicationState {
     std::unique_ptr<KeyValueStore> store;
     bool paused = false;
     ListenerList<bool> pauseListeners;
+    std::function<void()> preferenceFolderGuard;
 };
 
 ApplicationState& State() {
@@ -26,6 +27,7 @@ ApplicationState& State() {
 }
 
 std::filesystem::path DefaultDataFolder() {
+    if (State().preferenceFolderGuard) State().preferenceFolderGuard();
     if (char* pref = SDL_GetPrefPath("StackArena", "stackarena")) {
         std::filesystem::path folder(pref);
         SDL_free(pref);
@@ -112,6 +114,10 @@ const std::filesystem::path& Application::persistentDataPath() {
         state.dataFolderKnown = true;
     }
     return state.dataFolder;
+}
+
+void Application::SetPreferenceFolderGuard(std::function<void()> guard) {
+    State().preferenceFolderGuard = std::move(guard);
 }
 
 KeyValueStore& Application::Store() {

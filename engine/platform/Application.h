@@ -18,6 +18,11 @@ public:
     static void SetDataFolder(std::filesystem::path folder);
     /// The data folder: the one set, else the per-user preference folder (created on first use).
     static const std::filesystem::path& persistentDataPath();
+    /// Installs a check run just before the per-user preference folder is looked up (and so
+    /// created); an exception from it leaves the data folder unresolved and reaches the caller.
+    /// Test programs use it to fail loudly instead of touching a real user's folder. Null removes
+    /// it.
+    static void SetPreferenceFolderGuard(std::function<void()> guard);
 
     /// The key-value store in "<data folder>/prefs.sqlite", opened on first use.
     static KeyValueStore& Store();

@@ -24,7 +24,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/BaseAnalyticsManager.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/TestDataRoot.h"
 
 namespace arena {
 namespace {
@@ -78,12 +78,7 @@ struct Session {
 
 class SaveAndLoad : public ::testing::Test {
 protected:
-    SaveAndLoad() { engine::Application::SetDataFolder(folder.path()); }
-    ~SaveAndLoad() override {
-        session.reset();
-        engine::Application::ResetStore();
-        engine::Application::SetDataFolder({});
-    }
+    ~SaveAndLoad() override { session.reset(); }
 
     /// Ends the run without flushing (the store is dropped as a crash would drop it) and starts
     /// the next one on the reopened store.
@@ -109,7 +104,7 @@ protected:
         return disk.GetString(key);
     }
 
-    testsupport::TempDir folder;
+    testsupport::ScopedDataFolder folder;  // before the session: it ends after it
     std::optional<Session> session;
 };
 
@@ -301,7 +296,7 @@ TEST_F(SaveAndLoad, ADamagedStoreFileIsAKnownUserNotAFreshInstall) {
     session.emplace().Settle();
     session.reset();
     engine::Application::ResetStore();
-    folder.Write("prefs.sqlite", std::string(4096, 'x'));
+    folder.dir().Write("prefs.sqlite", std::string(4096, 'x'));
 
     LogCapture log;
     Session& s = Restart();

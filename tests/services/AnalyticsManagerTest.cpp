@@ -20,7 +20,7 @@
 #include "services/sdk/LocalAnalyticsReporter.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/SdkClients.h"
-#include "support/TempDir.h"
+#include "support/TestDataRoot.h"
 
 using namespace arena;
 
@@ -72,11 +72,9 @@ public:
 class AnalyticsDispatch : public ::testing::Test {
 protected:
     AnalyticsDispatch() {
-        engine::Application::SetDataFolder(dataDir.path());
         SdkClients::Current().SetAppEvents(appEvents);
         SdkClients::Current().SetAnalyticsReporter(metrics);
     }
-    ~AnalyticsDispatch() override { engine::Application::SetDataFolder({}); }
 
     AnalyticsManager* CreateManager() {
         return engine::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
@@ -85,7 +83,7 @@ protected:
     void FinishInitialisation() { engine.Step(kInitFrames); }
 
     static constexpr int kInitFrames = 3;
-    testsupport::TempDir dataDir;
+    testsupport::ScopedDataFolder dataDir;
     engine::Engine engine;
     std::shared_ptr<LocalAppEventsClient> appEvents =
         std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{kInitFrames});

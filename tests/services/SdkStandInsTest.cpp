@@ -17,6 +17,7 @@
 #include "services/sdk/LocalEngineAnalyticsClient.h"
 #include "services/sdk/SdkClients.h"
 #include "support/LogCapture.h"
+#include "support/TestDataRoot.h"
 #include "support/TempDir.h"
 
 using namespace arena;
@@ -32,14 +33,12 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 
 class SdkStandIns : public ::testing::Test {
 protected:
-    SdkStandIns() { engine::Application::SetDataFolder(dataDir.path()); }
-    ~SdkStandIns() override { engine::Application::SetDataFolder({}); }
 
     std::filesystem::path LogFile(const std::string& service) const {
         return dataDir.path() / "analytics" / (service + ".jsonl");
     }
 
-    testsupport::TempDir dataDir;
+    testsupport::ScopedDataFolder dataDir;
     engine::Engine engine;
 };
 
@@ -111,7 +110,7 @@ TEST_F(SdkStandIns, ValueToSumIsWrittenOnlyWhenGivenAndBrokenTextStillGivesALine
 
 TEST_F(SdkStandIns, UnwritableLogFolderWarnsAndKeepsTheRecord) {
     // a plain file where the analytics folder should be
-    dataDir.Write("analytics", "not a folder");
+    dataDir.dir().Write("analytics", "not a folder");
     testsupport::LogCapture log;
     LocalEngineAnalyticsClient client;
     client.CustomEvent("level_start");
@@ -146,11 +145,11 @@ TEST_F(SdkStandIns, TheLogFileStaysOpenAndEveryLineIsFlushedAsWritten) {
     EXPECT_EQ(ReadLines(dataDir.path() / "analytics" / "engine.jsonl.1").size(), 2u);
 
     // a new data folder gets its own file at the next call
-    testsupport::TempDir other;
-    engine::Application::SetDataFolder(other.path());
-    client.CustomEvent("third");
-    EXPECT_EQ(ReadLines(other.path() / "analytics" / "engine.jsonl").size(), 1u);
-    engine::Application::SetDataFolder(dataDir.path());
+    {
+        testsupport::ScopedDataFolder other;
+        client.CustomEvent("third");
+        EXPECT_EQ(ReadLines(other.path() / "analytics" / "engine.jsonl").size(), 1u);
+    }
 }
 
 TEST_F(SdkStandIns, InitialisationFinishesAtTheStartOfTheConfiguredFrame) {
@@ -193,8 +192,7 @@ TEST_F(SdkStandIns, ReplacedClientNoLongerRunsItsPendingCompletion) {
 }
 
 TEST(SdkClientsPerEngine, EachEngineStartsWithFreshLocalClients) {
-    testsupport::TempDir dataDir;
-    engine::Application::SetDataFolder(dataDir.path());
+    testsupport::ScopedDataFolder dataDir;
     {
         engine::Engine first;
         SdkClients::Current().engineAnalytics().CustomEvent("from the first engine");
@@ -214,5 +212,4 @@ TEST(SdkClientsPerEngine, EachEngineStartsWithFreshLocalClients) {
         EXPECT_TRUE(engineClient->calls().empty());
         EXPECT_TRUE(reporter->calls().empty());
     }
-    engine::Application::SetDataFolder({});
 }
