@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/KeyValueStore.h"
@@ -24,6 +25,12 @@ public:
     /// it.
     static void SetPreferenceFolderGuard(std::function<void()> guard);
 
+    /// Why the data folder cannot hold the product's files, or nullopt when it can: checks that
+    /// it is (or can be made) a folder, that a file can be written and synced in it (unwritable,
+    /// read-only or full disks fail here), that its store path is not a folder, and opens the
+    /// store. Start-up calls it so an unusable folder stops the run instead of losing every save.
+    static std::optional<std::string> DataFolderProblem();
+
     /// The key-value store in "<data folder>/prefs.sqlite", opened on first use.
     static KeyValueStore& Store();
     /// Closes the store without saving (as a crash would), so the next Store() reopens the file.
@@ -32,6 +39,13 @@ public:
     /// application pauses and when the engine shuts down, so a debounced flush still pending
     /// then is not lost.
     static void SaveStore();
+
+    /// The folder of the running executable; empty when the platform cannot tell.
+    static std::filesystem::path executableFolder();
+
+    /// Shows a modal error box with `message` (used when a window exists, before closing);
+    /// returns whether it could be shown.
+    static bool ShowErrorMessage(const std::string& title, const std::string& message);
 
     /// The application identifier, "com.stackarena.game".
     static std::string identifier();
