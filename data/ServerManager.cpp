@@ -12,6 +12,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void ServerManager::Awake() {
     GameManager* registry = SingletonBehaviour<GameManager>::instance();
     if (!registry) throw std::logic_error("ServerManager: the GameManager is not running");

@@ -10,7 +10,6 @@
 #include "engine/platform/Application.h"
 
 namespace arena {
-using namespace engine;
 
 class DynamicDataContainer;
 
@@ -31,7 +30,7 @@ class DynamicDataContainer;
 /// key, logged as an error naming where it went, and the record starts from its defaults. An
 /// unreadable profile is not a first start: the user existed, so no registration is reported
 /// again and FirstInit is not run.
-class ServerManager : public Behaviour, public IBaseManager {
+class ServerManager : public engine::Behaviour, public IBaseManager {
 public:
     /// What loading one stored document found.
     enum class DocumentState { Absent, Read, Unreadable };
@@ -39,7 +38,7 @@ public:
     const char* TypeName() const override { return "ServerManager"; }
 
     /// Raised once, when the profile has been loaded and initialised.
-    Event<> OnUserLoaded;
+    engine::Event<> OnUserLoaded;
     /// False until OnUserLoaded is raised, then true for good.
     bool UserLoaded() const { return _userLoaded; }
 
@@ -60,7 +59,7 @@ public:
     /// Stores the document of `obj` under `key`; no log line and no flush.
     template <class T>
     void Save(const std::string& key, const T& obj) {
-        Application::Store().SetString(key, WriteDocument(obj));
+        engine::Application::Store().SetString(key, WriteDocument(obj));
     }
     /// Deletes every key of the store; the objects in memory stay as they are, nothing is
     /// flushed.
@@ -99,7 +98,7 @@ private:
     void SaveUser();
     /// Asks for a flush FlushDelaySeconds of real time from now, replacing one still pending.
     void Save();
-    Routine FlushAfterDelay();
+    engine::Routine FlushAfterDelay();
     /// Flushes the store, then logs "ServerManager.ForceSave".
     void ForceSave();
 
@@ -107,7 +106,7 @@ private:
     // load, so it is alive whenever it is used
     DynamicDataContainer* _data = nullptr;
     bool _userLoaded = false;
-    RoutineHandle _pendingFlush;
+    engine::RoutineHandle _pendingFlush;
 };
 
 }  // namespace arena

@@ -2,6 +2,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 Routine GM::Instantiate() {
     co_await GenericGameManager::Instantiate();
     co_await NextFrame{};

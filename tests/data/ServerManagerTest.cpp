@@ -56,7 +56,8 @@ struct Session {
     ServerManager* server = nullptr;
     std::vector<std::string> journal;  // what had happened when OnUserLoaded was raised
 
-    Session() {
+    explicit Session(DynamicDataContainer::FirstGrantCheck firstGrant = {}) {
+        data->SetFirstGrantCheck(std::move(firstGrant));
         registry = engine::GameObject::Create("Registry")->AddComponent<GameManager>();
         auto* analytics = registry->AddManager<AnalyticsManager>();
         registrations = analytics->AddManager<RegistrationCounter>();
@@ -82,10 +83,10 @@ protected:
 
     /// Ends the run without flushing (the store is dropped as a crash would drop it) and starts
     /// the next one on the reopened store.
-    Session& Restart() {
+    Session& Restart(DynamicDataContainer::FirstGrantCheck firstGrant = {}) {
         session.reset();
         engine::Application::ResetStore();
-        session.emplace();
+        session.emplace(std::move(firstGrant));
         return *session;
     }
     /// Puts documents on disk before the first run, as an earlier build would have left them.
@@ -335,6 +336,34 @@ TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
     EXPECT_FALSE(Session::Store().HasKey("chests")) << "the bad value does not trip the next start";
     EXPECT_TRUE(log.Contains("\"chests\""));
     EXPECT_TRUE(s.server->UserLoaded());
+}
+
+TEST_F(SaveAndLoad, TheRegisteredFirstGrantCheckRunsOnFirstInitAndEveryInit) {
+    ChestStaticData starter;
+    starter.Ident = "starter";
+    int calls = 0;
+    auto grant = [&](DynamicDataContainer& data) {
+        ++calls;
+        if (data.Chests.GetChestCounts(starter) > 0) return;
+        data.Chests.IncreaseChest(starter);
+        data.God().AddItemAmount(R, "coins", 50);
+    };
+    Session& first = Restart(grant);
+    EXPECT_EQ(calls, 2) << "FirstInit, then Init";
+    EXPECT_EQ(first.data->God().GetItemAmount(R, "coins"), 50);
+    EXPECT_TRUE(Session::Store().HasKey("chests")) << "the granted chest was saved";
+    first.Settle();
+
+    calls = 0;
+    Session& second = Restart(grant);
+    EXPECT_EQ(calls, 1) << "Init only";
+    EXPECT_EQ(second.data->God().GetItemAmount(R, "coins"), 50) << "granted once";
+
+    calls = 0;
+    Session::Store().SetString("god", "{broken");
+    Session::Store().Save();
+    Restart(grant);
+    EXPECT_EQ(calls, 1) << "an unreadable profile is no first start";
 }
 
 TEST_F(SaveAndLoad, TheFlushDelayRunsOnRealTime) {

@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

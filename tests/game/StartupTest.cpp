@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 
