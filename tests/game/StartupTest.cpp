@@ -21,6 +21,7 @@
 #include "support/TempDir.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 
