@@ -1,5 +1,6 @@
 #include "game/GM.h"
 
+#include "engine/platform/Reachability.h"
 #include "game/SampleSceneCameraManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 
@@ -8,7 +9,7 @@ namespace arena {
 Routine GM::Instantiate() {
     co_await GenericGameManager::Instantiate();
     // the game's own list, one frame after the framework's
-    AddManager<TolmIntegrationManager>();
+    AddManager<TolmIntegrationManager>()->SetReachabilitySource(&engine::Reachability::IsReachable);
     AddManager<SampleSceneCameraManager>();
     co_await NextFrame{};
 }
