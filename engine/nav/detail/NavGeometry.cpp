@@ -86,6 +86,8 @@ void AddRounded(Appender& add) {
     }
 }
 
+}  // namespace
+
 // The outline of a solid seen from above (convex hull in x and z, counter-clockwise).
 std::vector<float> Footprint(const NavGeometry& geometry, std::pair<int, int> solid, float& minY, float& maxY) {
     struct P {
@@ -117,8 +119,6 @@ std::vector<float> Footprint(const NavGeometry& geometry, std::pair<int, int> so
     for (P p : hull) outline.insert(outline.end(), {p.x, 0.0f, p.z});
     return outline;
 }
-
-}  // namespace
 
 NavGeometry Triangulate(const std::vector<NavMeshBuildSource>& sources) {
     NavGeometry out;

@@ -26,6 +26,10 @@ struct NavGeometry {
 /// The surfaces of the sources as triangles: boxes as 12, spheres and capsules as rings.
 NavGeometry Triangulate(const std::vector<NavMeshBuildSource>& sources);
 
+/// The outline of one solid seen from above (convex hull in x and z, as x, 0, z triples) and its
+/// height range.
+std::vector<float> Footprint(const NavGeometry& geometry, std::pair<int, int> solid, float& minY, float& maxY);
+
 struct NavBuildOutput {
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh{nullptr, nullptr};
     int polygonCount = 0;
