@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Random.h"
 #include "game/Layers.h"
@@ -112,12 +113,25 @@ TEST_F(NavMeshes, ObstaclesLeaveHoles) {
     ball->set_layer(Layers::GROUND);
     ball->transform()->set_position(Vector3(-6, 1.0f, -6));
     ball->AddComponent<engine::SphereCollider>()->set_radius(1.5f);
+    // a log lying along x and turned 90 degrees about y, so it lies along z: 4 long, 1.5 thick
+    auto* lyingLog = engine::GameObject::Create("Log");
+    lyingLog->set_layer(Layers::GROUND);
+    lyingLog->transform()->set_position(Vector3(0, 0.75f, -12));
+    lyingLog->transform()->set_rotation(engine::Quaternion::Euler(0, 90, 0));
+    auto* capsule = lyingLog->AddComponent<engine::CapsuleCollider>();
+    capsule->set_direction(0);
+    capsule->set_radius(0.75f);
+    capsule->set_height(4.0f);
     NavBuilderHelper::Build(GROUND_MASK);
-    EXPECT_TRUE(log.Contains("Sources found: 3"));
+    EXPECT_TRUE(log.Contains("Sources found: 4"));
 
     EXPECT_FALSE(OnMesh(Vector3(6, 0, 6)));
     EXPECT_FALSE(OnMesh(Vector3(-6, 0, -6)));
     EXPECT_TRUE(OnMesh(Vector3(0, 0, 0)));
+    EXPECT_FALSE(OnMesh(Vector3(0, 0, -12)));
+    EXPECT_FALSE(OnMesh(Vector3(0, 0, -13.5f)));  // along the log
+    EXPECT_TRUE(OnMesh(Vector3(2.0f, 0, -12)));    // beside it, clear of radius and agent
+    EXPECT_TRUE(OnMesh(Vector3(0, 0, -15.0f)));    // past its end
     for (int i = 0; i < 200; ++i) {
         Vector3 p = NavMeshUtils::GetRandomPosition(Vector3(6, 0, 6), 4.0f);
         if (p.y > 1.0f) continue;  // the crate's top is walkable too
