@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/MatchRun.h"
+
 #include <cstdlib>
 #include <iomanip>
 #include <ostream>
@@ -40,10 +42,10 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         out << "A window is not available in this build yet: running headless." << std::endl;
         headless = true;
     }
+    if (cl.matches || cl.replay) return RunMatches(cl, out, err);
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
-    if (cl.bots || cl.matches != 1 || cl.screenshot)
-        out << "Note: --bots, --matches and --screenshot take effect once matches are played; this build runs the "
-               "start-up only.\n";
+    if (cl.bots || cl.screenshot || cl.report || cl.record)
+        out << "Note: --bots, --report and --record take effect with --matches; --screenshot needs a window.\n";
 
     engine::EngineOptions options;
     options.deterministic = headless;
