@@ -1,7 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"

@@ -88,7 +88,7 @@ LevelStaticData& SampleSceneManager::GetCurrentLevelStaticData() const {
     return *level;
 }
 
-Vector3 SampleSceneManager::GetRandomPos() const {
+Vector3 SampleSceneManager::GetRandomPos() {
     return Registry().GetManager<GameStaticDataContainer>()->GetRandomPos();
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseSceneManager.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Handle.h"
+#include "game/IBotArena.h"
 
 namespace engine {
 class GameObject;
@@ -22,7 +23,7 @@ class LevelStaticData;
 /// copies the bot template BotsCount times with their controllers off, aims the cameras at the
 /// user and opens the main menu. StartLevel lets everyone move; knock-outs are counted until one
 /// character is left; a user win advances the saved level index; RestartLevel reloads the scene.
-class SampleSceneManager : public BaseSceneManager {
+class SampleSceneManager : public BaseSceneManager, public IBotArena {
 public:
     static inline const std::string SAMPLE_SCENE = "SampleScene";
     static constexpr int PARTS_COUNT = 20;
@@ -34,7 +35,7 @@ public:
     /// Reloads the scene, which prepares the next match (the win and fail screens' button).
     void RestartLevel();
     /// A random arena point: x, then z, uniformly within half the level size; y = 0.
-    engine::Vector3 GetRandomPos() const;
+    engine::Vector3 GetRandomPos() override;
 
     /// The bots of this match in creation order (destroyed ones read as none).
     const std::vector<engine::Handle<engine::GameObject>>& bots() const { return _bots; }

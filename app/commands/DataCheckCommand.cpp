@@ -7,7 +7,7 @@
 #include "app/GameApp.h"
 #include "data/StaticDataError.h"
 #include "engine/Engine.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
 #include "game/GameStaticDataContainer.h"
 

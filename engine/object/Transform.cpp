@@ -4,7 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 

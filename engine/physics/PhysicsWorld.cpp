@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -135,7 +135,7 @@ PhysicsWorld::PhysicsWorld() {
     }
     world_->setGravity(detail::ToBt(gravity_));
     configuredStep_ = Time::fixedDeltaTime();
-    Engine::Get().AddHook(LoopPhase::PhysicsStep, 0, [this] { Step(); });
+    World::Current().AddHook(LoopPhase::PhysicsStep, 0, [this] { Step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -155,7 +155,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
-    return Engine::Get().Service<PhysicsWorld>();
+    return World::Current().Service<PhysicsWorld>();
 }
 
 void PhysicsWorld::set_gravity(Vector3 value) {

@@ -7,6 +7,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/ObjectSource.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"
@@ -41,7 +42,11 @@ public:
         if (!nodes.is_array()) throw SerializationError(ctx_.Describe("", "expected a list of objects"));
         std::vector<GameObject*> roots;
         try {
-            for (const auto& node : nodes) roots.push_back(BuildNode(node, parent, ""));
+            for (const auto& node : nodes) {
+                GameObject* root = BuildNode(node, parent, "");
+                root->set_source(std::make_shared<const ObjectSource>(ObjectSource{node, ctx_.file}));
+                roots.push_back(root);
+            }
             for (auto& p : pending_) ReadFields(p);
             for (auto& fix : ctx_.fixups) fix();
         } catch (...) {
@@ -161,8 +166,13 @@ private:
                 const ComponentRegistry::Entry* reg = ComponentRegistry::Find(type);
                 if (!reg) Fail(path, "components", "unknown component type '" + type + "'");
                 Component* c = reg->create();
-                go->AddComponentDeferred(c);
+                go->AddComponentDeferred(c, reg->requirements);
                 pending_.push_back({c, reg, &entry, path, type});
+            }
+            try {
+                go->AddRequiredDeferred();
+            } catch (const MissingComponentError& e) {
+                Fail(path, "components", e.what());
             }
         }
         if (auto it = node.find("children"); it != node.end()) {

@@ -9,7 +9,7 @@
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/LevelsCommand.h"
 #include "engine/Engine.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
 #include "game/GameStaticDataContainer.h"
 #include "support/TempDir.h"
