@@ -1,6 +1,9 @@
 #include "app/Autopilot.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -63,6 +66,10 @@ engine::Button* ScreenButton(GameObject* window) {
     return close;
 }
 
+/// World units a character covers per frame, roughly: how far ahead of a fleeing one to aim.
+constexpr float kLeadPerFrameReach = 0.1f;
+constexpr float kMaxLeadFrames = 60.0f;
+
 float AngleDegrees(Vector3 a, Vector3 b) {
     const float la = a.magnitude(), lb = b.magnitude();
     if (la < 1e-6f || lb < 1e-6f) return 180.0f;
@@ -92,6 +99,17 @@ void Autopilot::Tick() {
         return;
     }
     Steer(user);
+    if (std::getenv("AP_DEBUG") && ticks_ % 60 == 0) {
+        auto* c = user->GetComponent<Character>();
+        auto p = user->transform()->position();
+        std::fprintf(stderr, "AP t=%.1f pos %.1f %.1f %.1f power %d heading %.2f %.2f gesture %d stick %.2f %.2f move %.2f %.2f\n",
+                     engine::Time::time(), p.x, p.y, p.z, c ? c->Power() : -1, wantedHeading_.x, wantedHeading_.z, (int)gesture_,
+                     controller->Joystick ? controller->Joystick->direction.x : 9.f, controller->Joystick ? controller->Joystick->direction.y : 9.f,
+                     c ? c->MoveDirection.x : 9.f, c ? c->MoveDirection.z : 9.f);
+        if (auto* d = Manager<SampleSceneManager>())
+            for (auto& b : d->bots()) if (b) { auto q = b->transform()->position(); auto* bc = b->GetComponent<Character>();
+                std::fprintf(stderr, "   bot %.1f %.1f active %d power %d\n", q.x, q.z, (int)b->activeInHierarchy(), bc ? bc->Power() : -1); }
+    }
 }
 
 bool Autopilot::PressScreenButton() {
@@ -175,11 +193,12 @@ bool Autopilot::FindFreeSpot(GameObject* joystick, Vector2& spot) const {
     return false;
 }
 
-Vector3 Autopilot::ChooseHeading(GameObject* user) const {
+Vector3 Autopilot::ChooseHeading(GameObject* user) {
     auto* me = user->GetComponent<Character>();
     const Vector3 at = Flat(user->transform()->position());
     const int power = me ? me->Power() : 0;
 
+    std::vector<std::pair<uint64_t, Vector3>> seenNow;
     Vector3 flee;
     float preyDistance = std::numeric_limits<float>::max();
     Vector3 prey;
@@ -190,6 +209,7 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) const {
             if (!other) continue;
             const Vector3 p = bot->transform()->position();
             if (!OnScreen(p)) continue;
+            seenNow.push_back({bot->GetInstanceID(), Flat(p)});
             const Vector3 to = Flat(p) - at;
             const float d = to.magnitude();
             if (other->Power() >= power) {
@@ -197,7 +217,15 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) const {
                 if (d < DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
             } else if (d < preyDistance) {
                 preyDistance = d;
-                prey = to;
+                // aim where it is going: its motion since the last look, carried over the gap
+                Vector3 lead;
+                auto seen = lastSeen_.find(bot->GetInstanceID());
+                if (seen != lastSeen_.end() && seen->second.tick < ticks_) {
+                    const float frames = static_cast<float>(ticks_ - seen->second.tick);
+                    const Vector3 step = (Flat(p) - seen->second.position) * (1.0f / frames);
+                    lead = step * std::min(d / kLeadPerFrameReach, kMaxLeadFrames);
+                }
+                prey = to + lead;
             }
         }
     }
@@ -216,6 +244,9 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) const {
             part = to;
         }
     }
+
+    lastSeen_.clear();
+    for (const auto& [id, position] : seenNow) lastSeen_[id] = Sighting{position, ticks_};
 
     Vector3 heading;
     if (flee.sqrMagnitude() > 0.0f) heading = flee.normalized();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -55,7 +56,7 @@ private:
 
     bool PressScreenButton();
     void Steer(engine::GameObject* user);
-    engine::Vector3 ChooseHeading(engine::GameObject* user) const;
+    engine::Vector3 ChooseHeading(engine::GameObject* user);
     bool FindFreeSpot(engine::GameObject* joystick, engine::Vector2& spot) const;
     void Lift();
 
@@ -68,6 +69,12 @@ private:
     engine::Handle<engine::GameObject> seenWindow_;
     uint64_t seenSince_ = 0;
     int buttonPresses_ = 0;
+    struct Sighting {
+        engine::Vector3 position;
+        uint64_t tick = 0;
+    };
+    /// Where each character was at the last look, by instance id, to aim ahead of a fleeing one.
+    std::map<uint64_t, Sighting> lastSeen_;
 };
 
 }  // namespace arena

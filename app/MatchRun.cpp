@@ -146,6 +146,8 @@ int RunMatches(const CommandLine& given, std::ostream& out, std::ostream& err) {
     }
     while (!runner.done()) runner.Step();
     out << runner.TotalsLine() << std::endl;
+    // the last win's level index is in the store but its delayed commit may not have run yet
+    engine::Application::SaveStore();
 
     if (reportFile) {
         *reportFile << runner.ReportJson();

@@ -82,6 +82,12 @@ std::string LevelName(int index) {
     return name;
 }
 
+engine::GameObject* OpenMenu(UiManager& ui) {
+    for (engine::GameObject* window : ui.windows())
+        if (window->GetComponent<MainMenuWindow>()) return window;
+    return nullptr;
+}
+
 }  // namespace
 
 struct MatchRunner::Tally {
@@ -113,10 +119,14 @@ void MatchRunner::AfterFrame() {
     switch (phase_) {
         case Phase::WaitingForMenu:
         case Phase::Ended:
-            // a director other than the last one, with its menu up: the scene was (re)loaded
-            if (director && director != director_.get() && ui && ui->HasWindow<MainMenuWindow>()) {
-                BeginMatch(director);
-                return;
+            // a main menu other than the last one: the scene was (re)loaded and the match prepared
+            if (director && ui) {
+                engine::GameObject* menu = OpenMenu(*ui);
+                if (menu && menu != menu_.get()) {
+                    menu_ = engine::Handle<engine::GameObject>(menu);
+                    BeginMatch(director);
+                    return;
+                }
             }
             if (now - phaseSince_ > options_.stuckSeconds)
                 throw std::runtime_error("the match runner is stuck: no main menu of a new match appeared within " +

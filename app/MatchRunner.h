@@ -14,13 +14,17 @@ namespace arena {
 
 class Autopilot;
 class SampleSceneManager;
+}  // namespace arena
+namespace engine {
+class GameObject;
+}  // namespace engine
+namespace arena {
 
 /// Plays whole matches back to back in the running "SampleScene" and reports each one. It knows
-/// the match director only through its public side: the director the registry holds (a new one
-/// per scene load), its contestants and their Died events, the windows open in the window
+/// the match director only through its public side: the director the registry holds, its contestants and their Died events, the windows open in the window
 /// manager and RestartLevel.
 ///
-/// A match begins when a new director has opened its main menu, starts when that menu closes,
+/// A match begins when the director has opened a new main menu (each scene load prepares one), starts when that menu closes,
 /// and ends when the win or fail screen opens or, after `matchSeconds` of game time, as a
 /// timeout (the runner then reloads the scene itself, as no screen offers it). Every step reads
 /// game time only; the wall clock is read for the speed figure alone.
@@ -70,6 +74,7 @@ private:
     std::ostream& out_;
     Phase phase_ = Phase::WaitingForMenu;
     engine::Handle<SampleSceneManager> director_;
+    engine::Handle<engine::GameObject> menu_;
     std::shared_ptr<Tally> tally_;
     MatchResult current_;
     double phaseSince_ = 0.0;
