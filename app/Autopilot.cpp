@@ -1,8 +1,6 @@
 #include "app/Autopilot.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -99,17 +97,6 @@ void Autopilot::Tick() {
         return;
     }
     Steer(user);
-    if (std::getenv("AP_DEBUG") && ticks_ % 60 == 0) {
-        auto* c = user->GetComponent<Character>();
-        auto p = user->transform()->position();
-        std::fprintf(stderr, "AP t=%.1f pos %.1f %.1f %.1f power %d heading %.2f %.2f gesture %d stick %.2f %.2f move %.2f %.2f\n",
-                     engine::Time::time(), p.x, p.y, p.z, c ? c->Power() : -1, wantedHeading_.x, wantedHeading_.z, (int)gesture_,
-                     controller->Joystick ? controller->Joystick->direction.x : 9.f, controller->Joystick ? controller->Joystick->direction.y : 9.f,
-                     c ? c->MoveDirection.x : 9.f, c ? c->MoveDirection.z : 9.f);
-        if (auto* d = Manager<SampleSceneManager>())
-            for (auto& b : d->bots()) if (b) { auto q = b->transform()->position(); auto* bc = b->GetComponent<Character>();
-                std::fprintf(stderr, "   bot %.1f %.1f active %d power %d\n", q.x, q.z, (int)b->activeInHierarchy(), bc ? bc->Power() : -1); }
-    }
 }
 
 bool Autopilot::PressScreenButton() {
@@ -177,6 +164,17 @@ void Autopilot::Steer(GameObject* user) {
     }
 }
 
+Vector3 Autopilot::PatrolPoint() const {
+    float hx = 25.0f, hz = 25.0f;
+    if (auto* data = Manager<GameStaticDataContainer>()) {
+        hx = data->GameParams.LevelSize.x * 0.3f;
+        hz = data->GameParams.LevelSize.y * 0.3f;
+    }
+    const float xs[] = {hx, hx, -hx, -hx};
+    const float zs[] = {hz, -hz, -hz, hz};
+    return Vector3(xs[patrol_ % 4], 0.0f, zs[patrol_ % 4]);
+}
+
 bool Autopilot::FindFreeSpot(GameObject* joystick, Vector2& spot) const {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -212,10 +210,10 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
             seenNow.push_back({bot->GetInstanceID(), Flat(p)});
             const Vector3 to = Flat(p) - at;
             const float d = to.magnitude();
-            if (other->Power() >= power) {
-                // a meeting of equals strips both, so equals are kept away from too
+            // equals pass each other unharmed, so only the stronger are fled from
+            if (other->Power() > power) {
                 if (d < DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
-            } else if (d < preyDistance) {
+            } else if (other->Power() < power && d < preyDistance) {
                 preyDistance = d;
                 // aim where it is going: its motion since the last look, carried over the gap
                 Vector3 lead;
@@ -254,8 +252,15 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
         heading = prey.normalized();
     else if (partDistance < std::numeric_limits<float>::max())
         heading = part.normalized();
-    else
-        heading = (Vector3::zero() - at).normalized();
+    else {
+        // nothing in sight: look around the arena, one quarter after another
+        Vector3 waypoint = PatrolPoint();
+        if ((waypoint - at).magnitude() < 5.0f) {
+            ++patrol_;
+            waypoint = PatrolPoint();
+        }
+        heading = (waypoint - at).normalized();
+    }
 
     // bend away from a wall that is close ahead
     if (auto* data = Manager<GameStaticDataContainer>()) {

@@ -29,10 +29,10 @@ class Character;
 /// towards the wanted heading; screen right is world +x and screen up world +z, as the user's
 /// controller reads the stick. A new heading that differs from the held one by more than
 /// TURN_DEGREES is given by lifting and pressing again. The heading is chosen every
-/// DECIDE_FRAMES from what the main camera shows: away from a visible stronger (or equal)
-/// character that is close, else after the nearest visible weaker character when it is nearer
+/// DECIDE_FRAMES from what the main camera shows: away from a visible stronger character that
+/// is close (equals pass each other unharmed), else after the nearest visible weaker character when it is nearer
 /// than the nearest visible loose part or the user already carries parts, else to the nearest
-/// visible loose part, else towards the arena's middle. Near a wall the heading bends inwards.
+/// visible loose part, else round four points of the arena in turn, looking for the rest. Near a wall the heading bends inwards.
 class Autopilot {
 public:
     static constexpr int SETTLE_FRAMES = 30;
@@ -59,6 +59,7 @@ private:
     engine::Vector3 ChooseHeading(engine::GameObject* user);
     bool FindFreeSpot(engine::GameObject* joystick, engine::Vector2& spot) const;
     void Lift();
+    engine::Vector3 PatrolPoint() const;
 
     engine::ScriptedPointer& pointer_;
     Gesture gesture_ = Gesture::None;
@@ -69,6 +70,7 @@ private:
     engine::Handle<engine::GameObject> seenWindow_;
     uint64_t seenSince_ = 0;
     int buttonPresses_ = 0;
+    unsigned patrol_ = 0;
     struct Sighting {
         engine::Vector3 position;
         uint64_t tick = 0;

@@ -1,8 +1,12 @@
 #include "app/GameApp.h"
 
 #include "app/MatchRun.h"
+#include "app/commands/DataCheckCommand.h"
+#include "app/commands/FormulaCommand.h"
+#include "app/commands/LevelsCommand.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iomanip>
 #include <ostream>
 
@@ -68,6 +72,35 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     out << "  managers:  " << (registry ? registry->EntryCount() : 0) << " registered\n";
     out << "  data dir:  " << engine::Application::persistentDataPath().string() << "\n";
     return registry ? 0 : 1;
+}
+
+int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine cl;
+    try {
+        cl = CommandLine::Parse(args);
+    } catch (const UsageError& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        out << CommandLine::HelpText();
+        return 0;
+    }
+    try {
+        if (!cl.command.empty()) {
+            const std::string& name = cl.command.front();
+            std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+            if (name == "formula") return RunFormulaCommand(rest, out, err);
+            if (name == "data") return RunDataCheckCommand(rest, out, err);
+            if (name == "levels") return RunLevelsCommand(rest, out, err);
+            err << "stackarena: unknown command '" << name << "' (see --help)\n";
+            return 2;
+        }
+        return RunGame(cl, out, err);
+    } catch (const std::exception& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace arena
