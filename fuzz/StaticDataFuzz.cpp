@@ -7,7 +7,7 @@
 #include "FuzzEngine.h"
 #include "FuzzTarget.h"
 #include "engine/reflect/SerializationError.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "game/GameStaticDataContainer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

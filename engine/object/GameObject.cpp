@@ -55,16 +55,23 @@ std::vector<Handle<GameObject>> GameObject::ChildSnapshot() const {
 }
 
 void GameObject::RefreshActivation() {
+    // the whole subtree takes its new state before any step runs, so a creation step already
+    // sees the objects below it as active (a parent's Awake finds its children's components)
+    std::vector<Handle<GameObject>> changed;
+    UpdateActiveInHierarchy(changed);
+    // user steps may add, move, deactivate or destroy objects while they run; each object runs
+    // the steps of the state it has when its turn comes
+    for (const Handle<GameObject>& object : changed)
+        if (object) object->RunActivationSteps(object->activeInHierarchy_);
+}
+
+void GameObject::UpdateActiveInHierarchy(std::vector<Handle<GameObject>>& changed) {
     Transform* parent = transform_->parent();
     bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    std::shared_ptr<LifeToken> self = lifeToken();
-    RunActivationSteps(now);
-    if (!self->alive) return;  // a step destroyed this object at once
-    // user steps may add, move or destroy children while they run
-    for (const Handle<GameObject>& child : ChildSnapshot())
-        if (child && child->transform_->parent_ == transform_) child->RefreshActivation();
+    changed.emplace_back(this);
+    for (Transform* child : transform_->children()) child->gameObject()->UpdateActiveInHierarchy(changed);
 }
 
 void GameObject::RunActivationSteps(bool nowActive) {

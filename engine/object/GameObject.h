@@ -109,6 +109,8 @@ private:
     void Attach(Component* component, bool runSteps);
     void AddRequired(const RequirementList& required, const std::string& ownerType);
     void RunActivationSteps(bool nowActive);
+    /// Sets activeInHierarchy below this object, listing (pre-order) the objects that changed.
+    void UpdateActiveInHierarchy(std::vector<Handle<GameObject>>& changed);
     /// Handles to the direct children, for walks during which user code may change the tree.
     std::vector<Handle<GameObject>> ChildSnapshot() const;
 

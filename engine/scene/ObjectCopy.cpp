@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/object/GameObject.h"
-#include "engine/object/ObjectSource.h"
+#include "engine/scene/ObjectSource.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {

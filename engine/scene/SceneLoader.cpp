@@ -7,7 +7,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
-#include "engine/object/ObjectSource.h"
+#include "engine/scene/ObjectSource.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"

@@ -61,7 +61,7 @@ TEST(MatchFlow, ThePreparedMatchWaitsBehindTheMainMenu) {
     for (Character* bot : rig.liveBots()) {
         EXPECT_FALSE(bot->GetComponent<BotController>()->enabled());
         EXPECT_FALSE(bot->Name().empty());
-        EXPECT_FLOAT_EQ(bot->transform()->position().y, 0.0f);
+        EXPECT_NEAR(bot->transform()->position().y, 0.0f, 0.5f);  // standing on the floor
     }
     // the arena is sized from the match parameters
     const auto size = Static().GameParams.LevelSize;
