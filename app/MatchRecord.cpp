@@ -118,7 +118,13 @@ void MatchRecord::Save(const std::filesystem::path& file) const {
 }
 
 MatchRecord MatchRecord::Parse(const std::string& text, const std::string& source) {
-    // the digest line first: nothing of a damaged file is trusted
+    const std::string magic = std::string(kMagic) + "\n";
+    const bool startsRight = text.size() >= magic.size() ? text.compare(0, magic.size(), magic) == 0
+                                                         : magic.compare(0, text.size(), text) == 0;
+    if (!startsRight)
+        throw RecordError("the record " + source + " cannot be played: it is not a stackarena record (expected \"" + kMagic +
+                          "\" first)");
+    // the digest line next: nothing of a damaged file is trusted
     const size_t endAt = text.rfind("end ");
     if (endAt == std::string::npos || (endAt != 0 && text[endAt - 1] != '\n'))
         throw RecordError("the record " + source + " cannot be played: it has no end line (the file is truncated)");

@@ -157,7 +157,7 @@ TEST(MatchRun, ADamagedOrTruncatedRecordIsRefusedBeforeTheDataFolderIsTouched) {
         {"cut before the end line", text.substr(0, text.rfind("end ")), "truncated"},
         {"one byte changed", flipped, "damaged"},
         {"empty", "", "truncated"},
-        {"not a record", "hello\nend 0000000000000000\n", "damaged"},
+        {"not a record", "hello\nend 0000000000000000\n", "not a stackarena record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
