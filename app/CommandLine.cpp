@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace arena {
@@ -15,6 +18,19 @@ T ParseNumber(const std::string& flag, const std::string& text, T min, T max) {
         throw UsageError(flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max));
     return value;
+}
+
+float ParseSeconds(const std::string& flag, const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0f)
+        throw UsageError(flag + ": '" + text + "' is not a number of seconds above 0");
+    return value;
+}
+
+std::filesystem::path ParsePath(const std::string& flag, const std::string& text) {
+    if (text.empty()) throw UsageError(flag + " needs a file name");
+    return text;
 }
 
 }  // namespace
@@ -40,7 +56,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--matches") {
             cl.matches = ParseNumber<int>(a, value(), 1, 1000000);
         } else if (a == "--bots") {
-            cl.bots = ParseNumber<int>(a, value(), 0, 100);
+            // the upper bound that matters is the arena's room, checked once the design data is read
+            cl.bots = ParseNumber<int>(a, value(), 0, std::numeric_limits<int>::max());
         } else if (a == "--seed") {
             cl.seed = ParseNumber<uint32_t>(a, value(), 0, std::numeric_limits<uint32_t>::max());
         } else if (a == "--data-dir") {
@@ -51,6 +68,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             const std::string& dir = value();
             if (dir.empty()) throw UsageError("--assets needs a folder");
             cl.assets = dir;
+        } else if (a == "--match-time") {
+            cl.matchTime = ParseSeconds(a, value());
+        } else if (a == "--report") {
+            cl.report = ParsePath(a, value());
+        } else if (a == "--record") {
+            cl.record = ParsePath(a, value());
+        } else if (a == "--replay") {
+            cl.replay = ParsePath(a, value());
         } else if (a == "--screenshot") {
             cl.screenshot = value();
         } else if (a == "--width") {
@@ -63,7 +88,23 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.command.push_back(a);
         }
     }
+    if (cl.replay) {
+        for (const std::string& a : args)
+            if (a == "--matches" || a == "--bots" || a == "--seed" || a == "--match-time" || a == "--record")
+                throw UsageError("--replay takes the match flags from the record; drop " + a);
+    }
     return cl;
+}
+
+std::vector<std::string> CommandLine::MatchFlags() const {
+    std::vector<std::string> flags{"--matches", std::to_string(matches.value_or(1))};
+    if (bots) flags.insert(flags.end(), {"--bots", std::to_string(*bots)});
+    if (seed) flags.insert(flags.end(), {"--seed", std::to_string(*seed)});
+    // enough digits that the value reads back exactly
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(matchTime));
+    flags.insert(flags.end(), {"--match-time", text});
+    return flags;
 }
 
 std::string CommandLine::HelpText() {
@@ -78,8 +119,12 @@ Usage:
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)
   --frames N         run N frames and exit
-  --matches N        headless: play N matches (default 1)
+  --matches N        play N whole matches with the autopilot, one line per match
   --bots N           bots per match (default: the design data's BotsCount)
+  --match-time T     game seconds after which an unresolved match ends as a timeout (default 180)
+  --report FILE      also write the match lines as JSON
+  --record FILE      write the seed, the flags and every frame's pointer input
+  --replay FILE      play a record back instead of the autopilot
   --seed S           seed of the shared random generator
   --data-dir DIR     where the profile, analytics logs and GIFs are written
   --assets DIR       the game's asset folder (default: found beside the executable)

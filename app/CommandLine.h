@@ -21,13 +21,22 @@ struct CommandLine {
     bool headless = false;
     bool fullscreen = false;
     std::optional<int> frames;
-    int matches = 1;
+    /// Whole matches to play with the autopilot; empty: just start up (or the --frames count).
+    std::optional<int> matches;
     std::optional<int> bots;
     std::optional<uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;
     /// The asset folder; unset: found beside the executable.
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> screenshot;
+    /// Game seconds after which a match that has not resolved ends as a timeout.
+    float matchTime = 180.0f;
+    /// Where the match lines are also written as JSON.
+    std::optional<std::filesystem::path> report;
+    /// Where the run's seed, flags and pointer input are written for --replay.
+    std::optional<std::filesystem::path> record;
+    /// A record to play back instead of the autopilot; it supplies the seed and match flags.
+    std::optional<std::filesystem::path> replay;
     int width = 1280;
     int height = 720;
     /// A designer command and its arguments ("formula", "data", "levels"), empty to play.
@@ -35,6 +44,9 @@ struct CommandLine {
 
     /// Throws UsageError for unknown flags, missing values and values out of range.
     static CommandLine Parse(const std::vector<std::string>& args);
+    /// The flags that shape the matches (matches, bots, seed, match time), as command-line words
+    /// that Parse reads back to the same values; a record stores them.
+    std::vector<std::string> MatchFlags() const;
     static std::string HelpText();
 };
 

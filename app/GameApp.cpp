@@ -1,6 +1,12 @@
 #include "app/GameApp.h"
 
+#include "app/MatchRun.h"
+#include "app/commands/DataCheckCommand.h"
+#include "app/commands/FormulaCommand.h"
+#include "app/commands/LevelsCommand.h"
+
 #include <cstdlib>
+#include <exception>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -11,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -51,6 +58,11 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         out << "A window is not available in this build yet: running headless." << std::endl;
         headless = true;
     }
+    if (cl.matches || cl.replay) {
+        const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
+        if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
+        return RunMatches(cl, out, err);
+    }
     // no window is opened in this build, so no failure below shows a message box yet
     const bool windowed = !headless;
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
@@ -62,9 +74,8 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
     if (assets.root.empty()) return Fail(err, windowed, DescribeFailedSearch(assets), 2);
-    if (cl.bots || cl.matches != 1 || cl.screenshot)
-        out << "Note: --bots, --matches and --screenshot take effect once matches are played; this build runs the "
-               "start-up only.\n";
+    if (cl.bots || cl.screenshot || cl.report || cl.record)
+        out << "Note: --bots, --report and --record take effect with --matches; --screenshot needs a window.\n";
 
     engine::EngineOptions options;
     options.deterministic = headless;
@@ -97,6 +108,38 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     out << "  data dir:  " << engine::Application::persistentDataPath().string() << "\n";
     out << "  assets:    " << assets.root.string() << "\n";
     return 0;
+}
+
+int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine cl;
+    try {
+        cl = CommandLine::Parse(args);
+    } catch (const UsageError& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        out << CommandLine::HelpText();
+        return 0;
+    }
+    // designer commands read the same assets as the game; the game reports a miss itself
+    const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
+    if (!assets.root.empty()) engine::Resources::SetDefaultRoot(assets.root);
+    try {
+        if (!cl.command.empty()) {
+            const std::string& name = cl.command.front();
+            std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+            if (name == "formula") return RunFormulaCommand(rest, out, err);
+            if (name == "data") return RunDataCheckCommand(rest, out, err);
+            if (name == "levels") return RunLevelsCommand(rest, out, err);
+            err << "stackarena: unknown command '" << name << "' (see --help)\n";
+            return 2;
+        }
+        return RunGame(cl, out, err);
+    } catch (const std::exception& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace arena

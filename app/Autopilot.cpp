@@ -1,0 +1,280 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/Character.h"
+#include "game/GameStaticDataContainer.h"
+#include "game/Joystick.h"
+#include "game/Layers.h"
+#include "game/Part.h"
+#include "game/SampleSceneManager.h"
+#include "game/UserController.h"
+#include "ui/UiManager.h"
+
+namespace arena {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+template <class T>
+T* Manager() {
+    GameManager* registry = GameManager::instance();
+    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+}
+
+Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
+
+/// Whether the main camera shows the point (everything counts without a camera).
+bool OnScreen(Vector3 world) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return true;
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(engine::Screen::width()) &&
+           p.y <= static_cast<float>(engine::Screen::height());
+}
+
+/// The button a person would press on the topmost window: its continue button, else its close button.
+engine::Button* ScreenButton(GameObject* window) {
+    engine::Button* close = nullptr;
+    for (engine::Button* button : window->GetComponentsInChildren<engine::Button>()) {
+        if (!button->IsInteractable()) continue;
+        const std::string& name = button->gameObject()->name();
+        if (name == "ContinueButton") return button;
+        if (name == "CloseButton" && !close) close = button;
+    }
+    return close;
+}
+
+/// World units a character covers per frame, roughly: how far ahead of a fleeing one to aim.
+constexpr float kLeadPerFrameReach = 0.1f;
+constexpr float kMaxLeadFrames = 60.0f;
+
+float AngleDegrees(Vector3 a, Vector3 b) {
+    const float la = a.magnitude(), lb = b.magnitude();
+    if (la < 1e-6f || lb < 1e-6f) return 180.0f;
+    float c = Vector3::Dot(a, b) / (la * lb);
+    c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
+    return std::acos(c) * 57.29578f;
+}
+
+}  // namespace
+
+void Autopilot::Tick() {
+    ++ticks_;
+    if (gesture_ == Gesture::ButtonDown) {
+        // the click: lift where the press went down
+        pointer_.Release();
+        gesture_ = Gesture::None;
+        ++buttonPresses_;
+        return;
+    }
+    if (PressScreenButton()) return;
+
+    auto* director = Manager<SampleSceneManager>();
+    GameObject* user = director ? director->userCharacter() : nullptr;
+    auto* controller = user && user->activeInHierarchy() ? user->GetComponent<UserController>() : nullptr;
+    if (!controller || !controller->enabled()) {
+        Lift();
+        return;
+    }
+    Steer(user);
+}
+
+bool Autopilot::PressScreenButton() {
+    auto* ui = Manager<UiManager>();
+    std::vector<GameObject*> windows = ui ? ui->windows() : std::vector<GameObject*>{};
+    engine::Button* button = nullptr;
+    if (!windows.empty()) {
+        GameObject* top = windows.back();
+        if (seenWindow_.get() != top) {
+            seenWindow_ = engine::Handle<GameObject>(top);
+            seenSince_ = ticks_;
+        }
+        button = ScreenButton(top);
+    } else {
+        seenWindow_ = engine::Handle<GameObject>();
+    }
+    if (!button) return false;
+    // a screen with a button is up: the stick is let go first, and the screen is read a moment
+    if (gesture_ != Gesture::None) {
+        Lift();
+        return true;
+    }
+    if (ticks_ - seenSince_ < static_cast<uint64_t>(SETTLE_FRAMES)) return true;
+    auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetWorldCorners();
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    pointer_.Press(centre.x, centre.y);
+    gesture_ = Gesture::ButtonDown;
+    // a press that does not close the screen is tried again after another look
+    seenSince_ = ticks_;
+    return true;
+}
+
+void Autopilot::Lift() {
+    if (gesture_ == Gesture::StickDown || gesture_ == Gesture::StickHeld || gesture_ == Gesture::ButtonDown)
+        pointer_.Release();
+    gesture_ = Gesture::None;
+}
+
+void Autopilot::Steer(GameObject* user) {
+    if (ticks_ % DECIDE_FRAMES == 0 || wantedHeading_.sqrMagnitude() < 1e-8f) wantedHeading_ = ChooseHeading(user);
+    switch (gesture_) {
+        case Gesture::None: {
+            auto* controller = user->GetComponent<UserController>();
+            GameObject* stick = controller->Joystick ? controller->Joystick->gameObject() : nullptr;
+            if (!stick || !FindFreeSpot(stick, anchor_)) return;
+            pointer_.Press(anchor_.x, anchor_.y);
+            gesture_ = Gesture::StickDown;
+            return;
+        }
+        case Gesture::StickDown: {
+            const Vector3 h = wantedHeading_.normalized();
+            pointer_.MoveTo(anchor_.x + h.x * DRAG_PIXELS, anchor_.y + h.z * DRAG_PIXELS);
+            heldHeading_ = h;
+            gesture_ = Gesture::StickHeld;
+            return;
+        }
+        case Gesture::StickHeld:
+            // the stick's base may have trailed the finger, so a new heading is a new drag
+            if (AngleDegrees(wantedHeading_, heldHeading_) > TURN_DEGREES) Lift();
+            return;
+        case Gesture::ButtonDown:
+            return;
+    }
+}
+
+Vector3 Autopilot::PatrolPoint() const {
+    float hx = 25.0f, hz = 25.0f;
+    if (auto* data = Manager<GameStaticDataContainer>()) {
+        hx = data->GameParams.LevelSize.x * 0.3f;
+        hz = data->GameParams.LevelSize.y * 0.3f;
+    }
+    const float xs[] = {hx, hx, -hx, -hx};
+    const float zs[] = {hz, -hz, -hz, hz};
+    return Vector3(xs[patrol_ % 4], 0.0f, zs[patrol_ % 4]);
+}
+
+bool Autopilot::FindFreeSpot(GameObject* joystick, Vector2& spot) const {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    // the lower middle first, where a thumb rests, then a coarse sweep of the screen
+    const float fx[] = {0.5f, 0.3f, 0.7f, 0.5f, 0.2f, 0.8f};
+    const float fy[] = {0.3f, 0.3f, 0.3f, 0.5f, 0.6f, 0.6f};
+    for (int i = 0; i < 6; ++i) {
+        Vector2 p(w * fx[i], h * fy[i]);
+        if (!engine::EventSystem::IsPointerOverUIElement(p, joystick)) {
+            spot = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+Vector3 Autopilot::ChooseHeading(GameObject* user) {
+    auto* me = user->GetComponent<Character>();
+    const Vector3 at = Flat(user->transform()->position());
+    const int power = me ? me->Power() : 0;
+
+    std::vector<std::pair<uint64_t, Vector3>> seenNow;
+    Vector3 flee;
+    float preyDistance = std::numeric_limits<float>::max();
+    Vector3 prey;
+    if (auto* director = Manager<SampleSceneManager>()) {
+        for (const auto& bot : director->bots()) {
+            if (!bot || !bot->activeInHierarchy()) continue;
+            auto* other = bot->GetComponent<Character>();
+            if (!other) continue;
+            const Vector3 p = bot->transform()->position();
+            if (!OnScreen(p)) continue;
+            seenNow.push_back({bot->GetInstanceID(), Flat(p)});
+            const Vector3 to = Flat(p) - at;
+            const float d = to.magnitude();
+            // equals pass each other unharmed, so only the stronger are fled from
+            if (other->Power() > power) {
+                if (d < DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
+            } else if (other->Power() < power && d < preyDistance) {
+                preyDistance = d;
+                // aim where it is going: its motion since the last look, carried over the gap
+                Vector3 lead;
+                auto seen = lastSeen_.find(bot->GetInstanceID());
+                if (seen != lastSeen_.end() && seen->second.tick < ticks_) {
+                    const float frames = static_cast<float>(ticks_ - seen->second.tick);
+                    const Vector3 step = (Flat(p) - seen->second.position) * (1.0f / frames);
+                    lead = step * std::min(d / kLeadPerFrameReach, kMaxLeadFrames);
+                }
+                prey = to + lead;
+            }
+        }
+    }
+
+    float partDistance = std::numeric_limits<float>::max();
+    Vector3 part;
+    for (engine::Behaviour* b : engine::Engine::Get().world().behaviours()) {
+        auto* p = dynamic_cast<Part*>(b);
+        if (!p || !p->gameObject()->activeInHierarchy() || p->gameObject()->layer() != Layers::PART) continue;
+        const Vector3 pos = p->transform()->position();
+        if (!OnScreen(pos)) continue;
+        const Vector3 to = Flat(pos) - at;
+        const float d = to.magnitude();
+        if (d < partDistance) {
+            partDistance = d;
+            part = to;
+        }
+    }
+
+    lastSeen_.clear();
+    for (const auto& [id, position] : seenNow) lastSeen_[id] = Sighting{position, ticks_};
+
+    Vector3 heading;
+    if (flee.sqrMagnitude() > 0.0f) heading = flee.normalized();
+    else if (preyDistance < std::numeric_limits<float>::max() && (preyDistance < partDistance || power > 0))
+        heading = prey.normalized();
+    else if (partDistance < std::numeric_limits<float>::max())
+        heading = part.normalized();
+    else {
+        // nothing in sight: look around the arena, one quarter after another
+        Vector3 waypoint = PatrolPoint();
+        if ((waypoint - at).magnitude() < 5.0f) {
+            ++patrol_;
+            waypoint = PatrolPoint();
+        }
+        heading = (waypoint - at).normalized();
+    }
+
+    // bend away from a wall that is close ahead
+    if (auto* data = Manager<GameStaticDataContainer>()) {
+        const float hx = data->GameParams.LevelSize.x * 0.5f, hz = data->GameParams.LevelSize.y * 0.5f;
+        const float margin = 4.0f;
+        Vector3 push;
+        if (at.x > hx - margin) push.x -= 1.0f;
+        if (at.x < -hx + margin) push.x += 1.0f;
+        if (at.z > hz - margin) push.z -= 1.0f;
+        if (at.z < -hz + margin) push.z += 1.0f;
+        if (push.sqrMagnitude() > 0.0f) heading = (heading + push).normalized();
+    }
+    if (heading.sqrMagnitude() < 1e-8f) heading = Vector3::forward();
+    return heading;
+}
+
+}  // namespace arena

@@ -1,0 +1,180 @@
+#include "app/MatchRecord.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace arena {
+
+namespace {
+
+constexpr const char* kMagic = "stackarena-record 1";
+
+uint64_t Digest(const char* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+const char* TypeWord(engine::PointerEvent::Type type) {
+    switch (type) {
+        case engine::PointerEvent::Type::Down: return "down";
+        case engine::PointerEvent::Type::Move: return "move";
+        case engine::PointerEvent::Type::Up: return "up";
+    }
+    return "move";
+}
+
+std::string HexFloat(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+    return text;
+}
+
+/// Reads the record's lines in order; every failure names the file and the line.
+class Reader {
+public:
+    Reader(const std::string& text, std::string source) : in_(text), source_(std::move(source)) {}
+
+    std::string Line(const char* what) {
+        std::string line;
+        if (!std::getline(in_, line)) Fail(std::string("it ends before ") + what + " (the file is truncated)");
+        ++number_;
+        return line;
+    }
+    /// The rest of a line that must start with `key` and a space.
+    std::string Field(const std::string& key) {
+        std::string line = Line(key.c_str());
+        if (line.rfind(key + " ", 0) != 0) Fail("expected \"" + key + " ...\", found \"" + Clip(line) + "\"");
+        return line.substr(key.size() + 1);
+    }
+    template <class T>
+    T Number(const std::string& text, const char* what) {
+        T value{};
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size())
+            Fail(std::string("the ") + what + " '" + Clip(text) + "' is not a whole number");
+        return value;
+    }
+    float Float(const std::string& text) {
+        errno = 0;
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE)
+            Fail("the coordinate '" + Clip(text) + "' is not a number");
+        return value;
+    }
+    void ExpectEnd() {
+        std::string line;
+        if (std::getline(in_, line)) {
+            ++number_;
+            Fail("unexpected \"" + Clip(line) + "\" after the last event");
+        }
+    }
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw RecordError("the record " + source_ + " cannot be played: line " + std::to_string(number_) + ": " + why);
+    }
+
+private:
+    static std::string Clip(const std::string& s) { return s.size() > 40 ? s.substr(0, 40) + "..." : s; }
+    std::istringstream in_;
+    std::string source_;
+    int number_ = 0;
+};
+
+}  // namespace
+
+std::string MatchRecord::Serialize() const {
+    std::ostringstream out;
+    out << kMagic << "\n";
+    out << "build " << buildId << "\n";
+    out << "seed " << seed << "\n";
+    out << "flags " << flags.size() << "\n";
+    for (const std::string& flag : flags) out << "flag " << flag << "\n";
+    out << "events " << events.size() << "\n";
+    for (const FrameEvent& e : events)
+        out << e.frame << ' ' << TypeWord(e.event.type) << ' '
+            << (e.event.device == engine::PointerEvent::Device::Mouse ? "mouse" : "touch") << ' '
+            << HexFloat(e.event.position.x) << ' ' << HexFloat(e.event.position.y) << "\n";
+    std::string body = out.str();
+    char end[40];
+    std::snprintf(end, sizeof end, "end %016" PRIx64 "\n", Digest(body.data(), body.size()));
+    return body + end;
+}
+
+void MatchRecord::Save(const std::filesystem::path& file) const {
+    const std::string text = Serialize();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) throw std::runtime_error("the record " + file.string() + " could not be written");
+}
+
+MatchRecord MatchRecord::Parse(const std::string& text, const std::string& source) {
+    const std::string magic = std::string(kMagic) + "\n";
+    const bool startsRight = text.size() >= magic.size() ? text.compare(0, magic.size(), magic) == 0
+                                                         : magic.compare(0, text.size(), text) == 0;
+    if (!startsRight)
+        throw RecordError("the record " + source + " cannot be played: it is not a stackarena record (expected \"" + kMagic +
+                          "\" first)");
+    // the digest line next: nothing of a damaged file is trusted
+    const size_t endAt = text.rfind("end ");
+    if (endAt == std::string::npos || (endAt != 0 && text[endAt - 1] != '\n'))
+        throw RecordError("the record " + source + " cannot be played: it has no end line (the file is truncated)");
+    std::string endLine = text.substr(endAt + 4);
+    if (!endLine.empty() && endLine.back() == '\n') endLine.pop_back();
+    uint64_t stored = 0;
+    auto [p, ec] = std::from_chars(endLine.data(), endLine.data() + endLine.size(), stored, 16);
+    if (ec != std::errc() || p != endLine.data() + endLine.size() || endLine.size() != 16)
+        throw RecordError("the record " + source + " cannot be played: its end line is damaged");
+    if (stored != Digest(text.data(), endAt))
+        throw RecordError("the record " + source + " cannot be played: its contents do not match its digest (the file is damaged)");
+
+    Reader r(text.substr(0, endAt), source);
+    if (r.Line("the format line") != kMagic) r.Fail(std::string("it is not a stackarena record (expected \"") + kMagic + "\")");
+    MatchRecord record;
+    record.buildId = r.Field("build");
+    record.seed = r.Number<uint32_t>(r.Field("seed"), "seed");
+    const size_t flagCount = r.Number<size_t>(r.Field("flags"), "flag count");
+    for (size_t i = 0; i < flagCount; ++i) record.flags.push_back(r.Field("flag"));
+    const size_t eventCount = r.Number<size_t>(r.Field("events"), "event count");
+    uint64_t lastFrame = 0;
+    for (size_t i = 0; i < eventCount; ++i) {
+        std::istringstream words(r.Line("every event"));
+        std::string frame, type, device, x, y, extra;
+        if (!(words >> frame >> type >> device >> x >> y) || (words >> extra)) r.Fail("an event line needs five words");
+        FrameEvent e;
+        e.frame = r.Number<uint64_t>(frame, "frame");
+        if (e.frame < lastFrame) r.Fail("events go back in time (frame " + frame + ")");
+        lastFrame = e.frame;
+        if (type == "down") e.event.type = engine::PointerEvent::Type::Down;
+        else if (type == "move") e.event.type = engine::PointerEvent::Type::Move;
+        else if (type == "up") e.event.type = engine::PointerEvent::Type::Up;
+        else r.Fail("unknown event type '" + type + "'");
+        if (device == "mouse") e.event.device = engine::PointerEvent::Device::Mouse;
+        else if (device == "touch") e.event.device = engine::PointerEvent::Device::Touch;
+        else r.Fail("unknown device '" + device + "'");
+        e.event.position = engine::Vector2(r.Float(x), r.Float(y));
+        record.events.push_back(e);
+    }
+    r.ExpectEnd();
+    return record;
+}
+
+MatchRecord MatchRecord::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw RecordError("the record " + file.string() + " cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw RecordError("the record " + file.string() + " cannot be read");
+    return Parse(text.str(), file.string());
+}
+
+}  // namespace arena

@@ -1,0 +1,93 @@
+#include "app/MatchRun.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/BuildId.h"
+#include "app/GameApp.h"
+#include "app/MatchRecord.h"
+#include "app/MatchSession.h"
+#include "engine/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+
+namespace arena {
+
+namespace {
+
+/// An output file opened up front, so a path that cannot be written is refused before play.
+std::optional<std::ofstream> OpenOutput(const std::optional<std::filesystem::path>& path, const char* flag,
+                                        std::ostream& err, bool& ok) {
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::is_directory(*path, ec)) {
+        err << "stackarena: " << flag << " " << path->string() << ": is a folder, not a file\n";
+        ok = false;
+        return std::nullopt;
+    }
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        err << "stackarena: " << flag << " " << path->string() << ": the file cannot be written\n";
+        ok = false;
+        return std::nullopt;
+    }
+    return file;
+}
+
+}  // namespace
+
+int ArenaBotCapacity(float sizeX, float sizeZ) {
+    const double room = std::floor(static_cast<double>(sizeX) * sizeZ / ROOM_PER_CONTESTANT);
+    return room < 1.0 ? 0 : static_cast<int>(std::min(room - 1.0, 1e9));
+}
+
+int RunMatches(const CommandLine& given, std::ostream& out, std::ostream& err) {
+    CommandLine cl = given;
+    std::optional<MatchRecord> replay;
+    try {
+        // checked whole before anything else happens, the data folder included
+        replay = MatchSession::ReadReplay(cl);
+    } catch (const RecordError& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
+    if (replay && replay->buildId != BuildId())
+        err << "stackarena: warning: the record " << cl.replay->string() << " was made by build " << replay->buildId
+            << ", this is build " << BuildId() << "; the matches may play differently\n";
+
+    bool ok = true;
+    auto reportFile = OpenOutput(cl.report, "--report", err, ok);
+    auto recordFile = OpenOutput(cl.record, "--record", err, ok);
+    if (!ok) return 2;
+
+    if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
+    if (auto problem = engine::Application::DataFolderProblem()) {
+        err << "stackarena: cannot use the data folder " << engine::Application::persistentDataPath().string() << ": "
+            << *problem << "\n";
+        return 2;
+    }
+    engine::EngineOptions options;
+    options.deterministic = true;
+    engine::Engine engine(options);
+    RegisterAllComponents();
+    std::unique_ptr<MatchSession> session;
+    try {
+        session = std::make_unique<MatchSession>(cl, std::move(replay), out);
+    } catch (const UsageError& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
+    if (!engine.scenes().LoadNow("SampleScene")) {
+        err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
+        return 1;
+    }
+    while (!session->runner().done()) session->runner().Step();
+    session->Finish(reportFile ? &*reportFile : nullptr, cl.report.value_or(""), recordFile ? &*recordFile : nullptr,
+                    cl.record.value_or(""));
+    return 0;
+}
+
+}  // namespace arena

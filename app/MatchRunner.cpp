@@ -1,0 +1,252 @@
+#include "app/MatchRunner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Autopilot.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/platform/Random.h"
+#include "engine/time/Time.h"
+#include "game/Character.h"
+#include "game/FailWindow.h"
+#include "game/GameDynamicDataContainer.h"
+#include "game/GameStaticDataContainer.h"
+#include "game/MainMenuWindow.h"
+#include "game/SampleSceneManager.h"
+#include "game/WinWindow.h"
+#include "ui/UiManager.h"
+
+namespace arena {
+
+namespace {
+
+template <class T>
+T* Manager() {
+    GameManager* registry = GameManager::instance();
+    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+}
+
+class Fnv {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h_ ^= bytes[i];
+            h_ *= 1099511628211ull;
+        }
+    }
+    void Add(float v) {
+        if (v == 0.0f) v = 0.0f;  // one zero
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(&bits, sizeof bits);
+    }
+    void Add(int32_t v) { Add(&v, sizeof v); }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+void HashContestant(Fnv& h, engine::GameObject* object) {
+    const bool present = object && object->activeInHierarchy();
+    h.Add(static_cast<int32_t>(present));
+    if (!present) return;
+    const engine::Vector3 p = object->transform()->position();
+    h.Add(p.x);
+    h.Add(p.y);
+    h.Add(p.z);
+    auto* character = object->GetComponent<Character>();
+    h.Add(static_cast<int32_t>(character ? character->Power() : -1));
+}
+
+/// The level's name for a level index, drawn without disturbing the shared generator (the
+/// catalogue reseeds it for indexes past the first pass).
+std::string LevelName(int index) {
+    auto* data = Manager<GameStaticDataContainer>();
+    if (!data) return "?";
+    const engine::Random::State saved = engine::Random::GetState();
+    std::string name = "?";
+    try {
+        if (auto level = data->GetLevelByIndex(index)) name = level->Ident;
+    } catch (const std::exception&) {
+    }
+    engine::Random::SetState(saved);
+    return name;
+}
+
+engine::GameObject* OpenMenu(UiManager& ui) {
+    for (engine::GameObject* window : ui.windows())
+        if (window->GetComponent<MainMenuWindow>()) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+struct MatchRunner::Tally {
+    int knockOuts = 0;
+};
+
+MatchRunner::MatchRunner(Options options, Autopilot* autopilot, std::ostream& out)
+    : options_(options), autopilot_(autopilot), out_(out), wallStart_(std::chrono::steady_clock::now()) {
+    phaseSince_ = engine::Time::time();
+}
+
+MatchRunner::~MatchRunner() = default;
+
+void MatchRunner::BeforeFrame() {
+    if (autopilot_ && !done()) autopilot_->Tick();
+}
+
+void MatchRunner::Step() {
+    BeforeFrame();
+    engine::Engine::Get().Step();
+    AfterFrame();
+}
+
+void MatchRunner::AfterFrame() {
+    if (done()) return;
+    const double now = engine::Time::time();
+    auto* director = Manager<SampleSceneManager>();
+    auto* ui = Manager<UiManager>();
+    switch (phase_) {
+        case Phase::WaitingForMenu:
+        case Phase::Ended:
+            // a main menu other than the last one: the scene was (re)loaded and the match prepared
+            if (director && ui) {
+                engine::GameObject* menu = OpenMenu(*ui);
+                if (menu && menu != menu_.get()) {
+                    menu_ = engine::Handle<engine::GameObject>(menu);
+                    BeginMatch(director);
+                    return;
+                }
+            }
+            if (now - phaseSince_ > options_.stuckSeconds)
+                throw std::runtime_error("the match runner is stuck: no main menu of a new match appeared within " +
+                                         std::to_string(static_cast<int>(options_.stuckSeconds)) + " game seconds");
+            return;
+        case Phase::Menu:
+            if (!director_) throw std::runtime_error("the match director went away before its match started");
+            if (ui && !ui->HasWindow<MainMenuWindow>()) {
+                phase_ = Phase::Playing;
+                startedAt_ = now;
+                return;
+            }
+            if (now - phaseSince_ > options_.stuckSeconds)
+                throw std::runtime_error("the match runner is stuck: the main menu stayed open for " +
+                                         std::to_string(static_cast<int>(options_.stuckSeconds)) + " game seconds");
+            return;
+        case Phase::Playing:
+            if (!director_) throw std::runtime_error("the match director went away during its match");
+            if (ui && ui->HasWindow<WinWindow>()) Finish("win");
+            else if (ui && ui->HasWindow<FailWindow>()) Finish("fail");
+            else if (now - startedAt_ >= options_.matchSeconds) {
+                Finish("timeout");
+                // no screen offers the next match after a timeout; reload as the screens would
+                if (!done()) director_->RestartLevel();
+            }
+            return;
+    }
+}
+
+void MatchRunner::BeginMatch(SampleSceneManager* director) {
+    director_ = engine::Handle<SampleSceneManager>(director);
+    tally_ = std::make_shared<Tally>();
+    current_ = MatchResult{};
+    current_.number = static_cast<int>(results_.size()) + 1;
+    auto* dynamicData = Manager<GameDynamicDataContainer>();
+    current_.levelIndex = dynamicData ? dynamicData->God().CurrentLevelIndex() : 0;
+    current_.levelName = LevelName(current_.levelIndex);
+    current_.bots = static_cast<int>(director->bots().size());
+    std::weak_ptr<Tally> tally = tally_;
+    auto count = [tally](Character*) {
+        if (auto t = tally.lock()) ++t->knockOuts;
+    };
+    if (engine::GameObject* user = director->userCharacter())
+        if (auto* c = user->GetComponent<Character>()) c->Died.Subscribe(count);
+    for (const auto& bot : director->bots())
+        if (bot)
+            if (auto* c = bot->GetComponent<Character>()) c->Died.Subscribe(count);
+    phase_ = Phase::Menu;
+    phaseSince_ = engine::Time::time();
+}
+
+void MatchRunner::Finish(const std::string& result) {
+    const double now = engine::Time::time();
+    current_.result = result;
+    current_.knockOuts = tally_ ? tally_->knockOuts : 0;
+    current_.matchSeconds = now - startedAt_;
+    current_.stateHash = StateHash();
+    results_.push_back(current_);
+    out_ << current_.Line() << std::endl;
+    tally_.reset();
+    phase_ = Phase::Ended;
+    phaseSince_ = now;
+}
+
+uint64_t MatchRunner::StateHash() const {
+    Fnv h;
+    SampleSceneManager* director = director_.get();
+    if (!director) return h.value();
+    HashContestant(h, director->userCharacter());
+    for (const auto& bot : director->bots()) HashContestant(h, bot.get());
+    h.Add(static_cast<int32_t>(engine::Time::frameCount() & 0x7fffffff));
+    return h.value();
+}
+
+double MatchRunner::gameSeconds() const {
+    double total = 0.0;
+    for (const MatchResult& r : results_) total += r.matchSeconds;
+    return total;
+}
+
+double MatchRunner::speed() const {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    return wall > 0.0 ? engine::Time::time() / wall : 0.0;
+}
+
+std::string MatchRunner::TotalsLine() const {
+    int wins = 0, fails = 0, timeouts = 0;
+    for (const MatchResult& r : results_) {
+        if (r.result == "win") ++wins;
+        else if (r.result == "fail") ++fails;
+        else ++timeouts;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "totals  wins %d  fails %d  timeouts %d  speed %.1f game s per wall s", wins, fails,
+                  timeouts, speed());
+    return text;
+}
+
+std::string MatchRunner::ReportJson() const {
+    nlohmann::ordered_json doc;
+    nlohmann::ordered_json matches = nlohmann::ordered_json::array();
+    int wins = 0, fails = 0, timeouts = 0;
+    for (const MatchResult& r : results_) {
+        char hash[24];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.stateHash));
+        matches.push_back({{"match", r.number},
+                           {"levelIndex", r.levelIndex},
+                           {"level", r.levelName},
+                           {"bots", r.bots},
+                           {"result", r.result},
+                           {"knockOuts", r.knockOuts},
+                           {"matchSeconds", r.matchSeconds},
+                           {"hash", hash}});
+        if (r.result == "win") ++wins;
+        else if (r.result == "fail") ++fails;
+        else ++timeouts;
+    }
+    doc["matches"] = matches;
+    doc["totals"] = {{"wins", wins}, {"fails", fails}, {"timeouts", timeouts}, {"gameSecondsPerWallSecond", speed()}};
+    return doc.dump(2) + "\n";
+}
+
+}  // namespace arena

@@ -1,0 +1,112 @@
+#include "app/MatchSession.h"
+
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/BuildId.h"
+#include "app/MatchRun.h"
+#include "app/RecordingPointer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "game/GameStaticDataContainer.h"
+
+namespace arena {
+
+std::optional<MatchRecord> MatchSession::ReadReplay(CommandLine& cl) {
+    if (!cl.replay) return std::nullopt;
+    MatchRecord record = MatchRecord::Load(*cl.replay);
+    CommandLine flags;
+    try {
+        flags = CommandLine::Parse(record.flags);
+    } catch (const UsageError& e) {
+        throw RecordError("the record " + cl.replay->string() + " cannot be played: its flags are bad: " + e.what());
+    }
+    cl.matches = flags.matches;
+    cl.bots = flags.bots;
+    cl.seed = record.seed;
+    cl.matchTime = flags.matchTime;
+    return record;
+}
+
+MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> replay, std::ostream& out)
+    : cl_(cl), out_(out) {
+    // the design data the registry will use: the bot count is set on it before the scene reads it
+    auto staticData = engine::Resources::Load<GameStaticDataContainer>("StaticData");
+    if (!staticData) throw std::runtime_error("the design data \"StaticData\" could not be loaded (see the log above)");
+    if (cl.bots) {
+        const auto& size = staticData->GameParams.LevelSize;
+        const int capacity = ArenaBotCapacity(size.x, size.y);
+        if (*cl.bots > capacity)
+            throw UsageError("--bots " + std::to_string(*cl.bots) + ": the arena (" + std::to_string(static_cast<int>(size.x)) +
+                             " x " + std::to_string(static_cast<int>(size.y)) + ") has room for at most " +
+                             std::to_string(capacity) + " bots");
+        staticData->GameParams.BotsCount = static_cast<uint32_t>(*cl.bots);
+    }
+    seed_ = cl.seed ? *cl.seed : std::random_device{}();
+    engine::Random::InitState(static_cast<int>(seed_));
+
+    // the pointer: the autopilot's script, or the record's events, optionally recorded
+    std::unique_ptr<engine::PointerSource> source;
+    if (replay) {
+        auto scripted = std::make_unique<engine::ScriptedPointer>(
+            replay->events.empty() ? engine::PointerEvent::Device::Touch : replay->events.front().event.device);
+        for (const MatchRecord::FrameEvent& e : replay->events) {
+            const engine::Vector2 p = e.event.position;
+            switch (e.event.type) {
+                case engine::PointerEvent::Type::Down: scripted->Down(e.frame, p.x, p.y); break;
+                case engine::PointerEvent::Type::Move: scripted->Move(e.frame, p.x, p.y); break;
+                case engine::PointerEvent::Type::Up: scripted->Up(e.frame, p.x, p.y); break;
+            }
+        }
+        source = std::move(scripted);
+    } else {
+        auto scripted = std::make_unique<engine::ScriptedPointer>();
+        autopilot_ = std::make_unique<Autopilot>(*scripted);
+        source = std::move(scripted);
+    }
+    if (cl.record) {
+        auto wrapped = std::make_unique<RecordingPointer>(std::move(source));
+        recording_ = wrapped.get();
+        source = std::move(wrapped);
+    }
+    engine::InputSystem::Get().SetSource(std::move(source));
+
+    MatchRunner::Options options;
+    options.matches = cl.matches.value_or(1);
+    options.matchSeconds = cl.matchTime;
+    runner_ = std::make_unique<MatchRunner>(options, autopilot_.get(), out_);
+}
+
+MatchSession::~MatchSession() = default;
+
+void MatchSession::Finish(std::ofstream* report, const std::filesystem::path& reportPath, std::ofstream* record,
+                          const std::filesystem::path& recordPath) {
+    out_ << runner_->TotalsLine() << std::endl;
+    // the last win's level index is in the store but its delayed commit may not have run yet
+    engine::Application::SaveStore();
+    if (report) {
+        *report << runner_->ReportJson();
+        report->close();
+        if (!*report) throw std::runtime_error("--report " + reportPath.string() + ": the file could not be written");
+    }
+    if (record && recording_) {
+        MatchRecord made;
+        made.buildId = BuildId();
+        made.seed = seed_;
+        CommandLine shaped = cl_;
+        shaped.seed = seed_;
+        made.flags = shaped.MatchFlags();
+        made.events = recording_->events();
+        *record << made.Serialize();
+        record->close();
+        if (!*record) throw std::runtime_error("--record " + recordPath.string() + ": the file could not be written");
+    }
+}
+
+}  // namespace arena

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/MatchRecord.h"
+#include "app/MatchRunner.h"
+
+namespace arena {
+
+class Autopilot;
+class RecordingPointer;
+
+/// The matches of one run on a running engine, whatever loop drives its frames: built after
+/// the engine and the component registration and before the start scene loads, it sets the bot
+/// count on the design data, seeds the shared generator, puts the pointer source in place (the
+/// autopilot's script or a record's events, recorded when asked) and owns the MatchRunner whose
+/// BeforeFrame/AfterFrame the loop calls around each frame. Finish writes the totals line and
+/// the --report and --record files.
+class MatchSession {
+public:
+    /// Checks a --replay record and takes its seed and flags into `cl`; returns it, or an empty
+    /// optional without --replay. Throws RecordError (the record) or UsageError (its flags).
+    /// Touches nothing on disk.
+    static std::optional<MatchRecord> ReadReplay(CommandLine& cl);
+
+    /// `cl` as resolved by ReadReplay. Throws UsageError when the arena has no room for the bots
+    /// and std::runtime_error when the design data cannot be loaded.
+    MatchSession(const CommandLine& cl, std::optional<MatchRecord> replay, std::ostream& out);
+    ~MatchSession();
+    MatchSession(const MatchSession&) = delete;
+    MatchSession& operator=(const MatchSession&) = delete;
+
+    MatchRunner& runner() { return *runner_; }
+    uint32_t seed() const { return seed_; }
+
+    /// Prints the totals line, commits the store, writes the report and the record to the
+    /// already opened streams (either may be null). Throws std::runtime_error naming a file that
+    /// could not be written.
+    void Finish(std::ofstream* report, const std::filesystem::path& reportPath, std::ofstream* record,
+                const std::filesystem::path& recordPath);
+
+private:
+    CommandLine cl_;
+    std::ostream& out_;
+    uint32_t seed_ = 0;
+    std::unique_ptr<Autopilot> autopilot_;
+    RecordingPointer* recording_ = nullptr;
+    std::unique_ptr<MatchRunner> runner_;
+};
+
+}  // namespace arena

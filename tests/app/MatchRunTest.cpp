@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BuildId.h"
+#include "app/GameApp.h"
+#include "app/MatchRecord.h"
+#include "data/UserPrefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/KeyValueStore.h"
+#include "support/TempDir.h"
+
+using namespace arena;
+
+namespace {
+
+struct Outcome {
+    int code = 0;
+    std::string out, err;
+    /// The per-match lines, without the totals line (whose speed figure is wall-clock).
+    std::vector<std::string> matchLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("match ", 0) == 0) lines.push_back(line);
+        return lines;
+    }
+    int count(const std::string& word) const {
+        int n = 0;
+        for (const std::string& line : matchLines()) n += line.find("  " + word + "  ") != std::string::npos;
+        return n;
+    }
+};
+
+Outcome Stackarena(std::vector<std::string> args) {
+    Outcome run;
+    std::ostringstream out, err;
+    run.code = RunStackArena(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+/// A short run: few bots and short matches keep the suite quick.
+std::vector<std::string> Matches(const testsupport::TempDir& data, int matches, int seed, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--headless", "--matches", std::to_string(matches), "--seed", std::to_string(seed),
+                                  "--bots",     "2",         "--match-time", "25", "--data-dir", data.path().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+int SavedLevelIndex(const std::filesystem::path& dataDir) {
+    engine::Application::ResetStore();
+    engine::KeyValueStore store(dataDir / "prefs.sqlite");
+    const std::string god = store.GetString(UserPrefs::God);
+    if (god.empty()) return 0;
+    return nlohmann::json::parse(god).value("_currentLevelIndex", -1);
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsEmptyOrMissing(const std::filesystem::path& dir) {
+    return !std::filesystem::exists(dir) || std::filesystem::is_empty(dir);
+}
+
+}  // namespace
+
+TEST(MatchRun, SameSeedRepeatsOtherSeedDiffersAndWinsAdvanceTheSavedLevel) {
+    testsupport::TempDir a, b, c;
+    const Outcome first = Stackarena(Matches(a, 6, 5));
+    const Outcome again = Stackarena(Matches(b, 6, 5));
+    const Outcome other = Stackarena(Matches(c, 6, 6));
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.matchLines().size(), 6u) << first.out;
+    EXPECT_EQ(first.matchLines(), again.matchLines());
+    EXPECT_NE(first.matchLines(), other.matchLines());
+    EXPECT_NE(first.out.find("totals  wins " + std::to_string(first.count("win")) + "  fails " +
+                             std::to_string(first.count("fail")) + "  timeouts " + std::to_string(first.count("timeout"))),
+              std::string::npos)
+        << first.out;
+    EXPECT_EQ(first.count("win") + first.count("fail") + first.count("timeout"), 6);
+    ASSERT_GT(first.count("win") + other.count("win"), 0) << "without a win the saved level says nothing";
+    EXPECT_EQ(SavedLevelIndex(a.path()), first.count("win"));
+    EXPECT_EQ(SavedLevelIndex(c.path()), other.count("win"));
+}
+
+TEST(MatchRun, ARecordReplaysTheSameLinesAndTheReportHoldsThem) {
+    testsupport::TempDir data, replayData, files;
+    const auto record = files.path() / "run.rec";
+    const auto report = files.path() / "run.json";
+    const Outcome played =
+        Stackarena(Matches(data, 2, 11, {"--record", record.string(), "--report", report.string()}));
+    ASSERT_EQ(played.code, 0) << played.err;
+
+    const Outcome replayed = Stackarena({"--headless", "--replay", record.string(), "--data-dir", replayData.path().string()});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.matchLines(), played.matchLines());
+    EXPECT_EQ(replayed.err.find("warning"), std::string::npos) << replayed.err;
+
+    const auto doc = nlohmann::json::parse(ReadFile(report));
+    ASSERT_EQ(doc["matches"].size(), 2u);
+    const std::vector<std::string> lines = played.matchLines();
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& m = doc["matches"][i];
+        EXPECT_EQ(m["match"], static_cast<int>(i) + 1);
+        EXPECT_NE(lines[i].find("  " + m["result"].get<std::string>() + "  "), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("hash " + m["hash"].get<std::string>()), std::string::npos) << lines[i];
+        EXPECT_EQ(m["bots"], 2);
+    }
+    EXPECT_EQ(doc["totals"]["wins"].get<int>() + doc["totals"]["fails"].get<int>() + doc["totals"]["timeouts"].get<int>(), 2);
+}
+
+TEST(MatchRun, ARecordOfAnotherBuildPlaysWithAWarningNamingBoth) {
+    testsupport::TempDir data, replayData, files;
+    const auto file = files.path() / "run.rec";
+    const Outcome played = Stackarena(Matches(data, 1, 3, {"--match-time", "5", "--record", file.string()}));
+    ASSERT_EQ(played.code, 0) << played.err;
+    MatchRecord record = MatchRecord::Load(file);
+    record.buildId = "elsewhere-Release";
+    record.Save(file);
+
+    const Outcome replayed = Stackarena({"--headless", "--replay", file.string(), "--data-dir", replayData.path().string()});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(replayed.err.find("elsewhere-Release"), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.err.find(BuildId()), std::string::npos) << replayed.err;
+    EXPECT_EQ(replayed.matchLines(), played.matchLines());
+}
+
+TEST(MatchRun, ADamagedOrTruncatedRecordIsRefusedBeforeTheDataFolderIsTouched) {
+    testsupport::TempDir data, files;
+    const auto good = files.path() / "good.rec";
+    ASSERT_EQ(Stackarena(Matches(data, 1, 3, {"--match-time", "3", "--record", good.string()})).code, 0);
+    const std::string text = ReadFile(good);
+    ASSERT_GT(text.size(), 100u);
+
+    std::string flipped = text;
+    flipped[text.size() / 2] = flipped[text.size() / 2] == '1' ? '2' : '1';
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"truncated", text.substr(0, text.size() / 2), "truncated"},
+        {"cut before the end line", text.substr(0, text.rfind("end ")), "truncated"},
+        {"one byte changed", flipped, "damaged"},
+        {"empty", "", "truncated"},
+        {"not a record", "hello\nend 0000000000000000\n", "not a stackarena record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir fresh;
+        const auto dataDir = fresh.path() / "data";
+        const auto file = files.path() / "bad.rec";
+        { std::ofstream(file, std::ios::binary) << c.contents; }
+        const Outcome run = Stackarena({"--headless", "--replay", file.string(), "--data-dir", dataDir.string()});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_TRUE(run.matchLines().empty());
+        EXPECT_TRUE(IsEmptyOrMissing(dataDir)) << "written before the record was checked";
+    }
+    const Outcome missing = Stackarena({"--headless", "--replay", (files.path() / "none.rec").string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
+TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
+    testsupport::TempDir data;
+    const std::string dir = data.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--headless", "--matches", "0"}, "--matches: '0'"},
+        {{"--headless", "--matches", "2", "--bots", "-1"}, "--bots: '-1'"},
+        {{"--headless", "--matches", "1", "--bots", "100000", "--data-dir", dir}, "room for at most 2499 bots"},
+        {{"--headless", "--matches", "1", "--match-time", "0"}, "--match-time: '0'"},
+        {{"--headless", "--matches", "1", "--match-time", "-5"}, "--match-time: '-5'"},
+        {{"--headless", "--matches", "1", "--match-time", "soon"}, "--match-time: 'soon'"},
+        {{"--headless", "--matches", "1", "--report", dir + "/no/such/folder/r.json", "--data-dir", dir},
+         "cannot be written"},
+        {{"--headless", "--matches", "1", "--report", dir, "--data-dir", dir}, "is a folder"},
+        {{"--headless", "--replay", "x.rec", "--bots", "3"}, "drop --bots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const Outcome run = Stackarena(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.matchLines().empty());
+    }
+}
+
+TEST(MatchRecord, RoundTripsExactlyAndRefusesTrailingText) {
+    MatchRecord record;
+    record.buildId = "abc-Debug";
+    record.seed = 4000000000u;
+    record.flags = {"--matches", "3", "--match-time", "12.5"};
+    record.events = {{1, {engine::PointerEvent::Type::Down, {640.1f, 0.3333333f}, engine::PointerEvent::Device::Touch}},
+                     {2, {engine::PointerEvent::Type::Move, {-1e-7f, 719.99f}, engine::PointerEvent::Device::Touch}},
+                     {9, {engine::PointerEvent::Type::Up, {3.0f, 4.0f}, engine::PointerEvent::Device::Mouse}}};
+    const std::string text = record.Serialize();
+    const MatchRecord back = MatchRecord::Parse(text, "mem");
+    EXPECT_EQ(back.buildId, record.buildId);
+    EXPECT_EQ(back.seed, record.seed);
+    EXPECT_EQ(back.flags, record.flags);
+    EXPECT_EQ(back.events, record.events);
+    EXPECT_THROW(MatchRecord::Parse(text + "more\n", "mem"), RecordError);
+}
