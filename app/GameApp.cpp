@@ -58,10 +58,13 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         out << "A window is not available in this build yet: running headless." << std::endl;
         headless = true;
     }
-    if (cl.matches || cl.replay) {
+    // headless without a frame count plays one whole match with the autopilot
+    if (cl.matches || cl.replay || (headless && !cl.frames)) {
         const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
         if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
-        return RunMatches(cl, out, err);
+        CommandLine matchLine = cl;
+        if (!matchLine.matches && !matchLine.replay) matchLine.matches = 1;
+        return RunMatches(matchLine, out, err);
     }
     // no window is opened in this build, so no failure below shows a message box yet
     const bool windowed = !headless;
