@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipRequest.h"
 
+#include <SDL.h>
+
 #include <chrono>
 
 #include "engine/Engine.h"
@@ -19,6 +21,8 @@ std::shared_ptr<AudioClipRequest> AudioClipRequest::Start(const std::string& res
     request->work_ = std::async(std::launch::async, [file = request->file_] {
         Result r;
         r.data = AudioClip::Decode(file, r.error);
+        // SDL keeps its error text per thread; this thread is not SDL's, so free it here
+        SDL_TLSCleanup();
         return r;
     });
     return request;
