@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeindex>
 
 #include "game/GameComponents.h"
@@ -9,6 +10,7 @@
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/sound/SoundManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -47,7 +49,8 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     GameManager* gm = SingletonBehaviour<GameManager>::instance();
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
-    std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
+    // the sound manager is placed beside the registry in the scene, so step 1 registers it first
+    std::vector<std::type_index> expected = {typeid(SoundManager),            typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
@@ -68,8 +71,12 @@ TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
     EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
     engine.Step();
     EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
-    EXPECT_EQ(gm->Keys().back(), std::type_index(typeid(TolmIntegrationManager)))
-        << "first among the game's managers, after the framework list";
+    const auto keys = gm->Keys();
+    auto scenes = std::find(keys.begin(), keys.end(), std::type_index(typeid(ScenesManager)));
+    ASSERT_NE(scenes, keys.end());
+    ASSERT_NE(scenes + 1, keys.end());
+    EXPECT_EQ(*(scenes + 1), std::type_index(typeid(TolmIntegrationManager)))
+        << "first among the game's managers, right after the framework list";
 }
 
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {
