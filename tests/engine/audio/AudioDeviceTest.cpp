@@ -51,3 +51,18 @@ TEST(AudioDevice, OpensOnTheDummyDriverWithoutAnErrorAndPlaysInRealTime) {
     audio.CloseDevice();
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
+
+// With no usable sound output the device starts again on the dummy driver and says so plainly.
+TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheOutputCannotOpen) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testsupport::LogCapture log;
+    Engine engine;
+    AudioSystem& audio = AudioSystem::Get();
+    ASSERT_TRUE(audio.OpenDevice());
+    EXPECT_EQ(audio.driverName(), "dummy");
+    EXPECT_TRUE(log.Contains("mixing on the dummy driver"));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    audio.CloseDevice();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
