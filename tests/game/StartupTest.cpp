@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <typeindex>
 
 #include "game/GameComponents.h"
@@ -17,6 +16,8 @@
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GM.h"
+#include "game/SampleSceneCameraManager.h"
+#include "game/SampleSceneManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -50,8 +51,9 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
     // the sound manager is placed beside the registry in the scene, so step 1 registers it first
-    std::vector<std::type_index> expected = {typeid(SoundManager),            typeid(CoroutineManager),        typeid(LocalizationManager),
-                                             typeid(GameStaticDataContainer), typeid(AnalyticsManager),
+    std::vector<std::type_index> expected = {typeid(SoundManager),            typeid(CoroutineManager),
+                                             typeid(LocalizationManager),     typeid(GameStaticDataContainer),
+                                             typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
@@ -71,12 +73,12 @@ TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
     EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
     engine.Step();
     EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
-    const auto keys = gm->Keys();
-    auto scenes = std::find(keys.begin(), keys.end(), std::type_index(typeid(ScenesManager)));
-    ASSERT_NE(scenes, keys.end());
-    ASSERT_NE(scenes + 1, keys.end());
-    EXPECT_EQ(*(scenes + 1), std::type_index(typeid(TolmIntegrationManager)))
-        << "first among the game's managers, right after the framework list";
+    auto keys = gm->Keys();
+    ASSERT_GE(keys.size(), 3u);
+    const std::vector<std::type_index> gameList(keys.end() - 3, keys.end());
+    EXPECT_EQ(gameList, (std::vector<std::type_index>{typeid(TolmIntegrationManager), typeid(SampleSceneCameraManager),
+                                                      typeid(SampleSceneManager)}))
+        << "the game's list runs after the framework list, in its own order";
 }
 
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {
