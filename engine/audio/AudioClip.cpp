@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/reflect/SerializationError.h"
+#include "engine/resources/SerializationError.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -35,8 +35,10 @@ AudioClipRequest::~AudioClipRequest() {
 
 bool AudioClipRequest::isDone() {
     if (done_) return true;
-    const bool deterministic = Engine::Exists() && Engine::Get().options().deterministic;
-    if (!deterministic && work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    // on the null device (headless runs, tests) a load takes the same frames every run
+    AudioSystem* audio = AudioSystem::Find();
+    const bool realOutput = audio && audio->deviceOpen();
+    if (realOutput && work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     Result r = work_.get();
     done_ = true;
     if (!r.data) {

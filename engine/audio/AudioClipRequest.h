@@ -13,8 +13,9 @@ class AudioClip;
 
 /// A clip loaded by resource path on a worker thread. Poll isDone() once per frame on the main
 /// thread; then clip() is the clip, or null when there is no sound file at that path or it could
-/// not be read (the reason is in error()). In deterministic engine mode (tests, headless runs)
-/// the first poll waits for the worker, so a load always takes the same number of frames.
+/// not be read (the reason is in error()). While the mixer plays on the null device (tests,
+/// headless runs) the first poll waits for the worker, so a load always takes the same frames;
+/// with a real output open polling never waits.
 class AudioClipRequest {
 public:
     static std::shared_ptr<AudioClipRequest> Start(const std::string& resourcePath);

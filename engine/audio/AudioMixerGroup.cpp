@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/SerializationError.h"
+#include "engine/resources/SerializationError.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -21,16 +21,19 @@ AudioSystem* g_deviceOwner = nullptr;
 }  // namespace
 
 AudioSystem::AudioSystem() {
-    Engine::Get().AddHook(LoopPhase::AfterRender, kHookOrder, [this] {
+    World::Current().AddHook(LoopPhase::AfterRender, kHookOrder, [this] {
         if (!deviceOpen_) Tick(Time::unscaledDeltaTime());
     });
 }
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
 
-AudioSystem& AudioSystem::Get() { return Engine::Get().Service<AudioSystem>(); }
+AudioSystem& AudioSystem::Get() { return World::Current().Service<AudioSystem>(); }
 
-AudioSystem* AudioSystem::Find() { return Engine::Exists() ? Engine::Get().FindService<AudioSystem>() : nullptr; }
+AudioSystem* AudioSystem::Find() {
+    World* world = World::CurrentOrNull();
+    return world ? world->FindService<AudioSystem>() : nullptr;
+}
 
 void AudioSystem::MixTimed(float* out, size_t frames) {
     auto start = std::chrono::steady_clock::now();

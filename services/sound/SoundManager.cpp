@@ -6,7 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/SerializationError.h"
+#include "engine/resources/SerializationError.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 
 namespace arena {
 

@@ -15,7 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/GameObject.h"
-#include "engine/reflect/SerializationError.h"
+#include "engine/resources/SerializationError.h"
 #include "engine/time/Time.h"
 #include "engine/resources/Resources.h"
 #include "support/LogCapture.h"
