@@ -22,6 +22,7 @@
 #include "support/TempDir.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 
