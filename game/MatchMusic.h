@@ -6,11 +6,10 @@
 #include "services/sound/MusicType.h"
 
 namespace arena {
-using namespace engine;
 
 /// Placed beside the registry: starts the looping music track `Music` through the registry's
 /// SoundManager before its first frame (nothing while no sound manager is registered).
-class MatchMusic : public Behaviour {
+class MatchMusic : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "MatchMusic"; }
 

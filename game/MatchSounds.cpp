@@ -11,6 +11,8 @@
 
 namespace arena {
 
+using engine::Handle;
+
 namespace {
 SoundManager* Sounds() {
     GameManager* registry = GameManager::instance();

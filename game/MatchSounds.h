@@ -6,7 +6,6 @@
 #include "engine/object/Handle.h"
 
 namespace arena {
-using namespace engine;
 
 class Character;
 
@@ -15,7 +14,7 @@ class Character;
 /// when the stack grows, "StackLost" when a stack is lost, "KnockOut" when a bot is knocked out,
 /// "Fail" when the user's character is, and "Win" when the user's character is the last one
 /// standing. The user's character is the one with a UserController.
-class MatchSounds : public Behaviour {
+class MatchSounds : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "MatchSounds"; }
 
@@ -31,12 +30,12 @@ private:
     void OnDied(Character* character);
     bool IsUser() const;
 
-    Handle<Character> _character;
+    engine::Handle<Character> _character;
     int _power = 0;
     int _powerSubscription = 0;
     int _diedSubscription = 0;
     /// Every character with match sounds, so a knock-out can tell who is left standing.
-    static std::vector<Handle<MatchSounds>>& All();
+    static std::vector<engine::Handle<MatchSounds>>& All();
 };
 
 }  // namespace arena

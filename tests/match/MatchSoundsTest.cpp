@@ -18,6 +18,7 @@
 
 using namespace arena;
 using testsupport::ArenaRig;
+using engine::GameObject;
 
 namespace {
 

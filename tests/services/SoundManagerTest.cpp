@@ -58,7 +58,7 @@ struct SoundRig {
         if (clearStore)
             for (const char* key : kKeys) engine::Application::Store().DeleteKey(key);
         SoundManager::RegisterAssetTypes();
-        registry = GameObject::Create("GM")->AddComponent<GameManager>();
+        registry = engine::GameObject::Create("GM")->AddComponent<GameManager>();
         sounds = registry->AddManager<SoundManager>();
     }
     ~SoundRig() {

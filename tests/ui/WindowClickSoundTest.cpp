@@ -20,6 +20,8 @@
 #include "ui/WindowComponents.h"
 
 using namespace arena;
+using engine::GameObject;
+using engine::Transform;
 
 namespace {
 
