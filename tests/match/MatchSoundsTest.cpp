@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/Character.h"
 #include "game/GameComponents.h"
 #include "match/ArenaRig.h"
+#include "match/MatchRig.h"
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
 
@@ -124,4 +126,44 @@ TEST(MatchSounds, StartUpOnTheDummyDriverLogsNoAudioProblemAndStartsTheMusic) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
     engine::AudioSystem::Get().CloseDevice();
+}
+
+// The real scene and director: continue buttons stay silent, knock-outs and the win are heard.
+TEST(MatchSounds, InTheRealMatchTheContinueButtonIsSilentAndTheWinIsHeard) {
+    testsupport::LogCapture log;
+    testsupport::MatchRig rig;
+    GameManager* registry = GameManager::instance();
+    ASSERT_TRUE(registry->HasManager<SoundManager>());
+    PlayedSounds played{registry->GetManager<SoundManager>(), {}, {}};
+    rig.StartMatch();
+    played.Collect();
+    EXPECT_EQ(played.count["ButtonClick"], 0) << "the match screens' continue buttons do not click";
+
+    const size_t bots = rig.liveBots().size();
+    ASSERT_GT(bots, 0u);
+    for (Character* bot : rig.liveBots()) testsupport::MatchRig::DropOut(bot);
+    ASSERT_TRUE(rig.StepUntil([&] {
+        played.Collect();
+        return rig.liveBots().empty();
+    }));
+    rig.engine().Step(2);
+    played.Collect();
+    // all of them fall out in the same step: copies beyond nine of one sound are refused
+    EXPECT_EQ(played.count["KnockOut"], std::min(static_cast<int>(bots), SoundManager::MAX_DUPLICATES));
+    EXPECT_EQ(played.count["Win"], 1);
+    EXPECT_EQ(played.count["Fail"], 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+}
+
+TEST(MatchSounds, InTheRealMatchTheUsersKnockOutFails) {
+    testsupport::MatchRig rig;
+    PlayedSounds played{GameManager::instance()->GetManager<SoundManager>(), {}, {}};
+    rig.StartMatch();
+    testsupport::MatchRig::DropOut(rig.user());
+    ASSERT_TRUE(rig.StepUntil([&] {
+        played.Collect();
+        return played.count["Fail"] > 0;
+    }, 120));
+    EXPECT_EQ(played.count["Win"], 0);
 }
