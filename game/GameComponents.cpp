@@ -18,6 +18,7 @@
 #include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
+#include "services/DeviceServiceComponents.h"
 #include "services/sound/SoundManager.h"
 #include "ui/WindowComponents.h"
 
@@ -25,6 +26,7 @@ namespace arena {
 
 void RegisterGameComponents() {
     RegisterWindowComponents();
+    RegisterDeviceServiceComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

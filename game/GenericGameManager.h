@@ -14,6 +14,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/haptics/VibroManager.h"
+#include "services/rateus/RateUsManager.h"
 #include "ui/UiManager.h"
 
 namespace arena {
@@ -43,6 +45,8 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();
+        AddManager<VibroManager>();
+        AddManager<RateUsManager>();
         co_await engine::NextFrame{};
     }
 

@@ -3,15 +3,20 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/platform/ListenerList.h"
 #include "engine/platform/Log.h"
+
+extern "C" char** environ;
 
 namespace engine {
 
@@ -24,6 +29,7 @@ struct ApplicationState {
     bool paused = false;
     ListenerList<bool> pauseListeners;
     std::function<void()> preferenceFolderGuard;
+    std::function<bool(const std::string&)> urlOpener;
 };
 
 ApplicationState& State() {
@@ -64,23 +70,66 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return true;
 }
 
-// Only web addresses leave the process; local files, scripts and custom schemes could run
-// something on the user's machine.
-bool IsWebUrl(const std::string& url) {
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters a URL may carry unencoded here: letters, digits, "-._~:/?#[]@!*+,=" and
+// percent escapes. Everything a shell or a terminal gives meaning to stays out, so even an
+// opener that hands the text on to a shell script cannot be steered by it.
+bool HasOnlyPlainUrlCharacters(const std::string& url) {
+    static constexpr std::string_view allowed = "-._~:/?#[]@!*+,=";
+    for (size_t i = 0; i < url.size(); ++i) {
+        char c = url[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) continue;
+        if (allowed.find(c) != std::string_view::npos) continue;
+        if (c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Web addresses and the app stores' own links; local files, scripts and other custom schemes
+// could run something on the user's machine.
+bool HasOpenableScheme(const std::string& url) {
     size_t rest = 0;
     if (StartsWithNoCase(url, "http://")) {
         rest = 7;
     } else if (StartsWithNoCase(url, "https://")) {
         rest = 8;
     } else {
+        for (std::string_view store : {"market://", "appmarket://", "itms-apps://"})
+            if (StartsWithNoCase(url, store)) return url.size() > store.size();
         return false;
     }
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') {
-        return false;  // no host
+    // a web address needs a host
+    return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
+}
+
+bool SpawnSystemOpener(const std::string& url) {
+    const char* program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {const_cast<char*>(program), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        Log::Warning(std::string("Application.OpenURL: could not start ") + program + ": " +
+                     std::strerror(error));
+        return false;
     }
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters
-    }
+    // reaped on the side so the opener never lingers as a zombie and the frame never waits
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
@@ -236,17 +285,22 @@ void Application::UnsubscribePause(int id) {
     State().pauseListeners.Remove(id);
 }
 
+bool Application::IsOpenableURL(const std::string& url) {
+    return HasOpenableScheme(url) && HasOnlyPlainUrlCharacters(url);
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (!IsWebUrl(url)) {
-        Log::Warning("Application.OpenURL: refused a URL that is not http or https: " +
+    if (!IsOpenableURL(url)) {
+        Log::Warning("Application.OpenURL: refused a URL that is not a plain http, https or store link: " +
                      Printable(url));
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Application.OpenURL: could not open " + url + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    if (const auto& opener = State().urlOpener) return opener(url);
+    return SpawnSystemOpener(url);
+}
+
+void Application::SetURLOpener(std::function<bool(const std::string&)> opener) {
+    State().urlOpener = std::move(opener);
 }
 
 }  // namespace engine

@@ -58,9 +58,17 @@ public:
     static int SubscribePause(std::function<void(bool paused)> listener);
     static void UnsubscribePause(int id);
 
-    /// Hands an http or https URL to the system's opener without a shell and returns whether
-    /// that started; any other URL is refused with a warning and false.
+    /// Hands a URL to the system's opener (on the desktop xdg-open, started directly with the
+    /// URL as its one argument, never through a shell) and returns whether that started.
+    /// Passed are http and https addresses with a host and the store links "market://",
+    /// "appmarket://" and "itms-apps://"; a URL with any other scheme, or with a character
+    /// outside the plain URL set (spaces, control characters, quotes, `$&'();|<>\` and the
+    /// like; such text must be percent-encoded), is refused with a warning and false.
     static bool OpenURL(const std::string& url);
+    /// Whether OpenURL would pass the URL on.
+    static bool IsOpenableURL(const std::string& url);
+    /// Replaces the system's opener (tests); null restores it. Runs only for URLs that pass.
+    static void SetURLOpener(std::function<bool(const std::string& url)> opener);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeindex>
 
 #include "game/GameComponents.h"
@@ -10,6 +11,8 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "services/sound/SoundManager.h"
+#include "services/haptics/VibroManager.h"
+#include "services/rateus/RateUsManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -57,7 +60,8 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
-                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
+                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager),
+                                             typeid(VibroManager),         typeid(RateUsManager)};
     std::vector<std::string> names, expectedNames;
     for (auto key : gm->Keys()) names.push_back(DemangledName(key));
     for (auto key : expected) expectedNames.push_back(DemangledName(key));
