@@ -7,6 +7,7 @@ void RegisterAnimComponents();
 void RegisterRenderComponents();
 void RegisterUiComponents();
 void RegisterCameraRigComponents();
+void RegisterAudioComponents();
 
 /// Registers the engine's own component types for scene and template files.
 void RegisterEngineComponents() {
@@ -15,6 +16,7 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     RegisterUiComponents();
     RegisterCameraRigComponents();
+    RegisterAudioComponents();
 }
 
 }  // namespace engine

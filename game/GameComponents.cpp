@@ -12,11 +12,14 @@
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 #include "game/Joystick.h"
+#include "game/MatchMusic.h"
+#include "game/MatchSounds.h"
 #include "game/Part.h"
 #include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
 #include "services/DeviceServiceComponents.h"
+#include "services/sound/SoundManager.h"
 #include "ui/WindowComponents.h"
 
 namespace arena {
@@ -39,6 +42,10 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<MatchSounds>("MatchSounds");
+    engine::ComponentRegistry::Register<MatchMusic>("MatchMusic");
+    SoundManager::RegisterAssetTypes();
 }
 
 }  // namespace arena

@@ -6,6 +6,8 @@
 #include "core/GameObjectUtils.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "services/sound/SoundManager.h"
+#include "services/sound/SoundType.h"
 #include "ui/UiManager.h"
 
 namespace arena {
@@ -30,7 +32,11 @@ void BaseWindow::Awake() {
             });
 }
 
-void BaseWindow::OnButtonClick() {}
+void BaseWindow::OnButtonClick() {
+    GameManager* registry = GameManager::instance();
+    if (!registry || !registry->HasManager<SoundManager>()) return;
+    registry->GetManager<SoundManager>()->PlaySoundUI(SoundType::ButtonClick);
+}
 
 void BaseWindow::Close() {
     OnClosed.Invoke();

@@ -10,6 +10,7 @@
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/sound/SoundManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "ui/UiManager.h"
@@ -53,8 +54,10 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     GameManager* gm = SingletonBehaviour<GameManager>::instance();
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
-    std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
-                                             typeid(GameStaticDataContainer), typeid(AnalyticsManager),
+    // the sound manager is placed beside the registry in the scene, so step 1 registers it first
+    std::vector<std::type_index> expected = {typeid(SoundManager),            typeid(CoroutineManager),
+                                             typeid(LocalizationManager),     typeid(GameStaticDataContainer),
+                                             typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager),

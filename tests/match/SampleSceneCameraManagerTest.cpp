@@ -109,6 +109,9 @@ TEST_F(MatchCameras, ARequestBeforeAnyLiveCameraWaitsAndTheLastOneDecides) {
 TEST_F(MatchCameras, TheMatchCamerasFollowTheTargetBackAndUpByItsPower) {
     Character* user = rig.AddCharacter("You", {0, 0, 0}, 0, false);
     Character* bot = rig.AddCharacter("Bot", {8, 0, 8}, 0);
+    // listeners the character templates bring with them (the match sounds)
+    const size_t userOwn = user->PowerChanged.SubscriberCount();
+    const size_t botOwn = bot->PowerChanged.SubscriberCount();
     rig.engine().Step(20);
     VirtualCamera* game = Cam(SampleSceneCameraManager::GAME_CAMERA);
     VirtualCamera* observer = Cam(SampleSceneCameraManager::OBSERVER_CAMERA);
@@ -126,7 +129,7 @@ TEST_F(MatchCameras, TheMatchCamerasFollowTheTargetBackAndUpByItsPower) {
     EXPECT_FLOAT_EQ(win->followOffset.z, winOffset.z) << "its other axes stay as the scene set them";
     EXPECT_FLOAT_EQ(win->trackedObjectOffset.x, winAim.x);
     manager->set_CameraTarget(user->gameObject());
-    EXPECT_EQ(user->PowerChanged.SubscriberCount(), 1u) << "the same target twice subscribes once";
+    EXPECT_EQ(user->PowerChanged.SubscriberCount(), userOwn + 1) << "the same target twice subscribes once";
     rig.engine().Step(40);
     ExpectNear(game->followOffset, {0, 10, -10}, "power 0 on the game camera");
     ExpectNear(observer->followOffset, {0, 10, -10}, "power 0 on the observer camera");
@@ -149,8 +152,8 @@ TEST_F(MatchCameras, TheMatchCamerasFollowTheTargetBackAndUpByItsPower) {
 
     // a new target takes over; the old one no longer moves the cameras
     manager->set_CameraTarget(bot->gameObject());
-    EXPECT_EQ(user->PowerChanged.SubscriberCount(), 0u);
-    EXPECT_EQ(bot->PowerChanged.SubscriberCount(), 1u);
+    EXPECT_EQ(user->PowerChanged.SubscriberCount(), userOwn);
+    EXPECT_EQ(bot->PowerChanged.SubscriberCount(), botOwn + 1);
     EXPECT_EQ(game->follow.get(), bot->transform());
     EXPECT_FLOAT_EQ(win->followOffset.y, 4.0f);
 
@@ -159,7 +162,7 @@ TEST_F(MatchCameras, TheMatchCamerasFollowTheTargetBackAndUpByItsPower) {
     EXPECT_EQ(manager->CameraTarget(), nullptr);
     manager->set_CameraTarget(nullptr);
     manager->set_CameraTarget(user->gameObject());
-    EXPECT_EQ(user->PowerChanged.SubscriberCount(), 1u);
+    EXPECT_EQ(user->PowerChanged.SubscriberCount(), userOwn + 1);
     EXPECT_EQ(game->follow.get(), user->transform());
     EXPECT_FLOAT_EQ(win->followOffset.y, 9.0f);
 }

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/object/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+
+// The real output path: SDL2_mixer on SDL's dummy driver, which consumes sound in real time.
+TEST(AudioDevice, OpensOnTheDummyDriverWithoutAnErrorAndPlaysInRealTime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::LogCapture log;
+    EngineOptions options;
+    options.deterministic = false;
+    Engine engine(options);
+    AudioSystem& audio = AudioSystem::Get();
+    ASSERT_TRUE(audio.OpenDevice());
+    EXPECT_TRUE(audio.deviceOpen());
+    EXPECT_EQ(audio.driverName(), "dummy");
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+
+    AudioSource* source = GameObject::Create("Click")->AddComponent<AudioSource>();
+    source->set_playOnAwake(false);
+    source->set_clip(Resources::Load<AudioClip>("SoundManager/Sounds/PartPickedUp"));  // 0.14 s
+    const size_t mixedBefore = audio.mixedFrames();
+    auto start = std::chrono::steady_clock::now();
+    source->Play();
+    while (source->isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_GE(took, 0.1) << "the clip took its length of real time";
+    EXPECT_GT(audio.mixedFrames(), mixedBefore) << "the device callback ran the mixer";
+
+    // frames do not mix while the device does
+    const size_t frames = audio.mixedFrames();
+    audio.CloseDevice();
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_GE(audio.mixedFrames(), frames);
+    EXPECT_EQ(audio.driverName(), "null");
+    ASSERT_TRUE(audio.OpenDevice()) << "the output opens again after closing";
+    audio.CloseDevice();
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// With no usable sound output the device starts again on the dummy driver and says so plainly.
+TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheOutputCannotOpen) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testsupport::LogCapture log;
+    Engine engine;
+    AudioSystem& audio = AudioSystem::Get();
+    ASSERT_TRUE(audio.OpenDevice());
+    EXPECT_EQ(audio.driverName(), "dummy");
+    EXPECT_TRUE(log.Contains("mixing on the dummy driver"));
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    audio.CloseDevice();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
