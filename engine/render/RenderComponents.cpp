@@ -1,4 +1,5 @@
 #include "engine/reflect/ComponentRegistry.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterRenderComponents() {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<Light>("Light");
 }
 
 }  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+/// Triangles of a built-in shape in the sizes Mesh documents, with outward normals and UVs.
+/// Every triangle winds counter-clockwise seen from the side its normals face.
+struct PrimitiveGeometry {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+
+    static PrimitiveGeometry Build(PrimitiveType type);
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+const char* kInstancedVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec4 iColor;
+in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vExtra;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // inverse-transpose of a rotation-and-scale matrix without the inverse
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vExtra = iExtra;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+}  // namespace
+
+ShaderDesc Shaders::Lit() {
+    ShaderDesc d;
+    d.name = "Standard";
+    d.vertexSource = kInstancedVertex;
+    d.fragmentSource = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vExtra;
+in vec4 vLight;
+uniform sampler2D uAlbedo;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uShadowStrength;  // 0: no shadow map bound
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uShadowStrength <= 0.0 || vExtra.w < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * slope;
+    float lit = 0.0;
+    // 4x4 taps a texel and a half apart: soft edges at the cost of sixteen lookups
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            vec2 o = (vec2(float(x), float(y)) - 1.5) * uShadowTexel * 1.5;
+            lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+        }
+    lit /= 16.0;
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 base = vColor * texture(uAlbedo, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    float ndl = dot(n, uSunDirection);
+    // a little wrap keeps the turned-away sides of round shapes from going flat
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    float shadow = Shadow(n);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uSunDirection + v);
+    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 lit = base.rgb * (ambient + uSunColor * diffuse * shadow) + uSunColor * spec * shadow + rim * uSkyColor;
+    lit += vExtra.rgb;
+    float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    lit = mix(lit, uFogColor, fog * fog);
+    fragColor = vec4(lit, base.a);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Unlit() {
+    ShaderDesc d;
+    d.name = "Unlit";
+    d.vertexSource = kInstancedVertex;
+    d.fragmentSource = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vExtra;
+in vec4 vLight;
+uniform sampler2D uAlbedo;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uAlbedo, vUv);
+    fragColor = vec4(base.rgb + vExtra.rgb, base.a);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::ShadowDepth() {
+    ShaderDesc d;
+    d.name = "ShadowDepth";
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Sky() {
+    ShaderDesc d;
+    d.name = "Skybox";
+    d.vertexSource = R"(
+in vec3 aPosition;
+out vec2 vNdc;
+void main() {
+    vNdc = aPosition.xy;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float h = dir.y;
+    vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    vec3 ground = mix(uHorizon, uGround, pow(clamp(-h, 0.0, 1.0), 0.4));
+    vec3 c = h >= 0.0 ? sky : ground;
+    float s = max(dot(dir, uSunDirection), 0.0);
+    c += uSunColor * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.18) * step(0.0, h + 0.02);
+    fragColor = vec4(c, 1.0);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Ui() {
+    ShaderDesc d;
+    d.name = "Ui";
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec2 aUiUv;
+in vec4 aUiColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUiUv;
+    vColor = aUiColor;
+    gl_Position = vec4(aPosition.xy / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+    return d;
+}
+
+}  // namespace engine
