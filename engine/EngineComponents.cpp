@@ -6,6 +6,7 @@ void RegisterPhysicsComponents();
 void RegisterAnimComponents();
 void RegisterRenderComponents();
 void RegisterUiComponents();
+void RegisterCameraRigComponents();
 
 /// Registers the engine's own component types for scene and template files.
 void RegisterEngineComponents() {
@@ -13,6 +14,7 @@ void RegisterEngineComponents() {
     RegisterAnimComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
+    RegisterCameraRigComponents();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/reflect/ComponentRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -7,6 +8,7 @@ namespace engine {
 
 /// Registers renderers, cameras and lights for scene and template files.
 void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<Light>("Light");

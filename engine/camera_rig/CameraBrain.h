@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/camera_rig/CameraBlendDefinition.h"
+#include "engine/camera_rig/CameraBlendOverride.h"
+#include "engine/camera_rig/CameraState.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
+#include "engine/object/Handle.h"
+#include "engine/reflect/FieldCodec.h"
+
+namespace engine {
+
+class Camera;
+class VirtualCamera;
+
+/// Sits beside a Camera and shows the rig's virtual cameras through it. Each update it runs
+/// every enabled virtual camera's stages, takes the one with the highest priority (ties: the most
+/// recently enabled) as the live camera and, when that changes, blends from what was shown to the
+/// new camera with the blend for that pair: the first matching override (exact names, then
+/// from-to-any, then any-to, in list order within each), else `defaultBlend`. The very first live
+/// camera is cut to. A change during a blend blends on from the view shown at that moment. The
+/// result is written to the camera's transform and field of view.
+/// An enabled brain updates itself once per frame after every LateUpdate (game time, or
+/// unscaled time with `ignoreTimeScale`); ManualUpdate runs an update at any time.
+class CameraBrain : public Behaviour {
+public:
+    CameraBrain();
+    ~CameraBrain() override;
+
+    const char* TypeName() const override { return "CameraBrain"; }
+
+    CameraBlendDefinition defaultBlend{CameraBlendStyle::EaseInOut, 2.0f};
+    std::vector<CameraBlendOverride> customBlends;
+    bool ignoreTimeScale = false;
+
+    /// Raised when a virtual camera becomes live, with it and the one live before (null at first).
+    /// Listeners may change priorities; the change is applied by the next update.
+    Event<VirtualCamera*, VirtualCamera*> cameraActivatedEvent;
+
+    /// The live virtual camera; null before the first update that found one, or once it is gone.
+    VirtualCamera* ActiveVirtualCamera() const { return live_.get(); }
+    bool IsLive(const VirtualCamera* camera) const;
+    bool IsBlending() const { return blending_; }
+    /// Progress of the running blend, 0..1 before easing (1 when none runs).
+    float blendProgress() const;
+    /// The view written to the camera by the last update.
+    const CameraState& currentState() const { return output_; }
+    /// The Camera on the same object (may be null; the state is then only reported).
+    Camera* outputCamera() const;
+
+    /// One update with the frame's delta time (game or unscaled, as set).
+    void ManualUpdate();
+    /// One update advancing `deltaTime` seconds.
+    void ManualUpdate(float deltaTime);
+
+    /// The blend used from `fromName` to `toName` (see the class comment).
+    CameraBlendDefinition BlendFor(const std::string& fromName, const std::string& toName) const;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("defaultBlend", defaultBlend);
+        v("customBlends", customBlends);
+        v("ignoreTimeScale", ignoreTimeScale);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Apply();
+
+    Handle<VirtualCamera> live_;
+    Handle<VirtualCamera> outgoing_;
+    CameraState blendFrom_;  // fixed start of a blend whose outgoing camera is gone or was mid-blend
+    bool blendFromFixed_ = false;
+    CameraBlendDefinition blend_;
+    float blendElapsed_ = 0.0f;
+    bool blending_ = false;
+    bool updating_ = false;
+    bool hasOutput_ = false;
+    bool registered_ = false;
+    CameraState output_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/camera_rig/CameraRigRegistry.h"
+
+#include "engine/Engine.h"
+#include "engine/camera_rig/CameraBrain.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+
+namespace {
+
+struct RigHook {
+    bool installed = false;
+};
+
+void UpdateBrains() {
+    CameraRigRegistry* rig = CameraRigRegistry::Find();
+    if (!rig) return;
+    // a brain's update may enable or disable others; walk a snapshot of live handles
+    std::vector<Handle<CameraBrain>> brains(rig->brains.begin(), rig->brains.end());
+    for (const Handle<CameraBrain>& brain : brains)
+        if (brain && brain->isActiveAndEnabled()) brain->ManualUpdate();
+}
+
+}  // namespace
+
+CameraRigRegistry& CameraRigRegistry::Get() {
+    Engine& engine = Engine::Get();
+    RigHook& hook = engine.Service<RigHook>();
+    if (!hook.installed) {
+        hook.installed = true;
+        engine.AddHook(LoopPhase::CameraRig, 0, UpdateBrains);
+    }
+    return engine.Service<CameraRigRegistry>();
+}
+
+CameraRigRegistry* CameraRigRegistry::Find() {
+    return Engine::Exists() ? Engine::Get().FindService<CameraRigRegistry>() : nullptr;
+}
+
+}  // namespace engine
