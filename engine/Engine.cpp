@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/PlayerLoop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         world_ = std::make_unique<World>();
         scenes_ = std::make_unique<SceneManager>();
         loop_ = std::make_unique<PlayerLoop>(*this);
+        EventSystem* events = &Service<EventSystem>();
+        AddHook(LoopPhase::Input, EventSystem::kHookOrder, [events] { events->Update(); });
         pauseSubscription_ = Application::SubscribePause([this](bool paused) { NotifyApplicationPause(paused); });
     } catch (...) {
         g_engine = nullptr;  // no destructor runs for a half-built engine

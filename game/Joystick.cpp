@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace arena {
@@ -20,6 +21,9 @@ void Joystick::Update() {
     p.z = 0.0f;
     Transform* centerT = center->transform();
     Transform* knobT = knob->transform();
+    // a press that starts on an interface element (a button) is that element's, not the stick's
+    if (Input::GetMouseButtonDown(0)) pressOnInterface_ = EventSystem::IsPointerOverUIElement(gameObject());
+    if (pressOnInterface_) return;
     if (Input::GetMouseButtonDown(0)) {
         knobT->set_position(p);
         centerT->set_position(p);

@@ -37,6 +37,8 @@ protected:
 
 private:
     Handle<Canvas> canvas;
+    /// The current press began over an interface element; the stick ignores it until released.
+    bool pressOnInterface_ = false;
 };
 
 }  // namespace arena

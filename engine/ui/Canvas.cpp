@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/GameObject.h"
@@ -11,6 +12,13 @@
 namespace engine {
 
 namespace {
+
+// Active and enabled canvases in the order they were enabled; a canvas leaves on disable, which
+// also runs when it is destroyed.
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
 
 void LayoutBelow(Transform* node) {
     for (Transform* child : node->children()) {
@@ -84,7 +92,29 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    auto& all = EnabledCanvases();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
     LayoutNow();
+}
+
+Canvas::~Canvas() {
+    // also when an object is deleted without its disable step (engine shutdown)
+    OnDisable();
+}
+
+void Canvas::OnDisable() {
+    auto& all = EnabledCanvases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::vector<Canvas*> Canvas::ScreenSpaceRootsInDrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : EnabledCanvases())
+        if (!c->IsDestroyed() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
 }
 
 void Canvas::LateUpdate() {

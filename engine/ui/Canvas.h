@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Vector2.h"
 #include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldCodec.h"
@@ -23,6 +25,7 @@ public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
     const char* TypeName() const override { return "Canvas"; }
+    ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Higher orders draw above lower ones.
@@ -43,6 +46,11 @@ public:
     /// Places a screen-space root on the screen and lays out every RectTransform below.
     void LayoutNow();
 
+    /// The active and enabled screen-space root canvases (overlay and camera modes) from the
+    /// bottom to the top: ascending sortingOrder, and of equal orders the one enabled earlier
+    /// first. Drawing and hit testing both follow this order.
+    static std::vector<Canvas*> ScreenSpaceRootsInDrawOrder();
+
     template <class V>
     void Reflect(V& v) {
         v("renderMode", renderMode);
@@ -57,6 +65,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

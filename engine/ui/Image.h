@@ -2,27 +2,26 @@
 
 #include <string>
 
-#include "engine/math/Color.h"
-#include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 /// A tinted picture filling its RectTransform's rectangle; with no sprite, a plain colour.
-class Image : public Behaviour {
+/// `sliced` draws the picture as nine patches (corners kept at their size, edges and middle
+/// stretched) so a rounded panel keeps its corners at any size; a plain colour ignores it.
+class Image : public Graphic {
 public:
     const char* TypeName() const override { return "Image"; }
 
-    Color color = Color::white();
     std::string sprite;  ///< resource path of the picture; empty for a plain colour
-    /// Whether the pointer can hit it (pointer-over-interface tests).
-    bool raycastTarget = true;
+    bool sliced = false;
 
     template <class V>
     void Reflect(V& v) {
-        v("color", color);
+        ReflectGraphic(v);
         v("sprite", sprite);
-        v("raycastTarget", raycastTarget);
+        v("sliced", sliced);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/GameComponents.h"
 #include "game/Joystick.h"
 #include "support/LogCapture.h"
@@ -141,4 +143,29 @@ TEST(JoystickInput, OutsideACanvasItLogsAndYieldsNothing) {
     engine.Step(3);
     EXPECT_TRUE(log.Contains("The Joystick is not placed inside a canvas"));
     EXPECT_EQ(stick->direction, Vector2::zero());
+}
+
+TEST(JoystickInput, APressThatStartsOnAButtonLeavesTheStickAlone) {
+    StickRig rig(false);
+    // the stick's own images take the pointer too; only other elements keep it from starting
+    for (auto* part : {rig.stick->center.get(), rig.stick->knob.get()})
+        part->gameObject()->AddComponent<engine::Image>();
+    engine::GameObject* hud = engine::GameObject::Create("Hud");
+    hud->AddComponent<engine::Canvas>()->sortingOrder = 1;
+    engine::GameObject* button = engine::GameObject::Create("Button", hud->transform());
+    button->AddComponent<engine::RectTransform>()->sizeDelta = Vector2(100, 100);
+    button->transform()->set_position(Vector3(900, 600, 0));
+    button->AddComponent<engine::Image>();
+    button->AddComponent<engine::Button>();
+
+    const Vector3 before = rig.center();
+    rig.pointer->Down(1, 900, 600).Move(2, 1000, 600).Up(3, 1000, 600);
+    rig.engine.Step(3);
+    EXPECT_EQ(rig.stick->direction, Vector2::zero());
+    ExpectNear(rig.center(), before);
+
+    // the next press, on the stick's own base, steers again
+    rig.pointer->Down(4, before.x, before.y).Move(5, before.x + 50, before.y);
+    rig.engine.Step(2);
+    EXPECT_EQ(rig.stick->direction, Vector2(1, 0));
 }
