@@ -1,8 +1,10 @@
 #include "app/GameApp.h"
+#include "app/WindowedRun.h"
 
 #include <cstdlib>
 #include <iomanip>
 #include <ostream>
+#include <string>
 
 #include "core/GameManager.h"
 #include "engine/Engine.h"
@@ -22,7 +24,9 @@ constexpr int kDefaultHeadlessFrames = 600;
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    // SDL's offscreen driver draws with no display at all (tests, screenshots)
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x11 && *x11) || (wayland && *wayland) || (driver && std::string(driver) == "offscreen");
 }
 
 }  // namespace
@@ -36,8 +40,7 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         headless = true;
     }
     if (!headless) {
-        // the window and renderer are not part of this build yet; say so instead of pretending
-        out << "A window is not available in this build yet: running headless." << std::endl;
+        if (const int code = RunWindowed(cl, out, err); code != kNoWindow) return code;
         headless = true;
     }
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);

@@ -1,7 +1,14 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Screen.h"
@@ -15,6 +22,24 @@ SDL_GLContext MakeContext(SDL_Window* window, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     return SDL_GL_CreateContext(window);
+}
+
+// Keeps the GL driver's shared objects loaded for the life of the process. SDL unloads the
+// GL library with the last window; the driver's globals then vanish while the memory they
+// point to stays allocated, which reads as leaks and costs a full driver reload per window.
+void PinGlDriver() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const char* n = info->dlpi_name;
+            if (n && (std::strstr(n, "mesa") || std::strstr(n, "_dri") || std::strstr(n, "gallium") ||
+                      std::strstr(n, "libGL") || std::strstr(n, "libEGL") || std::strstr(n, "glapi") ||
+                      std::strstr(n, "libLLVM")))
+                static_cast<std::vector<std::string>*>(data)->push_back(n);
+            return 0;
+        },
+        &names);
+    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
@@ -50,6 +75,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         return fail(why);
     }
     SDL_GL_MakeCurrent(window, context);
+    PinGlDriver();
     // adaptive vsync where the driver has it, plain vsync otherwise
     if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!desc.vsync) SDL_GL_SetSwapInterval(0);
@@ -57,7 +83,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     std::unique_ptr<Window> w(new Window());
     w->window_ = window;
     w->context_ = context;
-    w->UpdateScreenSize();
+    if (Engine::Exists()) w->SyncScreen();
     return w;
 }
 
@@ -84,7 +110,7 @@ std::string Window::videoDriver() const {
     return name ? name : "";
 }
 
-void Window::UpdateScreenSize() {
+void Window::SyncScreen() {
     int w = 0, h = 0, lw = 0, lh = 0;
     auto* window = static_cast<SDL_Window*>(window_);
     SDL_GL_GetDrawableSize(window, &w, &h);
@@ -130,7 +156,7 @@ void Window::HandleEvent(const void* raw) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    UpdateScreenSize();
+                    SyncScreen();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (focused_) {

@@ -48,9 +48,12 @@ public:
     void* nativeWindow() const { return window_; }
     void* nativeContext() const { return context_; }
 
+    /// Tells Screen the drawable size and density (again: Screen is per engine, so a window made
+    /// before the engine calls this once the engine exists).
+    void SyncScreen();
+
 private:
     Window() = default;
-    void UpdateScreenSize();
     void HandleEvent(const void* event);
 
     void* window_ = nullptr;

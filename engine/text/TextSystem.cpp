@@ -138,7 +138,8 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     return &glyphs_.emplace(key, g).first->second;
 }
 
-TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, float align, bool bold) {
+TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, float align, bool bold,
+                                    float maxWidth) {
     TextLayoutResult r;
     if (pixelSize <= 0) return r;
     const int size = CachedSize(pixelSize);
@@ -148,26 +149,61 @@ TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, fl
     r.ascent = static_cast<float>(chain.ascent()) * scale;
     if (chain.empty()) return r;
 
-    std::vector<std::pair<size_t, float>> lines;  // first quad, width
+    struct Line {
+        size_t first;
+        float width;
+    };
+    std::vector<Line> lines;
     size_t lineStart = 0;
     float pen = 0;
     float baseline = 0;
-    auto endLine = [&]() {
-        lines.push_back({lineStart, pen});
-        r.width = std::max(r.width, pen);
-        lineStart = r.quads.size();
-        pen = 0;
+    // where the word after the line's last space starts (quad index, pen), and the line's width
+    // up to that space
+    bool haveSpace = false;
+    size_t wordQuad = 0;
+    float wordPen = 0, widthBeforeSpace = 0;
+    auto newLine = [&](float width, size_t nextFirst) {
+        lines.push_back({lineStart, width});
+        r.width = std::max(r.width, width);
+        lineStart = nextFirst;
+        baseline -= r.lineHeight;
+        haveSpace = false;
     };
     for (char32_t c : DecodeUtf8(text)) {
         if (c == U'\n') {
-            endLine();
-            baseline -= r.lineHeight;
+            newLine(pen, r.quads.size());
+            pen = 0;
             continue;
         }
         if (c == U'\r') continue;
         if (chain.FontFor(c) < 0 && c != U' ') ++r.missingGlyphs;
         const Glyph* g = Find(c, size, bold);
         if (!g) continue;
+        const float advance = g->advance * scale;
+        if (c == U' ') {
+            haveSpace = true;
+            widthBeforeSpace = pen;
+            pen += advance;
+            wordQuad = r.quads.size();
+            wordPen = pen;
+            continue;
+        }
+        if (maxWidth > 0 && pen + advance > maxWidth + 0.5f && pen > 0) {
+            if (haveSpace) {
+                // carry the unfinished word to the next line
+                newLine(widthBeforeSpace, wordQuad);
+                for (size_t q = wordQuad; q < r.quads.size(); ++q) {
+                    r.quads[q].x0 -= wordPen;
+                    r.quads[q].x1 -= wordPen;
+                    r.quads[q].y0 -= r.lineHeight;
+                    r.quads[q].y1 -= r.lineHeight;
+                }
+                pen -= wordPen;
+            } else {
+                newLine(pen, r.quads.size());
+                pen = 0;
+            }
+        }
         if (g->width > 0) {
             GlyphQuad q;
             q.x0 = pen;
@@ -180,13 +216,14 @@ TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, fl
             q.v1 = g->v1;
             r.quads.push_back(q);
         }
-        pen += g->advance * scale;
+        pen += advance;
     }
-    endLine();
+    lines.push_back({lineStart, pen});
+    r.width = std::max(r.width, pen);
     r.height = r.lineHeight * static_cast<float>(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t end = i + 1 < lines.size() ? lines[i + 1].first : r.quads.size();
-        const float shift = (r.width - lines[i].second) * align;
+        const float shift = (r.width - lines[i].width) * align;
         for (size_t q = lines[i].first; q < end; ++q) {
             r.quads[q].x0 += shift;
             r.quads[q].x1 += shift;

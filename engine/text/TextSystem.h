@@ -37,9 +37,11 @@ public:
     ~TextSystem();
 
     bool hasFonts() const { return hasFonts_; }
-    /// Lays out UTF-8 text ('\n' breaks lines) at `pixelSize` (rounded to a cached size and
+    /// Lays out UTF-8 text ('\n' breaks lines; with `maxWidth` > 0 lines also wrap at spaces, or
+    /// between any two characters of a word wider than that) at `pixelSize` (rounded to a cached size and
     /// scaled), lines aligned left (0), centred (0.5) or right (1) within the widest line.
-    TextLayoutResult Layout(const std::string& text, float pixelSize, float align = 0.0f, bool bold = false);
+    TextLayoutResult Layout(const std::string& text, float pixelSize, float align = 0.0f, bool bold = false,
+                            float maxWidth = 0.0f);
     /// Sends glyphs added since the last call to the atlas texture.
     void Upload();
     TextureHandle atlas() const { return texture_; }
