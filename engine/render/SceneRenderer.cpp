@@ -459,8 +459,9 @@ void SceneRenderer::ShadowPass() {
         d.instanceCount = b.casters;
         d.firstInstance = b.first;
         d.uniforms = &u;
-        // both faces: thin planes and open shapes cast from either side
-        d.cull = CullMode::None;
+        // back faces only: a surface never shadows itself (no acne), and a floor plane, having
+        // no back, casts nothing
+        d.cull = CullMode::Front;
         d.colorWrite = false;
         device_.Draw(d);
     }

@@ -69,6 +69,9 @@ public:
                        std::to_string(v % 10) + " (" + (renderer ? renderer : "?") + ")";
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // view space mirrors the world's z, so outward faces wound counter-clockwise in the
+        // world reach the screen clockwise
+        glFrontFace(GL_CW);
     }
 
     ~GlRenderDevice() override {
