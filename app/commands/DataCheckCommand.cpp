@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/BotNameGlyphCheck.h"
 #include "app/GameApp.h"
 #include "data/StaticDataError.h"
 #include "engine/Engine.h"
@@ -81,6 +82,7 @@ int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 
     for (const auto& problem : problems) out << problem << "\n";
+    WriteBotNameGlyphWarnings(out);
     if (problems.empty()) {
         out << label << ": no problems\n";
         return CLEAN;
