@@ -147,11 +147,13 @@ PrimitiveGeometry Quad() {
 
 }  // namespace
 
+PrimitiveGeometry PrimitiveGeometry::Sphere(int segments, int stacks) { return Rings(segments, stacks, 0.0f); }
+
 PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Cube: return Cube();
         case PrimitiveType::Sphere: return Rings(24, 16, 0.0f);
-        case PrimitiveType::Capsule: return Rings(24, 16, 0.5f);
+        case PrimitiveType::Capsule: return Rings(20, 12, 0.5f);
         case PrimitiveType::Cylinder: return Cylinder(24);
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();

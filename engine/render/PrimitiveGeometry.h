@@ -15,6 +15,8 @@ struct PrimitiveGeometry {
     std::vector<uint32_t> indices;
 
     static PrimitiveGeometry Build(PrimitiveType type);
+    /// A sphere of diameter 1 with the given detail (Build uses 24 segments and 16 stacks).
+    static PrimitiveGeometry Sphere(int segments, int stacks);
 };
 
 }  // namespace engine

@@ -131,8 +131,9 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
     inst.dynamic = true;
     inst.sizeBytes = sizeof(InstanceData) * 256;
     instances_ = device_.CreateBuffer(inst);
-    for (int i = 0; i < 6; ++i) {
-        const PrimitiveGeometry g = PrimitiveGeometry::Build(static_cast<PrimitiveType>(i));
+    for (int i = 0; i < kGeometries; ++i) {
+        const PrimitiveGeometry g = i == kLowSphere ? PrimitiveGeometry::Sphere(10, 6)
+                                                    : PrimitiveGeometry::Build(static_cast<PrimitiveType>(i));
         BufferDesc v;
         v.data = g.vertices.data();
         v.sizeBytes = g.vertices.size() * sizeof(MeshVertex);
@@ -179,7 +180,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [path, t] : textures_) device_.DestroyTexture(t);
     device_.DestroyRenderTarget(frame_);
     device_.DestroyRenderTarget(shadow_);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kGeometries; ++i) {
         device_.DestroyGeometry(meshes_[i]);
         device_.DestroyBuffer(meshVertices_[i]);
         device_.DestroyBuffer(meshIndices_[i]);
@@ -305,7 +306,7 @@ void SceneRenderer::Collect(const View& view) {
             const Material* material = renderer->material.get();
             Item item;
             item.look = Resolve(material);
-            item.mesh = primitive->mesh.primitive;
+            item.geometry = static_cast<int>(primitive->mesh.primitive);
             item.casts = renderer->shadowCastingMode != ShadowCastingMode::Off;
             const bool shadowOnly = renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly;
             Matrix4x4 model = object->transform()->localToWorldMatrix();
@@ -346,7 +347,7 @@ void SceneRenderer::Collect(const View& view) {
                 for (float side : {-1.0f, 1.0f}) {
                     Item eye;
                     eye.look.texture = white_;
-                    eye.mesh = PrimitiveType::Sphere;
+                    eye.geometry = kLowSphere;
                     eye.casts = false;
                     const Matrix4x4 white = model * Matrix4x4::TRS(Vector3(0.17f * side, 0.62f, 0.38f),
                                                                    Quaternion::identity(), Vector3(0.26f, 0.3f, 0.18f));
@@ -417,7 +418,7 @@ void SceneRenderer::Collect(const View& view) {
         if (a.look.texture.id != b.look.texture.id) return a.look.texture.id < b.look.texture.id;
         if (a.look.tiling[0] != b.look.tiling[0]) return a.look.tiling[0] < b.look.tiling[0];
         if (a.look.tiling[1] != b.look.tiling[1]) return a.look.tiling[1] < b.look.tiling[1];
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.geometry != b.geometry) return a.geometry < b.geometry;
         return a.casts > b.casts;
     });
     std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -428,10 +429,10 @@ void SceneRenderer::Collect(const View& view) {
         const bool same = !batches_.empty() && batches_.back().shader == item.look.shader &&
                           batches_.back().texture.id == item.look.texture.id &&
                           batches_.back().tiling[0] == item.look.tiling[0] &&
-                          batches_.back().tiling[1] == item.look.tiling[1] && batches_.back().mesh == item.mesh;
+                          batches_.back().tiling[1] == item.look.tiling[1] && batches_.back().geometry == item.geometry;
         if (!same)
             batches_.push_back({item.look.shader, item.look.texture, {item.look.tiling[0], item.look.tiling[1]},
-                                item.mesh, static_cast<int>(instanceData_.size()), 0, 0});
+                                item.geometry, static_cast<int>(instanceData_.size()), 0, 0});
         ++batches_.back().count;
         if (item.casts) ++batches_.back().casters;
         instanceData_.push_back(item.instance);
@@ -454,8 +455,8 @@ void SceneRenderer::ShadowPass() {
         if (b.casters == 0) continue;
         DrawCall d;
         d.shader = depth_;
-        d.geometry = meshes_[static_cast<int>(b.mesh)];
-        d.count = meshIndexCount_[static_cast<int>(b.mesh)];
+        d.geometry = meshes_[b.geometry];
+        d.count = meshIndexCount_[b.geometry];
         d.instanceCount = b.casters;
         d.firstInstance = b.first;
         d.uniforms = &u;
@@ -495,8 +496,8 @@ void SceneRenderer::DrawOpaque(const View& view) {
         tilings.back().Vec2("uTiling", b.tiling[0], b.tiling[1]);
         DrawCall d;
         d.shader = b.shader == 0 ? lit_ : unlit_;
-        d.geometry = meshes_[static_cast<int>(b.mesh)];
-        d.count = meshIndexCount_[static_cast<int>(b.mesh)];
+        d.geometry = meshes_[b.geometry];
+        d.count = meshIndexCount_[b.geometry];
         d.instanceCount = b.count;
         d.firstInstance = b.first;
         d.textures[0] = b.texture;
@@ -537,8 +538,8 @@ void SceneRenderer::DrawTransparent(const View&) {
         const Item& item = transparent_[i];
         DrawCall d;
         d.shader = item.look.shader == 1 ? unlit_ : lit_;
-        d.geometry = meshes_[static_cast<int>(item.mesh)];
-        d.count = meshIndexCount_[static_cast<int>(item.mesh)];
+        d.geometry = meshes_[item.geometry];
+        d.count = meshIndexCount_[item.geometry];
         d.instanceCount = 1;
         d.firstInstance = base + static_cast<int>(i);
         d.textures[0] = item.look.texture;

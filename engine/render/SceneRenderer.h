@@ -76,7 +76,7 @@ private:
     };
     struct Item {
         Resolved look;
-        PrimitiveType mesh = PrimitiveType::Cube;
+        int geometry = 0;  // a PrimitiveType, or kLowSphere
         InstanceData instance{};
         bool casts = true;
         float distance = 0;  // to the camera, for back-to-front order
@@ -112,9 +112,12 @@ private:
     RenderDevice& device_;
     std::unique_ptr<TextSystem> text_;
     ShaderHandle lit_, unlit_, depth_, sky_, ui_;
-    GeometryHandle meshes_[6];
-    BufferHandle meshVertices_[6], meshIndices_[6];
-    int meshIndexCount_[6] = {};
+    // the six primitives, then a coarse sphere for small details (eyes)
+    static constexpr int kLowSphere = 6;
+    static constexpr int kGeometries = 7;
+    GeometryHandle meshes_[kGeometries];
+    BufferHandle meshVertices_[kGeometries], meshIndices_[kGeometries];
+    int meshIndexCount_[kGeometries] = {};
     BufferHandle instances_;
     GeometryHandle fullscreen_;
     BufferHandle fullscreenVertices_;
@@ -138,7 +141,7 @@ private:
         int shader;  // 0 lit, 1 unlit
         TextureHandle texture;
         float tiling[2];
-        PrimitiveType mesh;
+        int geometry;
         int first, count, casters;
     };
     std::vector<Batch> batches_;

@@ -43,61 +43,97 @@ void main() {
 ShaderDesc Shaders::Lit() {
     ShaderDesc d;
     d.name = "Standard";
-    d.vertexSource = kInstancedVertex;
-    d.fragmentSource = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vExtra;
-in vec4 vLight;
-uniform sampler2D uAlbedo;
-uniform sampler2DShadow uShadowMap;
+    // light is worked out per vertex (the built-in shapes are finely divided, and flat faces
+    // light evenly anyway); the pixel only adds texture, shadow and fog, which keeps a full
+    // screen of floor cheap on a software rasteriser
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec4 iColor;
+in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+out vec3 vAmbient;   // light that shadows do not take away, plus emission
+out vec3 vDirect;    // the sun's diffuse light
+out vec3 vSpecular;  // the sun's highlight
+out float vFog;
+out float vReceive;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // inverse-transpose of a rotation-and-scale matrix without the inverse
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vec3 toCamera = uCameraPosition - world.xyz;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 1e-4);
+    float ndl = dot(n, uSunDirection);
+    // a little wrap keeps the turned-away sides of round shapes from going flat
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    vec3 h = normalize(uSunDirection + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim = rim * rim * rim * 0.12;
+    vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * iColor.rgb + rim * uSkyColor + iExtra.rgb;
+    vDirect = uSunColor * diffuse * iColor.rgb;
+    vSpecular = uSunColor * spec;
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vFog = fog * fog;
+    vReceive = iExtra.w;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+in float vFog;
+in float vReceive;
+uniform sampler2D uAlbedo;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
 uniform float uShadowStrength;  // 0: no shadow map bound
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-float Shadow(vec3 n) {
-    if (uShadowStrength <= 0.0 || vExtra.w < 0.5) return 1.0;
+float Shadow() {
+    if (uShadowStrength <= 0.0 || vReceive < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0);
-    float bias = 0.0008 + 0.002 * slope;
-    float lit = 0.0;
-    // 4x4 taps a texel and a half apart: soft edges at the cost of sixteen lookups
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            vec2 o = (vec2(float(x), float(y)) - 1.5) * uShadowTexel * 1.5;
-            lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-        }
-    lit /= 16.0;
+    // two filtered taps (each a 2x2 comparison) a texel and a half apart: soft edges cheaply
+    float d = uShadowTexel * 1.5;
+    float z = p.z - 0.0015;
+    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-d, d * 0.5), z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(d, -d * 0.5), z)));
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
-    vec4 base = vColor * texture(uAlbedo, vUv);
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    float ndl = dot(n, uSunDirection);
-    // a little wrap keeps the turned-away sides of round shapes from going flat
-    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-    float shadow = Shadow(n);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 h = normalize(uSunDirection + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 lit = base.rgb * (ambient + uSunColor * diffuse * shadow) + uSunColor * spec * shadow + rim * uSkyColor;
-    lit += vExtra.rgb;
-    float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    lit = mix(lit, uFogColor, fog * fog);
-    fragColor = vec4(lit, base.a);
+    vec4 texel = texture(uAlbedo, vUv);
+    float shadow = Shadow();
+    vec3 lit = (vAmbient + vDirect * shadow) * texel.rgb + vSpecular * shadow;
+    fragColor = vec4(mix(lit, uFogColor, vFog), vColor.a * texel.a);
 }
 )";
     return d;
