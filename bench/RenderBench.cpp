@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,18 @@ struct Run {
     bool ok = false;
 };
 
-// Starts a program, waits for it and reports its wall time and peak resident memory.
+// Peak resident memory of a live process in MB (its own address space's high-water mark).
+double HighWaterMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Starts a program, waits for it and reports its wall time and peak resident memory. The peak
+// is polled from /proc while it runs: the rusage of a spawned child also counts the parent's
+// pages it shared before exec.
 Run Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -48,10 +61,13 @@ Run Spawn(const std::vector<std::string>& args) {
     Run r;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    for (;;) {
+        const double mb = HighWaterMb(pid);
+        r.peakMb = std::max(r.peakMb, mb);
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
