@@ -60,16 +60,20 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         const auto start = std::chrono::steady_clock::now();
         auto nextFrame = start;
         int drawn = 0;
+        renderer->SetDrawToWindow(true);
         while (code == 0 && window->PumpEvents()) {
+            // the frame a screenshot is taken of is drawn into the renderer's own target
+            if (cl.screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
             if (window->hasFocus() || options.deterministic) {
                 engine.Step();
             } else {
                 // paused: the game stands still, the picture stays up to date
                 renderer->Render(engine::Screen::width(), engine::Screen::height());
             }
-            renderer->device().PresentToWindow(renderer->frameTarget(), renderer->frameWidth(),
-                                               renderer->frameHeight(), window->drawableWidth(),
-                                               window->drawableHeight());
+            if (renderer->lastFrameInTarget())
+                renderer->device().PresentToWindow(renderer->frameTarget(), renderer->frameWidth(),
+                                                   renderer->frameHeight(), window->drawableWidth(),
+                                                   window->drawableHeight());
             window->Swap();
             ++drawn;
             if (cl.frames && drawn >= *cl.frames) break;
@@ -82,6 +86,11 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
                 else
                     nextFrame = now;  // late frames do not pile up a debt
             }
+        }
+        if (code == 0 && cl.screenshot && !renderer->lastFrameInTarget()) {
+            // the window was closed before the last frame of a count: draw the picture once more
+            renderer->CaptureNextFrame();
+            renderer->Render(engine::Screen::width(), engine::Screen::height());
         }
         if (code == 0 && cl.screenshot) {
             if (renderer->SavePng(*cl.screenshot, &why))

@@ -119,18 +119,18 @@ void BM_ArenaFrame(benchmark::State& state) {
     for (int i = 0; i < 20; ++i)
         engine::Instantiate(*part, engine::Vector3(-20.0f + 2.0f * i, 0.45f, 5.0f), engine::Quaternion::identity());
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
+    renderer.SetDrawToWindow(true);  // as the windowed player draws
     engine.Step(30);  // settle
     for (auto _ : state) {
         engine.Step();
-        renderer.device().PresentToWindow(renderer.frameTarget(), renderer.frameWidth(), renderer.frameHeight(),
-                                          window->drawableWidth(), window->drawableHeight());
         window->Swap();
         // waits for the frame so the time covers the drawing, not only its submission
-        benchmark::DoNotOptimize(renderer.device().ReadPixels(renderer.frameTarget(), 0, 0, 1, 1));
+        benchmark::DoNotOptimize(renderer.device().ReadPixels({}, 0, 0, 1, 1));
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
     state.counters["renderers"] = renderer.lastFrame().renderers;
+    state.counters["triangles"] = renderer.device().stats().triangles;
     engine::RenderSystem::Get().Detach();
 }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -149,6 +149,8 @@ PrimitiveGeometry Quad() {
 
 PrimitiveGeometry PrimitiveGeometry::Sphere(int segments, int stacks) { return Rings(segments, stacks, 0.0f); }
 
+PrimitiveGeometry PrimitiveGeometry::Capsule(int segments, int stacks) { return Rings(segments, stacks, 0.5f); }
+
 PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Cube: return Cube();

@@ -17,6 +17,8 @@ struct PrimitiveGeometry {
     static PrimitiveGeometry Build(PrimitiveType type);
     /// A sphere of diameter 1 with the given detail (Build uses 24 segments and 16 stacks).
     static PrimitiveGeometry Sphere(int segments, int stacks);
+    /// The capsule of Build with the given detail (Build uses 20 segments and 12 stacks).
+    static PrimitiveGeometry Capsule(int segments, int stacks);
 };
 
 }  // namespace engine

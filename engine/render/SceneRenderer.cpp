@@ -40,6 +40,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 const Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+// beyond this many units from the camera avatars are drawn coarse
+constexpr float kDetailDistance = 26.0f;
 
 void Store(const Matrix4x4& m, float* out) { std::copy(m.m.begin(), m.m.end(), out); }
 
@@ -132,8 +134,9 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
     inst.sizeBytes = sizeof(InstanceData) * 256;
     instances_ = device_.CreateBuffer(inst);
     for (int i = 0; i < kGeometries; ++i) {
-        const PrimitiveGeometry g = i == kLowSphere ? PrimitiveGeometry::Sphere(10, 6)
-                                                    : PrimitiveGeometry::Build(static_cast<PrimitiveType>(i));
+        const PrimitiveGeometry g = i == kLowSphere    ? PrimitiveGeometry::Sphere(10, 6)
+                                    : i == kLowCapsule ? PrimitiveGeometry::Capsule(10, 6)
+                                                       : PrimitiveGeometry::Build(static_cast<PrimitiveType>(i));
         BufferDesc v;
         v.data = g.vertices.data();
         v.sizeBytes = g.vertices.size() * sizeof(MeshVertex);
@@ -325,6 +328,9 @@ void SceneRenderer::Collect(const View& view) {
             item.instance = MakeInstance(model, color, emission, renderer->receiveShadows);
             const Vector3 p = model.GetPosition();
             item.distance = (p - view.position).sqrMagnitude();
+            // far avatars are a few dozen pixels tall: a coarse body and no eyes look the same
+            const bool far = item.distance > kDetailDistance * kDetailDistance;
+            if (far && item.geometry == static_cast<int>(PrimitiveType::Capsule)) item.geometry = kLowCapsule;
             const Bounds b = renderer->bounds();
             if (!haveBox) {
                 box = b;
@@ -343,7 +349,7 @@ void SceneRenderer::Collect(const View& view) {
                 opaque_.push_back(item);
             }
             // eyes: two white spheres with dark pupils on the front of an opaque lit body
-            if (avatar && !item.look.transparent && !item.look.magenta && !shadowOnly) {
+            if (avatar && !far && !item.look.transparent && !item.look.magenta && !shadowOnly) {
                 for (float side : {-1.0f, 1.0f}) {
                     Item eye;
                     eye.look.texture = white_;
@@ -748,6 +754,9 @@ void SceneRenderer::Render(int width, int height) {
     device_.ResetStats();
     info_ = {};
     EnsureTargets(width, height);
+    lastInTarget_ = !drawToWindow_ || captureNext_;
+    captureNext_ = false;
+    const RenderTargetHandle target = lastInTarget_ ? frame_ : RenderTargetHandle{};
 
     std::vector<View> views;
     for (const Camera* camera : Camera::allCameras()) {
@@ -780,7 +789,7 @@ void SceneRenderer::Render(int width, int height) {
     for (size_t i = 0; i < views.size(); ++i) {
         const View& v = views[i];
         PassDesc pass;
-        pass.target = frame_;
+        pass.target = target;
         std::copy(v.viewport, v.viewport + 4, pass.viewport);
         pass.clearColor = i == 0;
         pass.clearDepth = true;
@@ -796,7 +805,7 @@ void SceneRenderer::Render(int width, int height) {
         DrawTransparent(v);
     }
     PassDesc ui;
-    ui.target = frame_;
+    ui.target = target;
     ui.viewport[2] = width;
     ui.viewport[3] = height;
     device_.BeginPass(ui);
@@ -825,7 +834,7 @@ bool SceneRenderer::SavePng(const std::filesystem::path& file, std::string* erro
         return false;
     };
     if (device_.isNull()) return fail("nothing is drawn without a window");
-    if (!frame_) return fail("no frame has been drawn yet");
+    if (!frame_ || !lastInTarget_) return fail("the last frame was not captured");
     std::vector<uint8_t> pixels = ReadFrame();
     const size_t row = static_cast<size_t>(frameWidth_) * 4;
     std::vector<uint8_t> flipped(pixels.size());

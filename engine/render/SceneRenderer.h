@@ -44,8 +44,16 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Draws one frame of `width` x `height` pixels into frameTarget().
+    /// Draws one frame of `width` x `height` pixels into frameTarget(), or straight into the
+    /// window while drawing to it is on and no capture was asked for.
     void Render(int width, int height);
+    /// Draws frames into the window's back buffer (no copy per frame); off by default. A frame
+    /// that must be read back (a screenshot) asks for CaptureNextFrame first.
+    void SetDrawToWindow(bool value) { drawToWindow_ = value; }
+    /// The next Render draws into frameTarget() (then copied to the window by the caller).
+    void CaptureNextFrame() { captureNext_ = true; }
+    /// Whether the last Render drew into frameTarget() (so it must be presented by a copy).
+    bool lastFrameInTarget() const { return lastInTarget_; }
 
     RenderDevice& device() { return device_; }
     TextSystem& text() { return *text_; }
@@ -112,9 +120,10 @@ private:
     RenderDevice& device_;
     std::unique_ptr<TextSystem> text_;
     ShaderHandle lit_, unlit_, depth_, sky_, ui_;
-    // the six primitives, then a coarse sphere for small details (eyes)
+    // the six primitives, then coarse versions for small details (eyes) and far bodies
     static constexpr int kLowSphere = 6;
-    static constexpr int kGeometries = 7;
+    static constexpr int kLowCapsule = 7;
+    static constexpr int kGeometries = 8;
     GeometryHandle meshes_[kGeometries];
     BufferHandle meshVertices_[kGeometries], meshIndices_[kGeometries];
     int meshIndexCount_[kGeometries] = {};
@@ -155,6 +164,9 @@ private:
     float shadowStrength_ = 0.6f;
     float zenith_[3], horizon_[3], ground_[3];
     bool shadowsOn_ = false;
+    bool drawToWindow_ = false;
+    bool captureNext_ = false;
+    bool lastInTarget_ = true;
     UniformList opaqueUniforms_;
 };
 

@@ -185,17 +185,22 @@ void main() { fragColor = vec4(1.0); }
 ShaderDesc Shaders::Sky() {
     ShaderDesc d;
     d.name = "Skybox";
+    // the view ray is interpolated in homogeneous form from the corners, which is exact, so the
+    // pixel only normalises it
     d.vertexSource = R"(
 in vec3 aPosition;
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
-    vNdc = aPosition.xy;
+    vFar = uInverseViewProj * vec4(aPosition.xy, 1.0, 1.0);
+    vNear = uInverseViewProj * vec4(aPosition.xy, -1.0, 1.0);
     gl_Position = vec4(aPosition.xy, 1.0, 1.0);
 }
 )";
     d.fragmentSource = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec4 vFar;
+in vec4 vNear;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -203,15 +208,19 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float h = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
-    vec3 ground = mix(uHorizon, uGround, pow(clamp(-h, 0.0, 1.0), 0.4));
+    // square roots bend the gradient so most of the change sits near the horizon
+    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(h, 0.0, 1.0)));
+    vec3 ground = mix(uHorizon, uGround, sqrt(clamp(-h * 2.0, 0.0, 1.0)));
     vec3 c = h >= 0.0 ? sky : ground;
     float s = max(dot(dir, uSunDirection), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.18) * step(0.0, h + 0.02);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s16 = s4 * s4 * s4 * s4;
+    float s256 = s16 * s16;
+    s256 *= s256;  // s^512 for the disc, s^16 for the glow
+    c += uSunColor * (s256 * 1.2 + s16 * 0.16) * step(0.0, h + 0.02);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -419,7 +419,7 @@ private:
         const GLint filter = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        desc.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+                        desc.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
         const GLint wrap = desc.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
