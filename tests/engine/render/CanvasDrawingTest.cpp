@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,47 @@ TEST_F(CanvasDrawing, AButtonTakesThePointerExactlyWhereItIsDrawn) {
     EXPECT_FALSE(hits(maxX + 1.5f, maxY + 0.5f));
     EXPECT_FALSE(hits(minX + 0.5f, minY - 0.5f));
     EXPECT_FALSE(hits(maxX + 0.5f, maxY + 1.5f));
+}
+
+TEST_F(CanvasDrawing, TextIsDrawnInsideItsRectangleAtItsAlignment) {
+    Canvas* canvas = MakeCanvas("Canvas", 0);
+    Image* button = MakeImage(canvas, "Button", {160, 120}, {200, 70}, Color(0.15f, 0.55f, 0.95f));
+    button->sprite = "Sprites/RoundedRect";
+    button->sliced = true;
+    GameObject* labelObject = GameObject::Create("Label", button->transform());
+    auto* rect = labelObject->AddComponent<RectTransform>();
+    rect->anchorMin = Vector2(0, 0);
+    rect->anchorMax = Vector2(1, 1);
+    rect->sizeDelta = Vector2(0, 0);
+    Text* label = labelObject->AddComponent<Text>();
+    label->set_text("PLAY");
+    label->color = Color::white();
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = 200;
+    struct Case {
+        TextAnchor alignment;
+        bool leftHalf, rightHalf;  // where white pixels are expected
+    };
+    for (const Case c : {Case{TextAnchor::MiddleCenter, true, true}, Case{TextAnchor::MiddleLeft, true, false},
+                         Case{TextAnchor::MiddleRight, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        label->alignment = c.alignment;
+        label->set_text(c.alignment == TextAnchor::MiddleCenter ? "PLAY" : "Go");
+        Draw();
+        int left = 0, right = 0, outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Color p = Pixel(x, y);
+                if (!(p.r > 0.9f && p.g > 0.9f && p.b > 0.9f)) continue;
+                const bool inside = x >= 60 && x < 260 && y >= 85 && y < 155;
+                if (!inside) ++outside;
+                else if (x < 160) ++left;
+                else ++right;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(left > 20, c.leftHalf) << left;
+        EXPECT_EQ(right > 20, c.rightHalf) << right;
+    }
 }
 
 }  // namespace
