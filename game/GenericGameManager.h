@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/UiManager.h"
 
 namespace arena {
 
@@ -38,6 +39,7 @@ protected:
         if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
+        AddManager<UiManager>();
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();

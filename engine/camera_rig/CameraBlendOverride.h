@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/camera_rig/CameraBlendDefinition.h"
+#include "engine/camera_rig/CameraBlend.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ struct CameraBlendOverride {
 
     std::string from = ANY_CAMERA;
     std::string to = ANY_CAMERA;
-    CameraBlendDefinition blend;
+    CameraBlend blend;
 
     template <class V>
     void Reflect(V& v) {

@@ -45,22 +45,22 @@ Camera* CameraBrain::outputCamera() const {
     return GetComponent<Camera>();
 }
 
-CameraBlendDefinition CameraBrain::BlendFor(const std::string& fromName, const std::string& toName) const {
+CameraBlend CameraBrain::BlendFor(const std::string& fromName, const std::string& toName) const {
     const std::string& any = CameraBlendOverride::ANY_CAMERA;
-    for (const CameraBlendOverride& o : customBlends)
+    for (const CameraBlendOverride& o : blendOverrides)
         if (o.from == fromName && o.to == toName) return o.blend;
-    for (const CameraBlendOverride& o : customBlends)
+    for (const CameraBlendOverride& o : blendOverrides)
         if (o.from == fromName && o.to == any) return o.blend;
-    for (const CameraBlendOverride& o : customBlends)
+    for (const CameraBlendOverride& o : blendOverrides)
         if (o.from == any && o.to == toName) return o.blend;
     return defaultBlend;
 }
 
-void CameraBrain::ManualUpdate() {
-    ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+void CameraBrain::UpdateNow() {
+    UpdateNow(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-void CameraBrain::ManualUpdate(float deltaTime) {
+void CameraBrain::UpdateNow(float deltaTime) {
     // a camera-activated listener that asks for an update must not re-enter this one
     if (updating_) return;
     updating_ = true;
@@ -74,7 +74,7 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     std::vector<Handle<VirtualCamera>> cameras;
     if (rig) cameras.assign(rig->cameras.begin(), rig->cameras.end());
     for (const Handle<VirtualCamera>& camera : cameras)
-        if (camera) camera->UpdateCameraState(deltaTime);
+        if (camera) camera->UpdateStages(deltaTime);
 
     VirtualCamera* best = nullptr;
     for (const Handle<VirtualCamera>& camera : cameras) {
@@ -122,19 +122,19 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         if (blending_) {
             if (!blendFromFixed_) {
                 if (VirtualCamera* from = outgoing_.get())
-                    blendFrom_ = from->state();
+                    blendFrom_ = from->view();
                 else
                     blendFromFixed_ = true;  // gone mid-blend: hold the last view it gave
             }
-            output_ = CameraState::Lerp(blendFrom_, shown->state(), blend_.Weight(blendElapsed_));
+            output_ = CameraView::Lerp(blendFrom_, shown->view(), blend_.Weight(blendElapsed_));
         } else {
-            output_ = shown->state();
+            output_ = shown->view();
         }
         hasOutput_ = true;
         Apply();
     }
 
-    if (switched) cameraActivatedEvent.Invoke(best, previous);
+    if (switched) cameraActivated.Invoke(best, previous);
 }
 
 void CameraBrain::Apply() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera_rig/CameraBlendDefinition.h"
+#include "engine/camera_rig/CameraBlend.h"
 #include "engine/camera_rig/CameraBlendOverride.h"
-#include "engine/camera_rig/CameraState.h"
+#include "engine/camera_rig/CameraView.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Event.h"
 #include "engine/object/Handle.h"
@@ -24,7 +24,7 @@ class VirtualCamera;
 /// camera is cut to. A change during a blend blends on from the view shown at that moment. The
 /// result is written to the camera's transform and field of view.
 /// An enabled brain updates itself once per frame after every LateUpdate (game time, or
-/// unscaled time with `ignoreTimeScale`); ManualUpdate runs an update at any time.
+/// unscaled time with `useUnscaledTime`); UpdateNow runs an update at any time.
 class CameraBrain : public Behaviour {
 public:
     CameraBrain();
@@ -32,38 +32,38 @@ public:
 
     const char* TypeName() const override { return "CameraBrain"; }
 
-    CameraBlendDefinition defaultBlend{CameraBlendStyle::EaseInOut, 2.0f};
-    std::vector<CameraBlendOverride> customBlends;
-    bool ignoreTimeScale = false;
+    CameraBlend defaultBlend{CameraBlendStyle::EaseInOut, 2.0f};
+    std::vector<CameraBlendOverride> blendOverrides;
+    bool useUnscaledTime = false;
 
     /// Raised when a virtual camera becomes live, with it and the one live before (null at first).
     /// Listeners may change priorities; the change is applied by the next update.
-    Event<VirtualCamera*, VirtualCamera*> cameraActivatedEvent;
+    Event<VirtualCamera*, VirtualCamera*> cameraActivated;
 
     /// The live virtual camera; null before the first update that found one, or once it is gone.
-    VirtualCamera* ActiveVirtualCamera() const { return live_.get(); }
+    VirtualCamera* liveCamera() const { return live_.get(); }
     bool IsLive(const VirtualCamera* camera) const;
     bool IsBlending() const { return blending_; }
     /// Progress of the running blend, 0..1 before easing (1 when none runs).
     float blendProgress() const;
     /// The view written to the camera by the last update.
-    const CameraState& currentState() const { return output_; }
+    const CameraView& currentView() const { return output_; }
     /// The Camera on the same object (may be null; the state is then only reported).
     Camera* outputCamera() const;
 
     /// One update with the frame's delta time (game or unscaled, as set).
-    void ManualUpdate();
+    void UpdateNow();
     /// One update advancing `deltaTime` seconds.
-    void ManualUpdate(float deltaTime);
+    void UpdateNow(float deltaTime);
 
     /// The blend used from `fromName` to `toName` (see the class comment).
-    CameraBlendDefinition BlendFor(const std::string& fromName, const std::string& toName) const;
+    CameraBlend BlendFor(const std::string& fromName, const std::string& toName) const;
 
     template <class V>
     void Reflect(V& v) {
         v("defaultBlend", defaultBlend);
-        v("customBlends", customBlends);
-        v("ignoreTimeScale", ignoreTimeScale);
+        v("blendOverrides", blendOverrides);
+        v("useUnscaledTime", useUnscaledTime);
     }
 
 protected:
@@ -75,15 +75,15 @@ private:
 
     Handle<VirtualCamera> live_;
     Handle<VirtualCamera> outgoing_;
-    CameraState blendFrom_;  // fixed start of a blend whose outgoing camera is gone or was mid-blend
+    CameraView blendFrom_;  // fixed start of a blend whose outgoing camera is gone or was mid-blend
     bool blendFromFixed_ = false;
-    CameraBlendDefinition blend_;
+    CameraBlend blend_;
     float blendElapsed_ = 0.0f;
     bool blending_ = false;
     bool updating_ = false;
     bool hasOutput_ = false;
     bool registered_ = false;
-    CameraState output_;
+    CameraView output_;
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ void UpdateBrains() {
     // a brain's update may enable or disable others; walk a snapshot of live handles
     std::vector<Handle<CameraBrain>> brains(rig->brains.begin(), rig->brains.end());
     for (const Handle<CameraBrain>& brain : brains)
-        if (brain && brain->isActiveAndEnabled()) brain->ManualUpdate();
+        if (brain && brain->isActiveAndEnabled()) brain->UpdateNow();
 }
 
 }  // namespace

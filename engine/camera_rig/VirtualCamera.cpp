@@ -28,7 +28,7 @@ void VirtualCamera::OnEnable() {
     if (!registered_) rig.cameras.push_back(this);
     registered_ = true;
     activationOrder_ = ++rig.nextActivation;
-    previousStateValid_ = false;
+    hasHistory_ = false;
 }
 
 void VirtualCamera::OnDisable() {
@@ -37,18 +37,18 @@ void VirtualCamera::OnDisable() {
     registered_ = false;
 }
 
-void VirtualCamera::MoveToTopOfPrioritySubqueue() {
+void VirtualCamera::MakeMostRecent() {
     activationOrder_ = ++CameraRigRegistry::Get().nextActivation;
 }
 
-CameraState VirtualCamera::state() const {
+CameraView VirtualCamera::view() const {
     const Transform* t = transform();
     return {t->position(), t->rotation(), fieldOfView};
 }
 
-void VirtualCamera::UpdateCameraState(float deltaTime) {
+void VirtualCamera::UpdateStages(float deltaTime) {
     Transform* t = transform();
-    const bool snap = deltaTime < 0.0f || !previousStateValid_;
+    const bool snap = deltaTime < 0.0f || !hasHistory_;
     Vector3 position = t->position();
     if (const Transform* target = follow.get()) {
         const Vector3 desired = target->position() + followOffset;
@@ -69,7 +69,7 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
                 t->set_rotation(Quaternion::Slerp(t->rotation(), desired, Closure(deltaTime, aimDamping)));
         }
     }
-    previousStateValid_ = true;
+    hasHistory_ = true;
 }
 
 void VirtualCamera::Validate(const ReadContext& ctx, const std::string& path) const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/camera_rig/CameraState.h"
+#include "engine/camera_rig/CameraView.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
 #include "engine/reflect/FieldCodec.h"
@@ -19,7 +19,7 @@ class Transform;
 /// rotation. The damping times ease both stages: the remaining gap shrinks by a factor e every
 /// damping time (0 snaps). The first update after the camera is enabled snaps.
 /// Of the enabled cameras the brain shows the highest priority; among equals the one enabled
-/// (or moved to the top) most recently.
+/// (or made most recent) last.
 class VirtualCamera : public Behaviour {
 public:
     ~VirtualCamera() override;
@@ -41,15 +41,15 @@ public:
     float fieldOfView = 60.0f;
 
     /// The view as of the last rig update (before the first: the object's pose and the lens).
-    CameraState state() const;
+    CameraView view() const;
     /// Runs the body and aim stages for `deltaTime` seconds (negative: snap, as after enabling).
-    void UpdateCameraState(float deltaTime);
-    /// Makes this camera the most recent among those of its priority.
-    void MoveToTopOfPrioritySubqueue();
-    /// Order of the last enable or move to the top; larger is more recent.
+    void UpdateStages(float deltaTime);
+    /// Makes this camera the most recent among those of its priority, so it wins their tie.
+    void MakeMostRecent();
+    /// Order of the last enable or MakeMostRecent; larger is more recent.
     uint64_t activationOrder() const { return activationOrder_; }
     /// Forgets the damping history: the next update snaps to the targets.
-    void PreviousStateIsValid(bool valid) { previousStateValid_ = valid; }
+    void ResetDamping() { hasHistory_ = false; }
 
     template <class V>
     void Reflect(V& v) {
@@ -71,7 +71,7 @@ protected:
 private:
     void Validate(const ReadContext& ctx, const std::string& path) const;
     uint64_t activationOrder_ = 0;
-    bool previousStateValid_ = false;
+    bool hasHistory_ = false;  // false: the next update snaps
     bool registered_ = false;
 };
 

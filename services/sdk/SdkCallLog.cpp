@@ -38,9 +38,12 @@ nlohmann::ordered_json ParamToJson(const std::string& key, const SdkValue& value
             } else if constexpr (std::is_same_v<V, float>) {
                 entry["type"] = "float";
                 entry["value"] = ReadableFloat(v);
-            } else {
+            } else if constexpr (std::is_same_v<V, std::string>) {
                 entry["type"] = "string";
                 entry["value"] = v;
+            } else {
+                entry["type"] = "string";
+                entry["value"] = nullptr;
             }
         },
         value);

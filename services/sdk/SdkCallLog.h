@@ -12,7 +12,8 @@ namespace arena {
 /// The record of one stand-in client: every call is kept in memory and appended as one JSON
 /// line {"service","call","name",["valueToSum",]"params"} to
 /// "<persistent data folder>/analytics/<service>.jsonl". Parameters are written as
-/// {"key","type","value"} objects in dictionary order, type one of int32, uint32, float, string.
+/// {"key","type","value"} objects in dictionary order, type one of int32, uint32, float, string;
+/// an absent string (NullString) is typed string with the value null.
 class SdkCallLog {
 public:
     explicit SdkCallLog(std::string service);

@@ -8,6 +8,8 @@
 #include "core/ScenesManager.h"
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/TolmIntegrationManager.h"
+#include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -47,7 +49,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
     std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
-                                             typeid(GameDynamicDataContainer),
+                                             typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
     std::vector<std::string> names, expectedNames;
@@ -57,6 +59,17 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
     EXPECT_EQ(gm->EntryCount(), expected.size() + 1) << "the static data's base-type lookup was cached";
+}
+
+TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    GameManager* gm = SingletonBehaviour<GameManager>::instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
+    engine.Step();
+    EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
+    EXPECT_EQ(gm->Keys().back(), std::type_index(typeid(TolmIntegrationManager)))
+        << "first among the game's managers, after the framework list";
 }
 
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {
@@ -85,8 +98,8 @@ TEST_F(Startup, DuplicateKeyStopsTheListAtThatStep) {
 TEST_F(Startup, ReloadingTheSceneKeepsTheFirstRegistry) {
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     GameManager* first = SingletonBehaviour<GameManager>::instance();
+    engine.Step(2);  // the game's own list too
     size_t entries = first->EntryCount();
-    engine.Step(2);
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     engine.Step(2);
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), first);

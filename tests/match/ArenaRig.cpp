@@ -4,6 +4,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"
@@ -23,9 +24,10 @@ std::shared_ptr<engine::Prefab> Template(const std::string& path) {
 
 }  // namespace
 
-ArenaRig::ArenaRig(int seed) : engine_(std::make_unique<engine::Engine>()) {
+ArenaRig::ArenaRig(int seed, const std::string& sceneName) : engine_(std::make_unique<engine::Engine>()) {
     arena::RegisterGameComponents();
     engine::Random::InitState(seed);
+    if (!sceneName.empty()) engine_->world().CreateScene(sceneName, 0);
     engine::SceneLoader::Build(engine::Json::parse(R"([
       {"template": "Prefabs/Arena/Floor", "name": "Floor", "scale": [4, 1, 4]},
       {"template": "Prefabs/Arena/Wall", "name": "BorderNorth", "position": [0, 1, 20.5], "scale": [42, 2, 1]},

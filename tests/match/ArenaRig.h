@@ -18,10 +18,11 @@ class Character;
 namespace testsupport {
 
 /// A fresh engine with a floor (40 x 40), four walls and helpers to place characters and parts
-/// from the game's own templates. The shared random generator is seeded.
+/// from the game's own templates. The shared random generator is seeded. With a scene name the
+/// arena is built in a fresh active scene of that name (for scene-bound managers).
 class ArenaRig {
 public:
-    explicit ArenaRig(int seed = 1);
+    explicit ArenaRig(int seed = 1, const std::string& sceneName = "");
     ~ArenaRig();
 
     engine::Engine& engine() { return *engine_; }

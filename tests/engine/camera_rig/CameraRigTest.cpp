@@ -47,7 +47,7 @@ MainCamera MakeMainCamera() {
 }
 
 void Record(MainCamera& m) {
-    m.brain->cameraActivatedEvent.Subscribe([&m](VirtualCamera* in, VirtualCamera* out) {
+    m.brain->cameraActivated.Subscribe([&m](VirtualCamera* in, VirtualCamera* out) {
         m.activations.emplace_back(in ? in->name() : "none", out ? out->name() : "none");
     });
 }
@@ -61,30 +61,30 @@ TEST(CameraBrainChoice, HighestPriorityIsLiveAndTiesGoToTheMostRecentlyEnabled) 
     m.brain->defaultBlend = {CameraBlendStyle::Cut, 0.0f};
     VirtualCamera* a = MakeVirtualCamera("A", 10, {1, 0, 0});
     VirtualCamera* b = MakeVirtualCamera("B", 5, {2, 0, 0});
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), nullptr) << "nothing is live before the first update";
+    EXPECT_EQ(m.brain->liveCamera(), nullptr) << "nothing is live before the first update";
 
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), a);
+    EXPECT_EQ(m.brain->liveCamera(), a);
     ExpectNear(m.camera->transform()->position(), {1, 0, 0}, 1e-5f, "the first live camera is cut to");
     EXPECT_EQ(m.activations, (Activations{{"A", "none"}}));
 
     b->priority = 20;
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), b);
+    EXPECT_EQ(m.brain->liveCamera(), b);
     ExpectNear(m.camera->transform()->position(), {2, 0, 0}, 1e-5f, "cut to B");
 
     VirtualCamera* c = MakeVirtualCamera("C", 20, {3, 0, 0});
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), c) << "equal priority: the later enabled one";
-    b->MoveToTopOfPrioritySubqueue();
+    EXPECT_EQ(m.brain->liveCamera(), c) << "equal priority: the later enabled one";
+    b->MakeMostRecent();
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), b);
+    EXPECT_EQ(m.brain->liveCamera(), b);
     b->set_enabled(false);
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), c) << "a disabled camera is never live";
+    EXPECT_EQ(m.brain->liveCamera(), c) << "a disabled camera is never live";
     Object::DestroyImmediate(c->gameObject());
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), a);
+    EXPECT_EQ(m.brain->liveCamera(), a);
     engine.Step();
     EXPECT_EQ(m.activations,
               (Activations{{"A", "none"}, {"B", "A"}, {"C", "B"}, {"B", "C"}, {"C", "B"}, {"A", "none"}}))
@@ -94,9 +94,9 @@ TEST(CameraBrainChoice, HighestPriorityIsLiveAndTiesGoToTheMostRecentlyEnabled) 
     m.brain->set_enabled(false);
     b->set_enabled(true);
     engine.Step(3);
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), a);
-    m.brain->ManualUpdate();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), b);
+    EXPECT_EQ(m.brain->liveCamera(), a);
+    m.brain->UpdateNow();
+    EXPECT_EQ(m.brain->liveCamera(), b);
 }
 
 TEST(CameraBrainChoice, ListenerChangesApplyOnTheNextUpdate) {
@@ -106,18 +106,18 @@ TEST(CameraBrainChoice, ListenerChangesApplyOnTheNextUpdate) {
     VirtualCamera* a = MakeVirtualCamera("A", 1, {});
     VirtualCamera* b = MakeVirtualCamera("B", 0, {});
     int calls = 0;
-    m.brain->cameraActivatedEvent.Subscribe([&](VirtualCamera* in, VirtualCamera*) {
+    m.brain->cameraActivated.Subscribe([&](VirtualCamera* in, VirtualCamera*) {
         ++calls;
         if (in == a) {
             a->priority = 0;
             b->priority = 1;
-            m.brain->ManualUpdate(0.0f);  // re-entry is ignored
+            m.brain->UpdateNow(0.0f);  // re-entry is ignored
         }
     });
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), a);
+    EXPECT_EQ(m.brain->liveCamera(), a);
     engine.Step();
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), b);
+    EXPECT_EQ(m.brain->liveCamera(), b);
     EXPECT_EQ(calls, 2);
 }
 
@@ -129,11 +129,11 @@ TEST(CameraBrainBlend, EaseInOutReachesTheMidpointHalfWayThrough) {
     VirtualCamera* b = MakeVirtualCamera("B", 5, {10, 0, 0}, 80.0f);
     b->transform()->set_eulerAngles({0, 90, 0});
     engine.Step();
-    ASSERT_EQ(m.brain->ActiveVirtualCamera(), a);
+    ASSERT_EQ(m.brain->liveCamera(), a);
 
     b->priority = 20;
     engine.Step();  // the blend starts from A's view
-    EXPECT_EQ(m.brain->ActiveVirtualCamera(), b);
+    EXPECT_EQ(m.brain->liveCamera(), b);
     EXPECT_TRUE(m.brain->IsBlending());
     EXPECT_TRUE(m.brain->IsLive(a)) << "the outgoing camera is live during the blend";
     ExpectNear(m.camera->transform()->position(), {0, 0, 0}, 1e-4f, "blend start");
@@ -158,7 +158,7 @@ TEST(CameraBrainBlend, OverridesPickTheBlendPerPair) {
     MainCamera m = MakeMainCamera();
     CameraBrain& brain = *m.brain;
     brain.defaultBlend = {CameraBlendStyle::EaseInOut, 2.0f};
-    brain.customBlends = {
+    brain.blendOverrides = {
         {"*", "Win", {CameraBlendStyle::Linear, 4.0f}},
         {"Game", "*", {CameraBlendStyle::Linear, 3.0f}},
         {"Game", "Win", {CameraBlendStyle::Cut, 0.0f}},
@@ -177,7 +177,7 @@ TEST(CameraBrainBlend, OverridesPickTheBlendPerPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-        const CameraBlendDefinition blend = brain.BlendFor(c.from, c.to);
+        const CameraBlend blend = brain.BlendFor(c.from, c.to);
         EXPECT_EQ(blend.style, c.style);
         EXPECT_FLOAT_EQ(blend.time, c.time);
     }
@@ -215,22 +215,22 @@ TEST(VirtualCameraStages, FollowKeepsTheOffsetWithDampingAndAimsAtTheTrackedPoin
     vcam->followDamping = 0.5f;
     vcam->aimDamping = 0.0f;
 
-    vcam->UpdateCameraState(0.1f);
+    vcam->UpdateStages(0.1f);
     ExpectNear(vcam->transform()->position(), {1, 3, -2}, 1e-5f, "the first update snaps to the offset");
     ExpectNear(vcam->transform()->forward(), {0, 0, 1}, 1e-5f, "looks level at the raised point");
 
     target->transform()->set_position({11, 0, 2});
-    vcam->UpdateCameraState(0.1f);
+    vcam->UpdateStages(0.1f);
     const float closed = 1.0f - std::exp(-0.1f / 0.5f);
     ExpectNear(vcam->transform()->position(), {1 + 10 * closed, 3, -2}, 1e-4f, "damped step");
     const Vector3 toPoint = (Vector3(11, 3, 2) - vcam->transform()->position()).normalized();
     ExpectNear(vcam->transform()->forward(), toPoint, 1e-4f, "aims at the target without aim damping");
-    for (int i = 0; i < 100; ++i) vcam->UpdateCameraState(0.1f);
+    for (int i = 0; i < 100; ++i) vcam->UpdateStages(0.1f);
     ExpectNear(vcam->transform()->position(), {11, 3, -2}, 1e-4f, "settles at the offset");
 
     vcam->followDamping = 0.0f;
     target->transform()->set_position({-5, 1, 0});
-    vcam->UpdateCameraState(0.1f);
+    vcam->UpdateStages(0.1f);
     ExpectNear(vcam->transform()->position(), {-5, 4, -4}, 1e-5f, "no damping follows rigidly");
 
     // re-enabling forgets the damping history
@@ -238,7 +238,7 @@ TEST(VirtualCameraStages, FollowKeepsTheOffsetWithDampingAndAimsAtTheTrackedPoin
     vcam->set_enabled(false);
     target->transform()->set_position({20, 0, 0});
     vcam->set_enabled(true);
-    vcam->UpdateCameraState(0.1f);
+    vcam->UpdateStages(0.1f);
     ExpectNear(vcam->transform()->position(), {20, 3, -4}, 1e-5f, "snap after enabling");
 
     // through a brain, the main camera shows the followed view
@@ -254,7 +254,7 @@ TEST(CameraRigLoading, ScenesSetTargetsOffsetsAndBlendsAndBadValuesAreNamed) {
       {"name": "Hero"},
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
         {"type": "CameraBrain", "defaultBlend": {"style": 2, "time": 0.5},
-         "customBlends": [{"from": "*", "to": "Cam", "blend": {"style": 0, "time": 0}}]}]},
+         "blendOverrides": [{"from": "*", "to": "Cam", "blend": {"style": 0, "time": 0}}]}]},
       {"name": "Cam", "components": [{"type": "VirtualCamera", "priority": 3, "follow": "Hero", "lookAt": "Hero",
         "followOffset": [0, 10, -10], "followDamping": 0.2, "trackedObjectOffset": [0, 1, 0],
         "aimDamping": 0, "fieldOfView": 50}]}])");
@@ -265,7 +265,7 @@ TEST(CameraRigLoading, ScenesSetTargetsOffsetsAndBlendsAndBadValuesAreNamed) {
     ASSERT_NE(vcam, nullptr);
     EXPECT_EQ(brain->defaultBlend.style, CameraBlendStyle::Linear);
     EXPECT_FLOAT_EQ(brain->defaultBlend.time, 0.5f);
-    ASSERT_EQ(brain->customBlends.size(), 1u);
+    ASSERT_EQ(brain->blendOverrides.size(), 1u);
     EXPECT_EQ(brain->BlendFor("Other", "Cam").style, CameraBlendStyle::Cut);
     EXPECT_EQ(vcam->priority, 3);
     EXPECT_EQ(vcam->follow.get(), roots[0]->transform());
@@ -283,7 +283,7 @@ TEST(CameraRigLoading, ScenesSetTargetsOffsetsAndBlendsAndBadValuesAreNamed) {
         {R"({"type": "VirtualCamera", "fieldOfView": 0})", "VirtualCamera.fieldOfView"},
         {R"({"type": "VirtualCamera", "follow": "Nobody"})", "Nobody"},
         {R"({"type": "CameraBrain", "defaultBlend": {"style": 7}})", "defaultBlend.style"},
-        {R"({"type": "CameraBrain", "customBlends": [{"blend": {"time": -2}}]})", "customBlends[0].blend.time"},
+        {R"({"type": "CameraBrain", "blendOverrides": [{"blend": {"time": -2}}]})", "blendOverrides[0].blend.time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

@@ -1,10 +1,10 @@
-#include "engine/camera_rig/CameraBlendDefinition.h"
+#include "engine/camera_rig/CameraBlend.h"
 
 #include <algorithm>
 
 namespace engine {
 
-float CameraBlendDefinition::Weight(float elapsed) const {
+float CameraBlend::Weight(float elapsed) const {
     if (isCut()) return 1.0f;
     const float t = std::clamp(elapsed / time, 0.0f, 1.0f);
     if (style == CameraBlendStyle::Linear) return t;

@@ -9,12 +9,12 @@
 namespace engine {
 
 /// A blend's curve and length. A cut, or a time of zero or less, switches at once.
-struct CameraBlendDefinition {
+struct CameraBlend {
     CameraBlendStyle style = CameraBlendStyle::EaseInOut;
     float time = 2.0f;
 
-    constexpr CameraBlendDefinition() = default;
-    constexpr CameraBlendDefinition(CameraBlendStyle style_, float time_) : style(style_), time(time_) {}
+    constexpr CameraBlend() = default;
+    constexpr CameraBlend(CameraBlendStyle style_, float time_) : style(style_), time(time_) {}
 
     bool isCut() const { return style == CameraBlendStyle::Cut || !(time > 0.0f); }
     /// Weight of the incoming camera after `elapsed` seconds: 0 at the start, 1 at `time`.

@@ -1,0 +1,70 @@
+#include "game/BotHelper.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Random.h"
+#include "game/IBotArena.h"
+
+namespace arena {
+
+std::array<RaycastHit, BotHelper::MAX_HITS> BotHelper::_tempRaycastHits{};
+std::vector<Transform*> BotHelper::_tempRaycastsGameObjects = [] {
+    std::vector<Transform*> list;
+    list.reserve(BotHelper::MAX_HITS);
+    return list;
+}();
+
+GameObject* BotHelper::FindEnemy(Transform* characterTransform, float maxSeekRadius) {
+    return Find(characterTransform, maxSeekRadius, CHARACTER_MASK, true);
+}
+
+GameObject* BotHelper::FindPart(Transform* characterTransform, float maxSeekRadius) {
+    return Find(characterTransform, maxSeekRadius, PART_MASK, false);
+}
+
+GameObject* BotHelper::Find(Transform* characterTransform, float maxSeekRadius, int mask, bool enemies) {
+    if (!characterTransform) return nullptr;
+    const Vector3 center = characterTransform->position();
+    const Vector3 forward = characterTransform->forward();
+    const QueryTriggerInteraction triggers =
+        enemies ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::UseGlobal;
+    float radius = 1.0f;
+    do {
+        // a sweep of length zero: every collider the sphere overlaps where it stands
+        const int count = Physics::SphereCastNonAlloc(center, radius, forward, _tempRaycastHits.data(), MAX_HITS,
+                                                      0.0f, mask, triggers);
+        if (count > 0) {
+            _tempRaycastsGameObjects.clear();
+            for (int i = 0; i < count; ++i) {
+                const RaycastHit& hit = _tempRaycastHits[static_cast<size_t>(i)];
+                Transform* body = hit.rigidbody ? hit.rigidbody->transform()
+                                                : (hit.collider ? hit.collider->transform() : nullptr);
+                if (!body) continue;
+                if (enemies && body == characterTransform) continue;
+                if (std::find(_tempRaycastsGameObjects.begin(), _tempRaycastsGameObjects.end(), body) ==
+                    _tempRaycastsGameObjects.end())
+                    _tempRaycastsGameObjects.push_back(body);
+            }
+            if (!_tempRaycastsGameObjects.empty()) {
+                const int pick = Random::Range(0, static_cast<int>(_tempRaycastsGameObjects.size()));
+                return _tempRaycastsGameObjects[static_cast<size_t>(pick)]->gameObject();
+            }
+        }
+        radius += 1.0f;
+    } while (radius <= maxSeekRadius);
+    return nullptr;
+}
+
+Vector3 BotHelper::GetRandomPos() {
+    GameManager* registry = SingletonBehaviour<GameManager>::instance();
+    if (registry && registry->HasManager<IBotArena>()) return registry->GetManager<IBotArena>()->GetRandomPos();
+    return Vector3::zero();
+}
+
+}  // namespace arena
