@@ -95,9 +95,12 @@ CsvValue CSVReader::ParseField(const std::string& field) {
 std::vector<CsvRecord> CSVReader::Read(const std::string& file) {
     const auto asset = engine::Resources::Load<engine::TextAsset>(file);
     if (!asset) throw std::runtime_error("CSVReader: no text resource \"" + file + "\"");
+    return Parse(asset->text);
+}
 
+std::vector<CsvRecord> CSVReader::Parse(const std::string& text) {
     std::vector<CsvRecord> records;
-    const std::vector<std::string> lines = SplitLines(asset->text);
+    const std::vector<std::string> lines = SplitLines(text);
     if (lines.size() < 2) return records;
 
     const std::vector<std::string> header = SplitFields(lines[0]);

@@ -33,6 +33,8 @@ public:
     /// records. Throws std::runtime_error naming `file` when there is no such text resource, and
     /// passes the loader's SerializationError up for one that cannot be read.
     static std::vector<CsvRecord> Read(const std::string& file);
+    /// The records of CSV `text`, read as Read reads a resource's text.
+    static std::vector<CsvRecord> Parse(const std::string& text);
 
     /// `text` split at every LINE_SPLIT_RE match; always at least one (maybe empty) line.
     static std::vector<std::string> SplitLines(const std::string& text);

@@ -1,8 +1,14 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
+
 namespace arena {
 
 void GameManager::AddManager(IBaseManager* baseManager) {
+    // AddManager<T> hands on null when the new component destroyed itself at once (a duplicate
+    // singleton); say which step failed rather than fail on the missing object's type
+    if (!baseManager) throw std::invalid_argument("AddManager: the manager to register is missing");
+    DropDestroyed();
     std::shared_ptr<LifeToken> token;
     if (auto* component = dynamic_cast<Component*>(baseManager)) {
         Object::DontDestroyOnLoad(component->gameObject());
@@ -26,7 +32,19 @@ void GameManager::Insert(std::type_index key, IBaseManager* manager, std::shared
     entries_.push_back({key, manager, std::move(token)});
 }
 
+void GameManager::DropDestroyed() const {
+    uint64_t destroyed = Object::DestroyedCount();
+    if (destroyed == destroyedSeen_) return;
+    destroyedSeen_ = destroyed;
+    auto dead = [](const Entry& e) { return !e.alive(); };
+    if (std::none_of(entries_.begin(), entries_.end(), dead)) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
+}
+
 std::vector<std::type_index> GameManager::Keys() const {
+    DropDestroyed();
     std::vector<std::type_index> keys;
     for (const Entry& e : entries_) keys.push_back(e.key);
     return keys;

@@ -29,6 +29,12 @@ public:
 /// The process-wide registry of managers, reached as SingletonBehaviour<GameManager>::instance().
 /// Managers are stored under their concrete type; a lookup by a base class or interface walks
 /// the managers in registration order and caches the hit under the requested type.
+///
+/// A destroyed manager component is gone from the registry: before any lookup, registration or
+/// listing answers, every entry that names it (its own key and every cached base-type key) is
+/// removed. So HasManager answers false and GetManager fails with "Can't find requested
+/// manager ..." exactly as if it had never been registered, a base-type lookup finds the next
+/// live match in registration order, and a new manager of that concrete type may be registered.
 class GameManager : public SingletonBehaviour<GameManager> {
 public:
     const char* TypeName() const override { return "GameManager"; }
@@ -49,28 +55,23 @@ public:
 
     template <class T>
     bool HasManager() const {
-        if (auto it = index_.find(std::type_index(typeid(T))); it != index_.end() && entries_[it->second].alive())
-            return true;
+        DropDestroyed();
+        if (index_.count(std::type_index(typeid(T)))) return true;
         for (const Entry& e : entries_)
-            if (e.alive() && dynamic_cast<T*>(e.manager)) return true;
+            if (dynamic_cast<T*>(e.manager)) return true;
         return false;
     }
 
     /// Throws NotImplementedError "Can't find requested manager <full type name>" when absent.
-    /// A manager component that was destroyed counts as absent.
     template <class T>
     T* GetManager() {
+        DropDestroyed();
         std::type_index key(typeid(T));
-        if (auto it = index_.find(key); it != index_.end()) {
-            const Entry& e = entries_[it->second];
-            if (e.alive()) return dynamic_cast<T*>(e.manager);
-        } else {
-            for (size_t i = 0; i < entries_.size(); ++i) {
-                if (!entries_[i].alive()) continue;
-                if (T* hit = dynamic_cast<T*>(entries_[i].manager)) {
-                    Insert(key, entries_[i].manager, entries_[i].token);
-                    return hit;
-                }
+        if (auto it = index_.find(key); it != index_.end()) return dynamic_cast<T*>(entries_[it->second].manager);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (T* hit = dynamic_cast<T*>(entries_[i].manager)) {
+                Insert(key, entries_[i].manager, entries_[i].token);
+                return hit;
             }
         }
         throw NotImplementedError("Can't find requested manager " + FullTypeName<T>());
@@ -78,7 +79,10 @@ public:
 
     /// The stored keys in order (tests and diagnostics).
     std::vector<std::type_index> Keys() const;
-    size_t EntryCount() const { return entries_.size(); }
+    size_t EntryCount() const {
+        DropDestroyed();
+        return entries_.size();
+    }
 
 private:
     struct Entry {
@@ -88,9 +92,14 @@ private:
         bool alive() const { return !token || token->alive; }
     };
     void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<LifeToken> token);
+    /// Removes every entry (its own and the cached ones) of a destroyed manager component.
+    /// Cheap when nothing was destroyed since the last call.
+    void DropDestroyed() const;
 
-    std::vector<Entry> entries_;
-    std::unordered_map<std::type_index, size_t> index_;
+    // mutable: const lookups drop destroyed managers before they answer
+    mutable std::vector<Entry> entries_;
+    mutable std::unordered_map<std::type_index, size_t> index_;
+    mutable uint64_t destroyedSeen_ = 0;
     std::vector<std::shared_ptr<IBaseManager>> owned_;
 };
 

@@ -21,7 +21,7 @@ namespace arena {
 /// (an input range). Made by EnumerableExtensions::Shuffle; the source and generator it was made
 /// from by reference must outlive it.
 template <class T>
-class ShuffleRange : public std::ranges::view_interface<ShuffleRange<T>> {
+class ShuffleRange : public std::ranges::view_base {
     struct Walk {
         std::vector<T> buffer;
         IRandom* rng = nullptr;

@@ -9,7 +9,9 @@ namespace arena {
 using namespace engine;
 
 /// A component of which one instance lives per process. The first one created becomes
-/// `instance()` and runs its start-up routine `Instantiate()`; any later one destroys itself.
+/// `instance()` and runs its start-up routine `Instantiate()`; any later one destroys itself
+/// immediately in its creation step (the component only, not its object), so AddComponent
+/// answers null for it and no handle, lookup or step reaches it afterwards.
 /// The instance's object survives scene loads.
 template <class T>
 class SingletonBehaviour : public Behaviour {
@@ -25,7 +27,10 @@ protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
         if (instance() && instance() != self) {
-            Object::Destroy(this);
+            // at once, not at the end of the frame: nothing may find or call the duplicate after
+            // this step, and its own later steps (OnEnable, Start) never run. `this` is gone
+            // after the call, so only static state is used below.
+            Object::DestroyImmediate(this);
         } else {
             instance_ = Handle<T>(self);
             instance()->StartCoroutine(instance()->Instantiate());

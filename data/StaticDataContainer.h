@@ -10,7 +10,7 @@
 #include "data/params/AnalyticsParamsStaticData.h"
 #include "data/params/BaseParamsStaticData.h"
 #include "data/params/RateUsParamsStaticData.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "rewards/ChestStaticData.h"
 
 namespace arena {

@@ -9,9 +9,8 @@
 #include "engine/platform/Application.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/PlayerLoop.h"
+#include "engine/PlayerLoop.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
@@ -27,16 +26,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     g_engine = this;
     try {
-        Time::state() = Time::State{};
-        Time::state().fixedDeltaTime = options_.fixedDeltaTime;
         // set every time: an earlier engine of this process may have pointed it elsewhere
         Resources::SetRoot(options_.assetsRoot.empty() ? std::filesystem::path(STACKARENA_ASSETS_DIR)
                                                        : options_.assetsRoot);
         Resources::ClearCache();
         LayerMask::Reload();
         RegisterEngineComponents();
-        routines_ = std::make_unique<RoutineScheduler>();
-        world_ = std::make_unique<World>();
+        world_ = std::make_unique<World>();  // attaches its fresh clock to Time
+        Time::state().fixedDeltaTime = options_.fixedDeltaTime;
         scenes_ = std::make_unique<SceneManager>();
         loop_ = std::make_unique<PlayerLoop>(*this);
         EventSystem* events = &Service<EventSystem>();
@@ -52,21 +49,12 @@ Engine::~Engine() {
     Application::UnsubscribePause(pauseSubscription_);
     // what was written to the store but not yet flushed (a pending debounced flush) survives
     Application::SaveStore();
+    // objects first, then routines, then the subsystems newest first, once no object refers
+    // to them (the world's own order)
     world_->Clear();
-    routines_->Clear();
-    for (auto& list : hooks_) list.reset();
-    // subsystems last, newest first, once no object refers to them
-    while (!serviceOrder_.empty()) {
-        auto holder = serviceOrder_.back();
-        serviceOrder_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it)
-            if (it->second == holder) {
-                services_.erase(it);
-                break;
-            }
-        holder.reset();
-    }
+    loop_.reset();
     world_.reset();
+    scenes_.reset();
     Resources::ClearCache();
     g_engine = nullptr;
 }
@@ -90,20 +78,6 @@ void Engine::NotifyApplicationPause(bool paused) {
         Behaviour* b = world_->behaviours()[i];
         if (b && b->isActiveAndEnabled()) SafeCall("OnApplicationPause", b->name(), [&] { b->OnApplicationPause(paused); });
     }
-}
-
-void Engine::AddHook(LoopPhase phase, int order, std::function<void()> hook) {
-    auto& slot = hooks_.at(static_cast<size_t>(phase));
-    auto list = slot ? std::make_shared<HookList>(*slot) : std::make_shared<HookList>();
-    list->emplace_back(order, std::move(hook));
-    std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    slot = std::move(list);
-}
-
-const Engine::HookList& Engine::hooks(LoopPhase phase) const {
-    static const HookList none;
-    const auto& slot = hooks_.at(static_cast<size_t>(phase));
-    return slot ? *slot : none;
 }
 
 }  // namespace engine

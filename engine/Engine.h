@@ -1,16 +1,14 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/object/LoopPhase.h"
+#include "engine/object/World.h"
 
 namespace engine {
 
-class World;
 class RoutineScheduler;
 class PlayerLoop;
 class SceneManager;
@@ -23,11 +21,11 @@ struct EngineOptions {
     std::filesystem::path assetsRoot;  ///< empty: the build's asset folder
 };
 
-/// Phases of a frame in which engine subsystems hook themselves (see PlayerLoop).
-enum class LoopPhase { Input, PhysicsStep, AfterUpdate, CameraRig, Render, AfterRender };
-
-/// The running engine: the world, the loop, the routine scheduler and the lazily created
-/// subsystems. Exactly one exists at a time; tests make a fresh one per test.
+/// The running engine: it composes the world (which holds the clock, the routine scheduler and
+/// the lazily created subsystems), the scene manager and the player loop. Exactly one exists
+/// at a time; tests make a fresh one per test. Nothing below this folder includes this header:
+/// the lower folders reach what they need through World::Current() and their own facades
+/// (Time, Physics, Input, SceneManager, Screen, Tweens).
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -40,7 +38,7 @@ public:
 
     const EngineOptions& options() const { return options_; }
     World& world() { return *world_; }
-    RoutineScheduler& routines() { return *routines_; }
+    RoutineScheduler& routines() { return world_->routines(); }
     PlayerLoop& loop() { return *loop_; }
     SceneManager& scenes() { return *scenes_; }
 
@@ -49,41 +47,29 @@ public:
     /// Tells every active and enabled behaviour that the application paused (true) or resumed.
     void NotifyApplicationPause(bool paused);
 
-    using HookList = std::vector<std::pair<int, std::function<void()>>>;
-    /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step), after the
-    /// hooks of lower order and of the same order registered before. A hook registered while
-    /// its phase runs first runs the next time.
-    void AddHook(LoopPhase phase, int order, std::function<void()> hook);
-    const HookList& hooks(LoopPhase phase) const;
+    using HookList = Subsystems::HookList;
+    /// Registers a hook run in `phase` of every frame (see Subsystems::AddHook).
+    void AddHook(LoopPhase phase, int order, std::function<void()> hook) {
+        world_->AddHook(phase, order, std::move(hook));
+    }
+    const HookList& hooks(LoopPhase phase) const { return world_->subsystems().hooks(phase); }
 
     /// A subsystem created on first use and destroyed with the engine, after every object.
     template <class T>
     T& Service() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return *static_cast<T*>(it->second.get());
-        auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-        T* raw = static_cast<T*>(holder.get());
-        services_.emplace(std::type_index(typeid(T)), holder);
-        serviceOrder_.push_back(holder);
-        return *raw;
+        return world_->Service<T>();
     }
     template <class T>
     T* FindService() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return world_->FindService<T>();
     }
 
 private:
     friend class PlayerLoop;
     EngineOptions options_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<PlayerLoop> loop_;
     std::unique_ptr<SceneManager> scenes_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<std::shared_ptr<void>> serviceOrder_;
-    // replaced, never changed in place, so a running phase keeps the list it started with
-    std::array<std::shared_ptr<const HookList>, 6> hooks_;
     int pauseSubscription_ = 0;
 };
 

@@ -32,7 +32,13 @@ void Character::Awake() {
     if (Transform* name = GameObjectUtils::FindDescendentTransform(transform(), "Name"))
         _nameField = name->GetComponent<TextMesh>();
     _top = GameObjectUtils::FindDescendentTransform(transform(), "Top");
+    // the template places "Top" (and the name label on it) over the empty stack
+    _stackBase = _top ? _top->localPosition().y : 0.0f;
     _avatarAnimator = GetComponentInChildren<Animator>();
+}
+
+Vector3 Character::StackSlot(int index) const {
+    return Vector3(0.0f, _stackBase + static_cast<float>(index), 0.0f);
 }
 
 void Character::OnEnable() { UpdateName(); }
@@ -122,11 +128,11 @@ void Character::EnableCollisions() { gameObject()->set_layer(Layers::CHARACTER);
 void Character::UpdateTop() {
     for (size_t i = 0; i < _parts.size(); ++i) {
         if (!_parts[i]) continue;
-        Tweens::LocalMove(_parts[i]->transform(), Vector3(0.0f, static_cast<float>(i), 0.0f), kStackTweenSeconds);
+        Tweens::LocalMove(_parts[i]->transform(), StackSlot(static_cast<int>(i)), kStackTweenSeconds);
     }
     if (_top) {
         Tweens::Kill(_top.get());
-        Tweens::LocalMove(_top.get(), Vector3(0.0f, static_cast<float>(Power()), 0.0f), kStackTweenSeconds);
+        Tweens::LocalMove(_top.get(), StackSlot(Power()), kStackTweenSeconds);
     }
     if (_avatarAnimator) {
         if (!_avatarAnimator->GetCurrentAnimatorStateInfo(0).IsName(JUMP)) _avatarAnimator->SetTrigger(JUMP);

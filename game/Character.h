@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Prefab.h"
 #include "game/CharacterEvent.h"
 
@@ -23,8 +24,14 @@ using namespace engine;
 /// One contestant. It walks along its facing at `speed` while `MoveDirection` is not zero,
 /// stacks the loose parts it touches (its Power is their number) and settles every meeting with
 /// another character: the weaker side loses its stack, or is knocked out when it has none.
+/// The object's root is at its feet (the bottom of its collider), so a character placed at
+/// height 0 stands on the floor. The stack starts where the template puts the child "Top" (on
+/// the head): with that local height b, part i of the stack sits at (0, b + i, 0) and "Top" at
+/// (0, b + Power, 0), one unit per part.
+/// Needs a Rigidbody beside it.
 class Character : public Behaviour {
 public:
+    using Requires = RequireComponents<Rigidbody>;
     static inline const std::string MOVE = "Move";
     static inline const std::string FORWARD = "Forward";
     static inline const std::string DANCE = "Dance";
@@ -69,6 +76,8 @@ private:
     void UpdateTop();
     void EnableCollisions();
     void UpdateName();
+    /// Local position of stack slot `index` (Power() is the slot of "Top").
+    Vector3 StackSlot(int index) const;
 
     std::string _name;
     Handle<Rigidbody> _rigidbody;
@@ -77,6 +86,8 @@ private:
     Handle<TextMesh> _nameField;
     Handle<Transform> _top;
     Handle<Animator> _avatarAnimator;
+    /// Local height of the lowest stack slot: the template's height of "Top" (0 without one).
+    float _stackBase = 0.0f;
 };
 
 }  // namespace arena

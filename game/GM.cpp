@@ -1,6 +1,7 @@
 #include "game/GM.h"
 
 #include "game/SampleSceneCameraManager.h"
+#include "game/SampleSceneManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 
 namespace arena {
@@ -10,6 +11,7 @@ Routine GM::Instantiate() {
     // the game's own list, one frame after the framework's
     AddManager<TolmIntegrationManager>();
     AddManager<SampleSceneCameraManager>();
+    AddManager<SampleSceneManager>();
     co_await NextFrame{};
 }
 

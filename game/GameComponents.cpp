@@ -1,11 +1,16 @@
 #include "game/GameComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
+#include "game/FailWindow.h"
 #include "game/GM.h"
+#include "game/MainMenuWindow.h"
+#include "game/SampleSceneManager.h"
+#include "game/StartWindow.h"
+#include "game/WinWindow.h"
 #include "game/Joystick.h"
 #include "game/Part.h"
 #include "game/SampleSceneCameraManager.h"
@@ -23,6 +28,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");
+    engine::ComponentRegistry::Register<SampleSceneManager>("SampleSceneManager");
+    engine::ComponentRegistry::Register<MainMenuWindow>("MainMenuWindow");
+    engine::ComponentRegistry::Register<StartWindow>("StartWindow");
+    engine::ComponentRegistry::Register<WinWindow>("WinWindow");
+    engine::ComponentRegistry::Register<FailWindow>("FailWindow");
     engine::ComponentRegistry::Register<BotController>("BotController");
     engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");

@@ -2,6 +2,8 @@
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 class Rigidbody;
@@ -13,9 +15,10 @@ namespace arena {
 using namespace engine;
 
 /// One stackable block: loose (a physical body on layer PART, tagged "Part") or attached to a
-/// character's stack (physics off, layer IGNORE_ALL).
+/// character's stack (physics off, layer IGNORE_ALL). Needs a Rigidbody and a collider beside it.
 class Part : public Behaviour {
 public:
+    using Requires = RequireComponents<Rigidbody, Collider>;
     const char* TypeName() const override { return "Part"; }
 
     /// Upper bound of each horizontal component of the impulse given on detaching.

@@ -1,15 +1,23 @@
 #include "app/commands/DataCheckCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/BotNameGlyphCheck.h"
 #include "app/GameApp.h"
 #include "data/StaticDataError.h"
 #include "engine/Engine.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/TagsAndLayers.h"
 #include "game/GameStaticDataContainer.h"
 
 namespace arena {
@@ -19,6 +27,8 @@ namespace {
 constexpr int CLEAN = 0;
 constexpr int PROBLEMS = 1;
 constexpr int UNREADABLE = 2;
+
+constexpr const char* kTemplateSuffix = ".prefab.json";
 
 void LevelTemplateProblems(const GameStaticDataContainer& data, const std::string& file,
                            std::vector<std::string>& problems) {
@@ -36,23 +46,51 @@ void LevelTemplateProblems(const GameStaticDataContainer& data, const std::strin
     }
 }
 
-}  // namespace
-
-int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err) {
-    if (args.empty() || args[0] != "check" || args.size() > 2) {
-        err << "usage: stackarena data check [FILE]\n";
-        return UNREADABLE;
+/// Validates a design data file read as `text`. Returns false when the text is not a static
+/// data asset at all (the reason is in `unreadable`).
+bool DesignDataProblems(const std::string& text, const std::string& label, std::vector<std::string>& problems,
+                        std::string& unreadable) {
+    if (!engine::Json::accept(text)) {
+        unreadable = label + ": not valid JSON";
+        return false;
     }
+    try {
+        std::shared_ptr<engine::DataAsset> asset = engine::DataAsset::LoadText(text, label);
+        if (!std::dynamic_pointer_cast<StaticDataContainer>(asset)) {
+            unreadable = label + ": the asset does not hold static data";
+            return false;
+        }
+        if (auto game = std::dynamic_pointer_cast<GameStaticDataContainer>(asset))
+            LevelTemplateProblems(*game, label, problems);
+    } catch (const StaticDataError& e) {
+        problems.insert(problems.end(), e.Problems.begin(), e.Problems.end());
+    } catch (const engine::SerializationError& e) {
+        // the reader stops at the first structural fault, so there is one to show
+        problems.push_back(e.what());
+    }
+    return true;
+}
+
+int Report(std::vector<std::string> problems, const std::string& cleanLine, std::ostream& out) {
+    for (auto& problem : problems) {
+        std::replace(problem.begin(), problem.end(), '\n', ' ');
+        out << problem << "\n";
+    }
+    WriteBotNameGlyphWarnings(out);
+    if (problems.empty()) {
+        out << cleanLine << "\n";
+        return CLEAN;
+    }
+    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
+    return PROBLEMS;
+}
+
+int CheckOneFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     std::optional<engine::Engine> ownEngine;
     if (!engine::Engine::Exists()) ownEngine.emplace();
     RegisterAllComponents();
 
-    const std::filesystem::path file = args.size() == 2
-                                           ? std::filesystem::path(args[1])
-                                           : engine::Resources::root() / "StaticData.asset.json";
     const std::string label = file.string();
-
     std::string text;
     try {
         text = engine::ReadFileText(file);
@@ -60,35 +98,165 @@ int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "error: " << e.what() << "\n";
         return UNREADABLE;
     }
-    if (!engine::Json::accept(text)) {
-        err << "error: " << label << ": not valid JSON\n";
+    std::vector<std::string> problems;
+    std::string unreadable;
+    if (!DesignDataProblems(text, label, problems, unreadable)) {
+        err << "error: " << unreadable << "\n";
         return UNREADABLE;
     }
+    return Report(std::move(problems), label + ": no problems", out);
+}
 
-    std::vector<std::string> problems;
+/// Runs `check`, turning what it throws into one problem.
+template <class F>
+void Attempt(std::vector<std::string>& problems, const std::string& label, F&& check) {
     try {
-        std::shared_ptr<engine::DataAsset> asset = engine::DataAsset::LoadText(text, label);
-        if (!std::dynamic_pointer_cast<StaticDataContainer>(asset)) {
-            err << "error: " << label << ": the asset does not hold static data\n";
-            return UNREADABLE;
-        }
-        if (auto game = std::dynamic_pointer_cast<GameStaticDataContainer>(asset))
-            LevelTemplateProblems(*game, label, problems);
-    } catch (const StaticDataError& e) {
-        problems = e.Problems;
+        check();
     } catch (const engine::SerializationError& e) {
-        // the reader stops at the first structural fault, so there is one to show
         problems.push_back(e.what());
+    } catch (const std::exception& e) {
+        problems.push_back(label + ": " + e.what());
+    }
+}
+
+/// Files below `root` whose name ends with `suffix`, sorted.
+std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& root, const std::string& suffix) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) return files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// The scene names of scenes/BuildSettings.json, each with a problem for a name listed twice or
+/// without its file. An absent list is an empty one, as for the engine.
+std::vector<std::string> SceneList(std::vector<std::string>& problems) {
+    std::vector<std::string> names;
+    const std::filesystem::path file = engine::Resources::Find("scenes/BuildSettings", {".json"});
+    if (file.empty()) return names;
+    Attempt(problems, file.string(), [&] {
+        engine::Json j = engine::ParseJson(engine::ReadFileText(file), file.string());
+        engine::ReadContext ctx;
+        ctx.file = file.string();
+        if (!j.is_object()) throw engine::SerializationError(ctx.Describe("", "expected an object"));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "scenes") throw engine::SerializationError(ctx.Describe(it.key(), "unknown member"));
+        if (!j.contains("scenes") || !j["scenes"].is_array())
+            throw engine::SerializationError(ctx.Describe("scenes", "expected a list of scene names"));
+        const engine::Json& list = j["scenes"];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string field = "scenes[" + std::to_string(i) + "]";
+            if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+                problems.push_back(ctx.Describe(field, "expected a scene name, got " + list[i].dump()));
+                continue;
+            }
+            std::string name = list[i].get<std::string>();
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                problems.push_back(ctx.Describe(field, "scene '" + name + "' is listed twice"));
+            else if (engine::Resources::Find("scenes/" + name, {".json"}).empty())
+                problems.push_back(ctx.Describe(field, "no scene file scenes/" + name + ".json"));
+            else
+                names.push_back(name);
+        }
+    });
+    return names;
+}
+
+int CheckAllContent(std::ostream& out, std::ostream& err) {
+    if (engine::Engine::Exists()) {
+        err << "error: data check builds the content in an engine of its own; none may be running\n";
+        return UNREADABLE;
+    }
+    const std::filesystem::path root = engine::Resources::root();
+    std::vector<std::string> problems;
+    size_t checked = 0;
+
+    // a scratch engine over the same asset folder; creation steps never run in it, so nothing
+    // reaches the data folder
+    engine::EngineOptions options;
+    options.assetsRoot = root;
+    engine::Engine scratch(options);
+    RegisterAllComponents();
+    const int logSubscription = engine::Log::Subscribe([&problems](engine::LogType type, const std::string& message) {
+        if (type == engine::LogType::Error) problems.push_back(message);
+    });
+    struct Unsubscribe {
+        int id;
+        ~Unsubscribe() { engine::Log::Unsubscribe(id); }
+    } unsubscribe{logSubscription};
+
+    // settings first: the loaders below read them
+    if (!engine::TagsAndLayers::ProjectFile().empty()) {
+        ++checked;
+        Attempt(problems, engine::TagsAndLayers::ProjectFile().string(), [] { engine::TagsAndLayers::Project(); });
+    }
+    if (const auto physics = engine::Resources::Find("ProjectSettings/Physics", {".json"}); !physics.empty()) {
+        ++checked;
+        Attempt(problems, physics.string(), [&physics] { engine::PhysicsSettings::LoadFile(physics); });
+    }
+    // a faulty settings file fails every object that reads it; it is reported once, above
+    const std::vector<std::string> settingsFaults = problems;
+
+    const std::filesystem::path design = root / "StaticData.asset.json";
+    ++checked;
+    Attempt(problems, design.string(), [&] {
+        std::string unreadable;
+        if (!DesignDataProblems(engine::ReadFileText(design), design.string(), problems, unreadable))
+            problems.push_back(unreadable);
+    });
+
+    for (const auto& file : FilesEndingWith(root, kTemplateSuffix)) {
+        ++checked;
+        std::string path = std::filesystem::relative(file, root).generic_string();
+        path.resize(path.size() - std::string(kTemplateSuffix).size());
+        // loading builds the template once without running any step
+        Attempt(problems, file.string(), [&] {
+            if (!engine::Resources::Load<engine::Prefab>(path))
+                problems.push_back(file.string() + ": not found under the resource path '" + path + "'");
+        });
     }
 
-    for (const auto& problem : problems) out << problem << "\n";
-    WriteBotNameGlyphWarnings(out);
-    if (problems.empty()) {
-        out << label << ": no problems\n";
-        return CLEAN;
+    std::vector<std::string> listed = SceneList(problems);
+    std::set<std::filesystem::path> scenes;
+    for (const auto& name : listed) scenes.insert(engine::Resources::Find("scenes/" + name, {".json"}));
+    for (const auto& file : FilesEndingWith(root / "scenes", ".json"))
+        if (file.filename() != "BuildSettings.json") scenes.insert(file);
+    for (const auto& file : scenes) {
+        ++checked;
+        Attempt(problems, file.string(), [&] {
+            engine::Json nodes = engine::SceneLoader::ReadSceneFile(file);
+            for (engine::GameObject* go : engine::SceneLoader::Build(nodes, file.string(), nullptr, false))
+                engine::Object::DestroyImmediate(go);
+        });
     }
-    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
-    return PROBLEMS;
+
+    const auto followsFromSettings = [&settingsFaults](const std::string& problem) {
+        return std::any_of(settingsFaults.begin(), settingsFaults.end(),
+                           [&problem](const std::string& fault) { return problem.find(fault) != std::string::npos; });
+    };
+    problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(settingsFaults.size()),
+                                  problems.end(), followsFromSettings),
+                   problems.end());
+    return Report(std::move(problems), root.string() + ": no problems in " + std::to_string(checked) + " files",
+                  out);
+}
+
+}  // namespace
+
+int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] != "check" || args.size() > 2) {
+        err << "usage: stackarena data check [FILE]\n";
+        return UNREADABLE;
+    }
+    if (args.size() == 2) return CheckOneFile(args[1], out, err);
+    return CheckAllContent(out, err);
 }
 
 }  // namespace arena

@@ -6,12 +6,22 @@
 
 namespace arena {
 
-/// `stackarena data check [FILE]`: `args` starts with "check". Loads and validates a static data
-/// asset (default: StaticData.asset.json in the asset folder) and checks that every level's
-/// scenery template loads from the asset folder. Prints every problem, one per line with its
-/// entry and field, to `out`. Returns 0 when clean, 1 with problems, 2 after printing to `err`
-/// for bad arguments or input that cannot be read as a static data asset. Creates an
-/// engine::Engine for the resources when none is running.
+/// `stackarena data check [FILE]`: `args` starts with "check".
+///
+/// Without FILE it checks all content of the asset folder (engine::Resources::root()): the
+/// design data (StaticData.asset.json, validated, every level's scenery template loading), the
+/// settings files (ProjectSettings/TagsAndLayers.json and Physics.json), the scene list
+/// (scenes/BuildSettings.json) and every template (*.prefab.json) and scene file, each built
+/// once in a scratch engine of its own without running any creation step, so no manager starts
+/// and nothing is written to the data folder. Errors logged while checking count as problems.
+/// It needs to own the engine: with one already running it returns 2.
+///
+/// With FILE it checks that design data file only, as an asset of the running engine (or of one
+/// it creates), and input that cannot be read as a static data asset returns 2.
+///
+/// Prints every problem to `out`, one per line ("file: object or entry: field: what is wrong"),
+/// then how many; returns 0 when clean, 1 with problems, 2 after printing to `err` for bad
+/// arguments.
 int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace arena

@@ -1,6 +1,6 @@
 #include "engine/camera_rig/CameraRigRegistry.h"
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/object/Handle.h"
 
@@ -24,7 +24,7 @@ void UpdateBrains() {
 }  // namespace
 
 CameraRigRegistry& CameraRigRegistry::Get() {
-    Engine& engine = Engine::Get();
+    World& engine = World::Current();
     RigHook& hook = engine.Service<RigHook>();
     if (!hook.installed) {
         hook.installed = true;
@@ -34,7 +34,8 @@ CameraRigRegistry& CameraRigRegistry::Get() {
 }
 
 CameraRigRegistry* CameraRigRegistry::Find() {
-    return Engine::Exists() ? Engine::Get().FindService<CameraRigRegistry>() : nullptr;
+    World* world = World::CurrentOrNull();
+    return world ? world->FindService<CameraRigRegistry>() : nullptr;
 }
 
 }  // namespace engine

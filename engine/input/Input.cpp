@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 const InputSystem* System() {
-    return Engine::Exists() ? &InputSystem::Get() : nullptr;
+    return World::CurrentOrNull() ? &InputSystem::Get() : nullptr;
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "engine/input/InputSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 InputSystem::InputSystem() {
-    Engine::Get().AddHook(LoopPhase::Input, kHookOrder, [this] { Update(); });
+    World::Current().AddHook(LoopPhase::Input, kHookOrder, [this] { Update(); });
 }
 
 InputSystem& InputSystem::Get() {
-    return Engine::Get().Service<InputSystem>();
+    return World::Current().Service<InputSystem>();
 }
 
 PointerSource* InputSystem::SetSource(std::unique_ptr<PointerSource> source) {

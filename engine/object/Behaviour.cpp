@@ -1,7 +1,7 @@
 #include "engine/object/Behaviour.h"
 
-#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SafeCall.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -11,10 +11,10 @@ namespace engine {
 Behaviour::Behaviour() = default;
 
 Behaviour::~Behaviour() {
-    if (Engine::Exists()) {
-        Engine::Get().world().UnregisterBehaviour(this);
-        Engine::Get().routines().StopAll(this);
-        Engine::Get().routines().CancelAllInvokes(this);
+    if (World* world = World::CurrentOrNull()) {
+        world->UnregisterBehaviour(this);
+        world->routines().StopAll(this);
+        world->routines().CancelAllInvokes(this);
     }
 }
 
@@ -23,12 +23,15 @@ void Behaviour::set_enabled(bool value) {
     enabled_ = value;
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !awoken_ || destroying_) return;
+    // contained like every other step: the caller (and the frame) goes on after a fault
+    std::shared_ptr<LifeToken> goToken = go->lifeToken();
+    auto who = [go, goToken] { return goToken->alive ? go->name() : std::string("a destroyed object"); };
     if (value && !enabledState_) {
         enabledState_ = true;
-        OnEnable();
+        SafeCall("OnEnable", who, [&] { OnEnable(); });
     } else if (!value && enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        SafeCall("OnDisable", who, [&] { OnDisable(); });
     }
 }
 
@@ -41,25 +44,25 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
         return {};
     }
-    return Engine::Get().routines().Start(this, std::move(routine));
+    return World::Current().routines().Start(RoutineHost{this, lifeToken()}, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(const RoutineHandle& routine) { Engine::Get().routines().Stop(routine); }
+void Behaviour::StopCoroutine(const RoutineHandle& routine) { World::Current().routines().Stop(routine); }
 
-void Behaviour::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+void Behaviour::StopAllCoroutines() { World::Current().routines().StopAll(this); }
 
 void Behaviour::Invoke(const std::string& methodName, float delaySeconds, std::function<void()> call) {
-    Engine::Get().routines().Invoke(this, methodName, delaySeconds, std::move(call));
+    World::Current().routines().Invoke(RoutineHost{this, lifeToken()}, methodName, delaySeconds, std::move(call));
 }
 
 void Behaviour::CancelInvoke(const std::string& methodName) {
-    Engine::Get().routines().CancelInvoke(this, methodName);
+    World::Current().routines().CancelInvoke(this, methodName);
 }
 
-void Behaviour::CancelInvoke() { Engine::Get().routines().CancelAllInvokes(this); }
+void Behaviour::CancelInvoke() { World::Current().routines().CancelAllInvokes(this); }
 
 bool Behaviour::IsInvoking(const std::string& methodName) const {
-    return Engine::Get().routines().IsInvoking(this, methodName);
+    return World::Current().routines().IsInvoking(this, methodName);
 }
 
 }  // namespace engine

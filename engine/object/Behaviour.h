@@ -20,6 +20,9 @@ public:
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
+    /// Runs OnEnable or OnDisable at once when the change makes the behaviour start or stop
+    /// being active and enabled. A fault in that step is logged with the object's name, as in
+    /// every other step, and does not reach the caller.
     void set_enabled(bool value);
     bool isActiveAndEnabled() const;
     bool IsEnabledFlag() const override { return enabled_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
+#include "engine/object/RequireComponents.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     virtual bool IsEnabledFlag() const { return true; }
     /// Type name used by scene files and error messages.
     virtual const char* TypeName() const { return "Component"; }
+    /// The siblings this component's type declared it needs (see RequireComponents), or null.
+    const RequirementList* requirements() const { return requirements_; }
 
 protected:
     virtual void Awake() {}
@@ -49,6 +52,7 @@ private:
     friend class Behaviour;
     friend class PlayerLoop;
     GameObject* gameObject_ = nullptr;
+    const RequirementList* requirements_ = nullptr;
     bool awoken_ = false;
     bool enabledState_ = false;  // whether OnEnable ran without a matching OnDisable
     bool destroying_ = false;

@@ -13,6 +13,7 @@ namespace engine {
 
 class Scene;
 class Transform;
+struct ObjectSource;
 
 /// A named node of a scene: a Transform plus an ordered list of components.
 /// Create with GameObject::Create; the world owns it until it is destroyed.
@@ -40,18 +41,32 @@ public:
     void SetActive(bool value);
 
     /// Adds a component: its creation step and (when active and enabled) its enable step run now.
+    /// The siblings T requires (RequireComponents) that the object lacks are added first; when
+    /// one cannot be added this throws MissingComponentError and adds nothing of T.
     /// Null when the component destroyed itself at once during those steps.
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
+        const RequirementList* required = RequirementsOf<T>();
+        if (required) AddRequired(*required, ShortTypeName(typeid(T)));
         T* c = new T();
+        c->requirements_ = required;
         std::shared_ptr<LifeToken> token = c->lifeToken();
         Attach(c, true);
         return token->alive ? c : nullptr;
     }
     /// Adds a component without running any step; used by scene loading, which sets fields first
-    /// and then calls AwakeTree.
-    void AddComponentDeferred(Component* component) { Attach(component, false); }
+    /// and then calls AwakeTree. `requirements` are the component type's (RequirementsOf).
+    void AddComponentDeferred(Component* component, const RequirementList* requirements = nullptr) {
+        component->requirements_ = requirements;
+        Attach(component, false);
+    }
+    /// Adds, without running any step, every required sibling the components lack, each just
+    /// before the first component that needs it (scene loading). Throws MissingComponentError
+    /// naming the object, the component and the type when a missing one cannot be added.
+    void AddRequiredDeferred();
+    /// True when a live component other than `except` passes `isA`.
+    bool HasComponentWhere(bool (*isA)(const Component&), const Component* except = nullptr) const;
 
     template <class T>
     T* GetComponent() const {
@@ -76,6 +91,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// The file node this object was built from when it is the root of a scene file's object or
+    /// of a template copy; null for objects made in code. Used to copy it (engine/scene/ObjectCopy.h).
+    const std::shared_ptr<const ObjectSource>& source() const { return source_; }
+    void set_source(std::shared_ptr<const ObjectSource> value) { source_ = std::move(value); }
+
     /// Runs the creation and enable steps of every component below this object (scene loading).
     void AwakeTree();
     /// Recomputes activeInHierarchy below this object and runs enable or disable steps.
@@ -87,7 +107,10 @@ private:
     friend class Object;
     explicit GameObject(const std::string& name);
     void Attach(Component* component, bool runSteps);
+    void AddRequired(const RequirementList& required, const std::string& ownerType);
     void RunActivationSteps(bool nowActive);
+    /// Sets activeInHierarchy below this object, listing (pre-order) the objects that changed.
+    void UpdateActiveInHierarchy(std::vector<Handle<GameObject>>& changed);
     /// Handles to the direct children, for walks during which user code may change the tree.
     std::vector<Handle<GameObject>> ChildSnapshot() const;
 
@@ -100,6 +123,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const ObjectSource> source_;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
@@ -11,20 +10,29 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextInstanceId{1};
+std::atomic<uint64_t> g_destroyed{0};
 }
 
 Object::Object() : token_(std::make_shared<LifeToken>()), instanceId_(g_nextInstanceId++) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object() { MarkDestroyed(); }
+
+void Object::MarkDestroyed() {
+    if (!token_->alive) return;
+    token_->alive = false;
+    ++g_destroyed;
+}
+
+uint64_t Object::DestroyedCount() { return g_destroyed.load(); }
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
-    Engine::Get().world().ScheduleDestroy(object, delaySeconds);
+    World::Current().ScheduleDestroy(object, delaySeconds);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
-    Engine::Get().world().DestroyNow(object);
+    World::Current().DestroyNow(object);
 }
 
 void Object::DontDestroyOnLoad(Object* object) {
@@ -34,7 +42,7 @@ void Object::DontDestroyOnLoad(Object* object) {
         if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
     }
     if (!go) return;
-    Engine::Get().world().MoveToDontDestroyOnLoad(go->transform()->root()->gameObject());
+    World::Current().MoveToDontDestroyOnLoad(go->transform()->root()->gameObject());
 }
 
 }  // namespace engine

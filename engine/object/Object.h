@@ -4,12 +4,9 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+#include "engine/platform/LifeToken.h"
 
-/// Shared flag that outlives its object, so handles can tell when the object is gone.
-struct LifeToken {
-    bool alive = true;
-};
+namespace engine {
 
 /// Base of every scene object and component.
 class Object {
@@ -25,6 +22,9 @@ public:
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     /// True from the moment the object was actually destroyed (not merely scheduled).
     bool IsDestroyed() const { return !token_->alive; }
+    /// How many objects have been destroyed in this process so far; a holder of many handles
+    /// compares it with the value it saw last to learn cheaply whether any may have died.
+    static uint64_t DestroyedCount();
 
     /// Schedules destruction at the end of the frame (after `delaySeconds` of game time when given).
     static void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -35,7 +35,7 @@ public:
 
 protected:
     friend class World;
-    void MarkDestroyed() { token_->alive = false; }
+    void MarkDestroyed();
 
 private:
     std::shared_ptr<LifeToken> token_;

@@ -4,7 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 
@@ -85,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* scene = gameObject()->scene();
     DetachFromParent();
     parent_ = newParent;
+    ++hierarchyVersion_;
     if (newParent) {
         newParent->children_.push_back(this);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -30,6 +31,10 @@ public:
     Transform* Find(const std::string& childName) const;
     Transform* root() const;
     bool IsChildOf(const Transform* other) const;
+    /// Grows by one whenever any object anywhere gets a new parent (process-wide), so that a
+    /// system caching something about the hierarchy (physics: which body a child collider
+    /// belongs to) knows when to look again without walking the tree every frame.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     Vector3 localPosition() const { return localPosition_; }
     void set_localPosition(Vector3 v) { localPosition_ = v; }
@@ -71,6 +76,7 @@ private:
     friend class World;
     void DetachFromParent();
 
+    static inline uint64_t hierarchyVersion_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

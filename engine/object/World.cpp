@@ -1,21 +1,43 @@
 #include "engine/object/World.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SafeCall.h"
 #include "engine/platform/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
-World::World() : dontDestroy_(std::make_unique<Scene>()) {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()), dontDestroy_(std::make_unique<Scene>()) {
+    if (g_current) throw std::logic_error("only one World may run at a time");
+    g_current = this;
+    Time::UseClock(&clock_);
     dontDestroy_->name_ = "DontDestroyOnLoad";
     CreateScene("Untitled", -1);
 }
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+    routines_->Clear();
+    subsystems_.Shutdown();
+    Time::UseClock(nullptr);
+    g_current = nullptr;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no World is running");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
 
 Scene* World::CreateScene(const std::string& name, int buildIndex) {
     auto scene = std::make_unique<Scene>();
@@ -36,6 +58,13 @@ void World::UnloadScene(Scene* scene) {
         DestroyGameObject(*it);
     }
     scene->loaded_ = false;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if ((*it)->loaded_) out.push_back(it->get());
+    return out;
 }
 
 void World::MoveToDontDestroyOnLoad(GameObject* root) {
@@ -112,8 +141,18 @@ void World::DestroyNow(Object* object) {
 
 void World::DestroyComponent(Component* c) {
     if (c->destroying_ || c->IsDestroyed()) return;
-    c->destroying_ = true;
     GameObject* go = c->gameObject();
+    // a sibling that declared it needs this component keeps it, unless another one stands in
+    for (const auto& other : go->components_) {
+        if (other.get() == c || other->destroying_ || other->IsDestroyed() || !other->requirements_) continue;
+        for (const RequiredComponent& r : *other->requirements_)
+            if (r.isA(*c) && !go->HasComponentWhere(r.isA, c)) {
+                Log::Error("Can't remove " + std::string(c->TypeName()) + " from '" + go->name() + "' because " +
+                           other->TypeName() + " depends on it");
+                return;
+            }
+    }
+    c->destroying_ = true;
     std::shared_ptr<LifeToken> goToken = go->lifeToken();
     std::shared_ptr<LifeToken> token = c->lifeToken();
     const std::string name = go->name();

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/object/Handle.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Subsystems.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -15,12 +18,40 @@ class Behaviour;
 class Component;
 class GameObject;
 class Object;
+class RoutineScheduler;
 
-/// Owns every scene object and the scenes; applies end-of-frame destruction.
+/// Owns every scene object and the scenes; applies end-of-frame destruction. It is also the
+/// context the lower engine folders work in: it holds the clock Time reads, the routine
+/// scheduler behaviours start routines and delayed calls on, and the subsystems (the physics
+/// scene, tweens, input, screen) with their frame hooks. The Engine composes one world and runs
+/// its loop; code below the Engine reaches the world through Current().
 class World {
 public:
     World();
     ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The running world; throws std::logic_error when there is none.
+    static World& Current();
+    /// The running world, or null.
+    static World* CurrentOrNull();
+
+    Time::State& clock() { return clock_; }
+    RoutineScheduler& routines() { return *routines_; }
+    Subsystems& subsystems() { return subsystems_; }
+    /// Shorthands for subsystems().Service<T>() and subsystems().AddHook(...).
+    template <class T>
+    T& Service() {
+        return subsystems_.Service<T>();
+    }
+    template <class T>
+    T* FindService() {
+        return subsystems_.FindService<T>();
+    }
+    void AddHook(LoopPhase phase, int order, std::function<void()> hook) {
+        subsystems_.AddHook(phase, order, std::move(hook));
+    }
 
     Scene* activeScene() const { return active_; }
     Scene* dontDestroyOnLoadScene() const { return dontDestroy_.get(); }
@@ -29,6 +60,8 @@ public:
     Scene* CreateScene(const std::string& name, int buildIndex);
     /// Destroys every root of the scene at once and marks it unloaded.
     void UnloadScene(Scene* scene);
+    /// The scenes still loaded, newest first (the survivors' scene is not among them).
+    std::vector<Scene*> LoadedScenes() const;
     void MoveToDontDestroyOnLoad(GameObject* root);
 
     void Register(GameObject* object) { objects_.insert(object); }
@@ -58,6 +91,9 @@ private:
         double dueTime;
     };
 
+    Time::State clock_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    Subsystems subsystems_;
     std::unordered_set<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;
     size_t behaviourHoles_ = 0;

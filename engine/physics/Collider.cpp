@@ -52,7 +52,7 @@ Bounds Collider::bounds() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (body_) return body_->rigidbody;
-    return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
 }  // namespace engine

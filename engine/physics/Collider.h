@@ -18,8 +18,19 @@ struct QueryScratch;
 }  // namespace detail
 
 /// Base of the collider components. An enabled collider on an active object takes part in the
-/// simulation: as part of the Rigidbody on the same object, or as a static collider when the
-/// object has none. Disabling, deactivating or destroying it removes it at once.
+/// simulation: as part of the Rigidbody of the nearest object at or above its own that has one,
+/// or as a static collider of its own object when no object above has a Rigidbody.
+///
+/// A collider below its Rigidbody's object is a child of that body's compound shape: it keeps its
+/// offset and rotation relative to the body's object (its own scale applies to its shape); it
+/// moves with the body and is pushed by nothing on its own. Adding, enabling, disabling or
+/// removing it changes the body's shape at once; reparenting its object (or an object between,
+/// into or out of the body) is taken up before the next step or query, and a new local pose or
+/// scale of its object (or of an object between) before the next step. Contacts and
+/// queries on it report the body's object, transform and Rigidbody, and this collider as the one
+/// hit; the body's object receives the contact callbacks, and its layer decides what the whole
+/// compound meets. As on one object, a trigger collider in a body that also has solid colliders is
+/// not simulated (a warning says so).
 class Collider : public Behaviour {
 public:
     ~Collider() override;
@@ -36,7 +47,8 @@ public:
 
     /// World axis-aligned box around the shape as its transform places it now.
     Bounds bounds() const;
-    /// The Rigidbody of this object, or null for a static collider.
+    /// The Rigidbody whose body this collider is part of (its own object's or the nearest one
+    /// above), or null for a static collider.
     Rigidbody* attachedRigidbody() const;
     /// The shape in the object's frame with `lossyScale` applied.
     virtual ColliderGeometry Geometry(Vector3 lossyScale) const = 0;

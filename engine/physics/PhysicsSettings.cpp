@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/object/LayerMask.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -12,9 +13,15 @@ int ReadLayer(const Json& j, const ReadContext& ctx, const std::string& path, bo
         every = true;
         return 0;
     }
+    if (j.is_string()) {
+        int layer = LayerMask::NameToLayer(j.get<std::string>());
+        if (layer < 0)
+            throw SerializationError(ctx.Describe(path, "no layer is named " + j.dump()));
+        return layer;
+    }
     if (!j.is_number_integer())
         throw SerializationError(
-            ctx.Describe(path, "expected a layer number or \"*\", got " + j.dump()));
+            ctx.Describe(path, "expected a layer number, a layer name or \"*\", got " + j.dump()));
     int layer = j.get<int>();
     if (layer < 0 || layer >= LayerCollisionMatrix::kLayerCount)
         throw SerializationError(ctx.Describe(path, "layer " + j.dump() + " is outside 0..31"));
@@ -33,6 +40,11 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
         if (key == "notes") {
             if (!it->is_array() && !it->is_string())
                 detail::Mismatch(ctx, key, "a list of strings", *it);
+            if (it->is_array())
+                for (size_t i = 0; i < it->size(); ++i)
+                    if (!(*it)[i].is_string())
+                        detail::Mismatch(ctx, key + "[" + std::to_string(i) + "]", "a string",
+                                         (*it)[i]);
         } else if (key == "gravity") {
             FieldCodec<Vector3>::Read(*it, s.gravity, ctx, key);
         } else if (key == "queriesHitTriggers") {
@@ -66,6 +78,13 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
 PhysicsSettings PhysicsSettings::Load() {
     std::filesystem::path file = Resources::Find("ProjectSettings/Physics", {".json"});
     if (file.empty()) return {};
+    return LoadFile(file);
+}
+
+PhysicsSettings PhysicsSettings::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw SerializationError(file.string() + ": is a folder, not a settings file");
     return FromJson(ParseJson(ReadFileText(file), file.string()), file.string());
 }
 

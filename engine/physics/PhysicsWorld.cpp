@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -108,6 +108,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     return nullptr;
 }
 
+/// The pose of `t` under its ancestor `top`, composed from the local poses in between only, so
+/// that it keeps its bits while nothing in between changes. False when `top` is not above `t`.
+bool RelativePose(const Transform* t, const Transform* top, detail::PartPose& out) {
+    Vector3 p = t->localPosition();
+    Quaternion r = t->localRotation();
+    Vector3 s = t->localScale();
+    for (const Transform* u = t->parent(); u != top; u = u->parent()) {
+        if (!u) return false;
+        p = u->localPosition() + u->localRotation() * Vector3::Scale(u->localScale(), p);
+        r = u->localRotation() * r;
+        s = Vector3::Scale(u->localScale(), s);
+    }
+    out.position = p;
+    out.rotation = r;
+    out.scale = s;
+    return true;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -135,7 +153,7 @@ PhysicsWorld::PhysicsWorld() {
     }
     world_->setGravity(detail::ToBt(gravity_));
     configuredStep_ = Time::fixedDeltaTime();
-    Engine::Get().AddHook(LoopPhase::PhysicsStep, 0, [this] { Step(); });
+    World::Current().AddHook(LoopPhase::PhysicsStep, 0, [this] { Step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -145,6 +163,7 @@ PhysicsWorld::~PhysicsWorld() {
         for (Collider* c : b->colliders) c->body_ = nullptr;
     }
     bodies_.clear();
+    rigidOwners_.clear();
     gCalculateCombinedFrictionCallback = &btManifoldResult::calculateCombinedFriction;
     gCalculateCombinedRestitutionCallback = &btManifoldResult::calculateCombinedRestitution;
     world_.reset();
@@ -155,7 +174,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
-    return Engine::Get().Service<PhysicsWorld>();
+    return World::Current().Service<PhysicsWorld>();
 }
 
 void PhysicsWorld::set_gravity(Vector3 value) {
@@ -175,10 +194,11 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 // ---- membership ----
 
 PhysicsBody& PhysicsWorld::BodyFor(GameObject* go) {
-    for (const auto& c : go->components()) {
-        if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->body_) return *r->body_;
-        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_) return *k->body_;
-    }
+    // the body this object owns: its Rigidbody's, or the static one of its own colliders
+    if (auto it = rigidOwners_.find(go); it != rigidOwners_.end()) return *it->second;
+    for (const auto& c : go->components())
+        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_->gameObject == go)
+            return *k->body_;
     auto body = std::make_unique<PhysicsBody>();
     body->world = this;
     body->gameObject = go;
@@ -189,17 +209,105 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject* go) {
     return *bodies_.back();
 }
 
+PhysicsBody& PhysicsWorld::HomeFor(Collider& collider) {
+    for (Transform* t = collider.transform(); t; t = t->parent())
+        if (auto it = rigidOwners_.find(t->gameObject()); it != rigidOwners_.end())
+            return *it->second;
+    return BodyFor(collider.gameObject());
+}
+
+void PhysicsWorld::Move(Collider& collider, PhysicsBody& to) {
+    PhysicsBody* from = collider.body_;
+    if (from == &to) return;
+    if (from) {
+        from->colliders.erase(
+            std::remove(from->colliders.begin(), from->colliders.end(), &collider),
+            from->colliders.end());
+        std::replace(from->shapeColliders.begin(), from->shapeColliders.end(), &collider,
+                     static_cast<Collider*>(nullptr));
+        MarkDirty(*from, true);
+    }
+    to.colliders.push_back(&collider);
+    collider.body_ = &to;
+    MarkDirty(to, true);
+}
+
+void PhysicsWorld::RemoveEmpty(std::vector<PhysicsBody*>& bodies) {
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    for (PhysicsBody* b : bodies) RemoveIfEmpty(*b);
+    bodies.clear();
+}
+
+void PhysicsWorld::Adopt(PhysicsBody& body) {
+    left_.clear();
+    // depth first below the body's object, not into subtrees that have a body of their own
+    std::vector<Transform*> stack(body.transform->children().rbegin(),
+                                  body.transform->children().rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* go = t->gameObject();
+        if (rigidOwners_.count(go)) continue;
+        for (const auto& c : go->components())
+            if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &body) {
+                left_.push_back(k->body_);
+                Move(*k, body);
+            }
+        stack.insert(stack.end(), t->children().rbegin(), t->children().rend());
+    }
+    RemoveEmpty(left_);
+}
+
+void PhysicsWorld::Rehome(PhysicsBody& body) {
+    moving_.assign(body.colliders.begin(), body.colliders.end());
+    for (Collider* c : moving_) Move(*c, HomeFor(*c));
+    moving_.clear();
+}
+
+void PhysicsWorld::RefreshMembership() {
+    uint64_t version = Transform::hierarchyVersion();
+    if (version == seenHierarchy_) return;
+    seenHierarchy_ = version;
+    moving_.clear();
+    for (const auto& b : bodies_) moving_.insert(moving_.end(), b->colliders.begin(), b->colliders.end());
+    left_.clear();
+    for (Collider* c : moving_) {
+        PhysicsBody* from = c->body_;
+        PhysicsBody& to = HomeFor(*c);
+        if (&to == from) continue;
+        left_.push_back(from);
+        Move(*c, to);
+    }
+    moving_.clear();
+    // a compound whose children moved within its own subtree takes their new poses
+    for (const auto& b : bodies_)
+        if (b->hasChildParts && PartsMoved(*b)) MarkDirty(*b, true);
+    RemoveEmpty(left_);
+}
+
 void PhysicsWorld::AttachRigidbody(Rigidbody& rigidbody) {
     if (rigidbody.body_) return;
-    PhysicsBody& b = BodyFor(rigidbody.gameObject());
-    if (b.rigidbody) {
+    GameObject* go = rigidbody.gameObject();
+    if (rigidOwners_.count(go)) {
         Log::Warning("'" + rigidbody.name() +
                      "' has more than one Rigidbody; only the first one moves it");
         return;
     }
+    // the object's own colliders may sit in an ancestor's body: BodyFor gives the one it owns
+    PhysicsBody& b = BodyFor(go);
     b.rigidbody = &rigidbody;
     rigidbody.body_ = &b;
+    rigidOwners_[go] = &b;
     MarkDirty(b, false);
+    left_.clear();
+    for (const auto& c : go->components())
+        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &b) {
+            left_.push_back(k->body_);
+            Move(*k, b);
+        }
+    RemoveEmpty(left_);
+    Adopt(b);
 }
 
 void PhysicsWorld::DetachRigidbody(Rigidbody& rigidbody) {
@@ -208,15 +316,18 @@ void PhysicsWorld::DetachRigidbody(Rigidbody& rigidbody) {
     rigidbody.body_ = nullptr;
     rigidbody.velocity_ = Vector3::zero();
     rigidbody.angularVelocity_ = Vector3::zero();
+    rigidOwners_.erase(b->gameObject);
     b->rigidbody = nullptr;
     b->hasMovePosition = b->hasMoveRotation = b->writeBack = b->driving = false;
     MarkDirty(*b, false);
+    // children go to the next Rigidbody up, or become static bodies of their own objects
+    Rehome(*b);
     RemoveIfEmpty(*b);
 }
 
 void PhysicsWorld::AttachCollider(Collider& collider) {
     if (collider.body_) return;
-    PhysicsBody& b = BodyFor(collider.gameObject());
+    PhysicsBody& b = HomeFor(collider);
     b.colliders.push_back(&collider);
     collider.body_ = &b;
     MarkDirty(b, true);
@@ -268,6 +379,7 @@ void PhysicsWorld::FlushAll() {
 }
 
 void PhysicsWorld::PrepareQuery() {
+    RefreshMembership();
     FlushAll();
     if (broadphaseStale_) {
         world_->updateAabbs();
@@ -333,25 +445,42 @@ void PhysicsWorld::BuildShape(PhysicsBody& b) {
         if (!anySolid || !c->isTrigger()) b.shapeColliders.push_back(c);
     if (b.shapeColliders.size() < b.colliders.size())
         Log::Warning("'" + b.gameObject->name() +
-                     "': a trigger collider beside solid colliders on one object is not simulated");
+                     "': a trigger collider beside solid colliders in one body is not simulated");
     b.trigger = !anySolid && !b.shapeColliders.empty();
+
+    b.shapeGeometry.clear();
+    b.partPoses.clear();
+    b.hasChildParts = false;
+    for (Collider* c : b.shapeColliders) {
+        detail::PartPose pose;
+        if (c->gameObject() == b.gameObject) {
+            b.shapeGeometry.push_back(c->Geometry(scale));
+        } else {
+            // a compound child: it takes its own object's scale and pose under the body's object
+            RelativePose(c->transform(), b.transform, pose);
+            b.shapeGeometry.push_back(c->Geometry(c->transform()->lossyScale()));
+            b.hasChildParts = true;
+        }
+        b.partPoses.push_back(pose);
+    }
 
     btCollisionShape* root = emptyShape_.get();
     b.shapeOffset = Vector3::zero();
-    if (b.shapeColliders.size() == 1) {
-        ColliderGeometry g = b.shapeColliders.front()->Geometry(scale);
+    if (b.shapeColliders.size() == 1 && !b.hasChildParts) {
+        const ColliderGeometry& g = b.shapeGeometry.front();
         b.shapes.push_back(MakeShape(g));
         root = b.shapes.back().get();
         b.shapeOffset = g.center;
-    } else if (b.shapeColliders.size() > 1) {
+    } else if (!b.shapeColliders.empty()) {
         b.compound =
             std::make_unique<btCompoundShape>(true, static_cast<int>(b.shapeColliders.size()));
-        for (Collider* c : b.shapeColliders) {
-            ColliderGeometry g = c->Geometry(scale);
+        for (size_t i = 0; i < b.shapeColliders.size(); ++i) {
+            const ColliderGeometry& g = b.shapeGeometry[i];
+            const detail::PartPose& pose = b.partPoses[i];
             b.shapes.push_back(MakeShape(g));
-            b.compound->addChildShape(
-                btTransform(btQuaternion::getIdentity(), detail::ToBt(g.center)),
-                b.shapes.back().get());
+            Vector3 origin = Vector3::Scale(scale, pose.position) + pose.rotation * g.center;
+            b.compound->addChildShape(btTransform(detail::ToBt(pose.rotation), detail::ToBt(origin)),
+                                      b.shapes.back().get());
         }
         root = b.compound.get();
     }
@@ -420,9 +549,8 @@ void PhysicsWorld::Configure(PhysicsBody& b) {
         rb->setGravity(btVector3(0, 0, 0));
     }
     float inner = 0.0f;
-    Vector3 scale = b.lastScale;
-    for (size_t i = 0; i < b.shapeColliders.size(); ++i) {
-        float r_i = b.shapeColliders[i]->Geometry(scale).innerRadius();
+    for (size_t i = 0; i < b.shapeGeometry.size(); ++i) {
+        float r_i = b.shapeGeometry[i].innerRadius();
         inner = i == 0 ? r_i : std::min(inner, r_i);
     }
     b.ccdThreshold = std::max(inner, kMinExtent) * 0.5f;
@@ -465,7 +593,7 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
         PhysicsBody& b = *bodies_[i];
         Transform* t = b.transform;
         Vector3 scale = t->lossyScale();
-        if (!detail::SameBits(scale, b.lastScale)) {
+        if (!detail::SameBits(scale, b.lastScale) || (b.hasChildParts && PartsMoved(b))) {
             MarkDirty(b, true);
             Flush(b);
         }
@@ -480,6 +608,20 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
             Teleport(b, position, rotation);
         if (b.isRigid) ApplyMoves(b, dt);
     }
+}
+
+bool PhysicsWorld::PartsMoved(const PhysicsBody& b) const {
+    for (size_t i = 0; i < b.shapeColliders.size(); ++i) {
+        const Collider* c = b.shapeColliders[i];
+        if (!c || c->gameObject() == b.gameObject) continue;
+        detail::PartPose now;
+        const detail::PartPose& was = b.partPoses[i];
+        if (!RelativePose(c->transform(), b.transform, now) ||
+            !detail::SameBits(now.position, was.position) ||
+            !detail::SameBits(now.rotation, was.rotation) || !detail::SameBits(now.scale, was.scale))
+            return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Teleport(PhysicsBody& b, Vector3 position, Quaternion rotation) {
@@ -585,6 +727,7 @@ void PhysicsWorld::Step() {
             if (Rigidbody* r = b->rigidbody)
                 if (btRigidBody* rb = b->rigid()) ApplyDamping(*b, *rb, *r, dt);
     }
+    RefreshMembership();
     FlushAll();
     SyncFromTransforms(dt);
     world_->stepSimulation(dt, 0, dt);

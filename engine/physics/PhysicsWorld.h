@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -29,6 +30,12 @@ struct QueryScratch;
 /// The physics scene of the running engine: one per Engine, created when the first body or
 /// collider joins (Engine::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
 /// Game code talks to Rigidbody, the colliders and Physics; this class is their back end.
+///
+/// Membership: an enabled collider belongs to the body of the nearest object at or above its own
+/// that has a Rigidbody taking part (one compound shape per body), else to the static body of its
+/// own object. Adding, enabling, disabling or removing a collider or a Rigidbody moves colliders
+/// at once; a reparenting anywhere is noticed (Transform::hierarchyVersion) before the next step
+/// or query, and a change of a compound child's local pose before the next step.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -73,6 +80,18 @@ public:
 
 private:
     detail::PhysicsBody& BodyFor(GameObject* gameObject);
+    /// The body `collider` belongs to as the hierarchy stands now (created when missing).
+    detail::PhysicsBody& HomeFor(Collider& collider);
+    /// Moves an attached collider to another body; the body it leaves may be left empty.
+    void Move(Collider& collider, detail::PhysicsBody& to);
+    /// Takes in the colliders below the body's object that have no nearer Rigidbody.
+    void Adopt(detail::PhysicsBody& body);
+    /// Sends every collider of the body to where it belongs now.
+    void Rehome(detail::PhysicsBody& body);
+    /// After a reparenting: every collider to where it belongs now.
+    void RefreshMembership();
+    void RemoveEmpty(std::vector<detail::PhysicsBody*>& bodies);
+    bool PartsMoved(const detail::PhysicsBody& body) const;
     void RemoveIfEmpty(detail::PhysicsBody& body);
     void Rebuild(detail::PhysicsBody& body);
     void BuildShape(detail::PhysicsBody& body);
@@ -97,6 +116,11 @@ private:
     // every body, in a dense list walked once per step; each body knows its index
     std::vector<std::unique_ptr<detail::PhysicsBody>> bodies_;
     std::vector<detail::PhysicsBody*> dirty_;
+    // the bodies of the objects with a Rigidbody taking part, for finding a collider's body
+    std::unordered_map<const GameObject*, detail::PhysicsBody*> rigidOwners_;
+    uint64_t seenHierarchy_ = 0;
+    std::vector<Collider*> moving_;
+    std::vector<detail::PhysicsBody*> left_;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;

@@ -14,7 +14,13 @@ namespace detail {
 struct PhysicsBody;
 }
 
-/// Makes its object a simulated body; the colliders on the same object give its shape. Dynamic
+/// Makes its object a simulated body. Its shape is made of the enabled colliders on the same
+/// object and on the objects below it that have no Rigidbody of their own nearer (one compound
+/// shape, each child collider at its pose relative to this object; see Collider); an object below
+/// with its own Rigidbody is a separate body with its own colliders. The body's frame, and its
+/// centre of mass, is this object's origin whenever the shape is a compound (a single collider on
+/// this object centres the frame on that collider). Adding or removing the Rigidbody takes the
+/// colliders below in or hands them to the next Rigidbody up (or makes them static). Dynamic
 /// bodies move by gravity, forces and contacts and write their world pose to the transform
 /// after each step; kinematic ones follow MovePosition/MoveRotation or their transform. Moving
 /// the transform by hand teleports the body on the next step. All calls are main-thread only.

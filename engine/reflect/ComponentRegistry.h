@@ -20,6 +20,8 @@ public:
         std::function<bool(const Component&)> isType;
         /// True when the component is of the registered type or derived from it.
         std::function<bool(const Component&)> isA;
+        /// The siblings the type requires (RequireComponents), or null.
+        const RequirementList* requirements = nullptr;
     };
 
     template <class T>
@@ -31,6 +33,7 @@ public:
         };
         e.isType = [](const Component& c) { return typeid(c) == typeid(T); };
         e.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        e.requirements = RequirementsOf<T>();
         entries()[typeName] = std::move(e);
     }
     static const Entry* Find(const std::string& typeName) {

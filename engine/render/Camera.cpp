@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/reflect/SerializationError.h"
@@ -17,8 +17,8 @@ struct Camera::Registry {
 };
 
 Camera::Camera() {
-    if (Engine::Exists()) {
-        registry_ = &Engine::Get().Service<Registry>();
+    if (World* world = World::CurrentOrNull()) {
+        registry_ = &world->Service<Registry>();
         registry_->cameras.push_back(this);
     }
 }
@@ -37,8 +37,9 @@ bool Usable(const Camera* c) {
 }  // namespace
 
 Camera* Camera::main() {
-    if (!Engine::Exists()) return nullptr;
-    const auto& cameras = Engine::Get().Service<Registry>().cameras;
+    World* world = World::CurrentOrNull();
+    if (!world) return nullptr;
+    const auto& cameras = world->Service<Registry>().cameras;
     for (Camera* c : cameras)
         if (Usable(c) && c->CompareTag("MainCamera")) return c;
     for (Camera* c : cameras)
@@ -48,8 +49,9 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    if (!Engine::Exists()) return out;
-    for (Camera* c : Engine::Get().Service<Registry>().cameras)
+    World* world = World::CurrentOrNull();
+    if (!world) return out;
+    for (Camera* c : world->Service<Registry>().cameras)
         if (Usable(c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;

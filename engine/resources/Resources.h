@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "engine/reflect/SerializationError.h"
+#include "engine/resources/SerializationError.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {

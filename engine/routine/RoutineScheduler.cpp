@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/object/Behaviour.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -27,10 +26,10 @@ void RoutineScheduler::Clear() {
     invocations_.clear();
 }
 
-RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineHost host, Routine routine) {
     auto entry = std::make_shared<RoutineEntry>();
-    entry->host = Handle<Behaviour>(host);
-    entry->hostKey = host;
+    entry->hostKey = host.key;
+    entry->host = std::move(host);
     entry->root = routine.release();
     if (entry->root && entry->root.done()) {  // already run to its end as a nested routine
         entry->root.destroy();
@@ -84,7 +83,7 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
         Finish(entry);
 }
 
-void RoutineScheduler::StopAll(const Behaviour* host) {
+void RoutineScheduler::StopAll(const void* host) {
     // runs for every behaviour that is deactivated or destroyed, most of which host nothing
     bool any = std::any_of(entries_.begin(), entries_.end(),
                            [host](const std::shared_ptr<RoutineEntry>& e) { return !e->finished && e->hostKey == host; });
@@ -100,18 +99,19 @@ void RoutineScheduler::StopAll(const Behaviour* host) {
     }
 }
 
-void RoutineScheduler::Invoke(Behaviour* host, const std::string& name, float delaySeconds,
+void RoutineScheduler::Invoke(RoutineHost host, const std::string& name, float delaySeconds,
                               std::function<void()> call) {
-    invocations_.push_back({Handle<Behaviour>(host), host, name, Time::time() + delaySeconds, std::move(call)});
+    const void* key = host.key;
+    invocations_.push_back({std::move(host), key, name, Time::time() + delaySeconds, std::move(call)});
 }
 
-void RoutineScheduler::CancelInvoke(const Behaviour* host, const std::string& name) {
+void RoutineScheduler::CancelInvoke(const void* host, const std::string& name) {
     for (auto& inv : invocations_)
         if (inv.hostKey == host && inv.name == name) inv.cancelled = true;
     DropCancelledInvokes();
 }
 
-void RoutineScheduler::CancelAllInvokes(const Behaviour* host) {
+void RoutineScheduler::CancelAllInvokes(const void* host) {
     for (auto& inv : invocations_)
         if (inv.hostKey == host) inv.cancelled = true;
     DropCancelledInvokes();
@@ -126,7 +126,7 @@ void RoutineScheduler::DropCancelledInvokes() {
                        invocations_.end());
 }
 
-bool RoutineScheduler::IsInvoking(const Behaviour* host, const std::string& name) const {
+bool RoutineScheduler::IsInvoking(const void* host, const std::string& name) const {
     return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
         return !inv.cancelled && inv.hostKey == host && inv.name == name && inv.host;
     });

@@ -7,19 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Handle.h"
+#include "engine/platform/LifeToken.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 
-class Behaviour;
+/// Whoever a routine or delayed call runs for, as the scheduler sees it: an identity (for
+/// stop-by-host) and the life token of that object. A Behaviour passes itself and its token;
+/// what it hosts ends when the token reads dead.
+struct RoutineHost {
+    const void* key = nullptr;
+    std::shared_ptr<LifeToken> token;
+    explicit operator bool() const { return token && token->alive; }
+};
 
 enum class WaitKind { Running, NextFrame, Seconds, RealSeconds, Until, EndOfFrame };
 
 /// Scheduler bookkeeping of one started routine (the outermost one of a nested chain).
 struct RoutineEntry {
-    Handle<Behaviour> host;
-    Behaviour* hostKey = nullptr;  // identity for stop-by-host, valid only while host lives
+    RoutineHost host;
+    const void* hostKey = nullptr;  // identity for stop-by-host, valid only while host lives
     Routine::CoroutineHandle root;
     std::coroutine_handle<> leaf;  // the innermost routine, the one that is waiting
     WaitKind wait = WaitKind::Running;
@@ -36,14 +43,14 @@ class RoutineScheduler {
 public:
     ~RoutineScheduler();
 
-    RoutineHandle Start(Behaviour* host, Routine routine);
+    RoutineHandle Start(RoutineHost host, Routine routine);
     void Stop(const RoutineHandle& routine);
-    void StopAll(const Behaviour* host);
+    void StopAll(const void* hostKey);
 
-    void Invoke(Behaviour* host, const std::string& name, float delaySeconds, std::function<void()> call);
-    void CancelInvoke(const Behaviour* host, const std::string& name);
-    void CancelAllInvokes(const Behaviour* host);
-    bool IsInvoking(const Behaviour* host, const std::string& name) const;
+    void Invoke(RoutineHost host, const std::string& name, float delaySeconds, std::function<void()> call);
+    void CancelInvoke(const void* hostKey, const std::string& name);
+    void CancelAllInvokes(const void* hostKey);
+    bool IsInvoking(const void* hostKey, const std::string& name) const;
 
     /// Delayed calls that are due, then routines waiting for a frame, seconds or a condition.
     void RunFrameStep();
@@ -63,8 +70,8 @@ private:
     void Compact();
 
     struct Invocation {
-        Handle<Behaviour> host;
-        const Behaviour* hostKey;
+        RoutineHost host;
+        const void* hostKey;
         std::string name;
         double dueTime;
         std::function<void()> call;

@@ -14,8 +14,11 @@ namespace engine {
 class GameObject;
 class Transform;
 
-/// An object template ("<path>.prefab.json": {"root": node}). Loading checks the whole tree,
-/// so a template with an unknown component, field, layer or value is rejected at load.
+/// An object template ("<path>.prefab.json": {"root": node}). The root may itself be an instance
+/// of another template, with overrides and additions (a variant), and any node may use other
+/// templates (the node forms are in SceneLoader.h). Loading builds the whole tree once without
+/// running any step, so a template with an unknown component, field, layer, tag, override path,
+/// object reference or value is rejected at load, naming its file.
 class Prefab : public Asset {
 public:
     Json root;

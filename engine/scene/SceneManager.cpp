@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
@@ -12,14 +12,32 @@
 
 namespace engine {
 
-Scene* SceneManager::GetActiveScene() { return Engine::Get().world().activeScene(); }
-
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    Engine::Get().scenes().pending_ = std::make_pair(name, mode);
+namespace {
+SceneManager* g_current = nullptr;
 }
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Get().scenes().loaded_; }
-Event<Scene*>& SceneManager::sceneUnloaded() { return Engine::Get().scenes().unloaded_; }
+SceneManager::SceneManager() {
+    if (g_current) throw std::logic_error("only one SceneManager may run at a time");
+    g_current = this;
+}
+
+SceneManager::~SceneManager() {
+    if (g_current == this) g_current = nullptr;
+}
+
+SceneManager& SceneManager::Current() {
+    if (!g_current) throw std::logic_error("no SceneManager is running");
+    return *g_current;
+}
+
+Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    Current().pending_ = std::make_pair(name, mode);
+}
+
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Current().loaded_; }
+Event<Scene*>& SceneManager::sceneUnloaded() { return Current().unloaded_; }
 
 const std::vector<std::string>& SceneManager::BuildList() {
     if (buildList_) return *buildList_;
@@ -35,10 +53,10 @@ const std::vector<std::string>& SceneManager::BuildList() {
     return out;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::Get().scenes().BuildList().size()); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Current().BuildList().size()); }
 
 int SceneManager::GetBuildIndex(const std::string& name) {
-    const auto& list = Engine::Get().scenes().BuildList();
+    const auto& list = Current().BuildList();
     auto it = std::find(list.begin(), list.end(), name);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
@@ -86,11 +104,14 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         return false;
     }
 
-    World& world = Engine::Get().world();
-    Scene* old = world.activeScene();
+    World& world = World::Current();
     if (mode == LoadSceneMode::Single) {
-        world.UnloadScene(old);
-        unloaded_.Invoke(old);
+        // every loaded scene goes, additive ones too, newest first, each with its notification
+        for (Scene* old : world.LoadedScenes()) {
+            if (!old->isLoaded()) continue;  // a listener of an earlier one may have unloaded it
+            world.UnloadScene(old);
+            unloaded_.Invoke(old);
+        }
     }
     Scene* scene = world.CreateScene(name, index);
     try {

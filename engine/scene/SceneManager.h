@@ -5,15 +5,25 @@
 #include <vector>
 
 #include "engine/object/Event.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 
 /// Loads scenes by name from assets/scenes/<name>.json; the build list (scene indices) is
-/// assets/scenes/BuildSettings.json. Single-mode loads replace every scene object except those
-/// marked to survive scene loads.
+/// assets/scenes/BuildSettings.json. A single-mode load first unloads every loaded scene (those
+/// loaded additively too), newest first, each followed by its sceneUnloaded notification, then
+/// builds the new one: only the objects marked to survive scene loads remain. An additive load
+/// keeps the loaded scenes and makes the new one the active scene.
 class SceneManager {
 public:
+    /// The Engine makes the one scene manager; the static calls below are facades over it.
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+    /// The running scene manager; throws std::logic_error when there is none.
+    static SceneManager& Current();
+
     static Scene* GetActiveScene();
     /// Requests a load; it happens at the end of the current frame. An unknown name is logged
     /// as an error and changes nothing.

@@ -4,9 +4,16 @@
 
 namespace engine {
 
-Time::State& Time::state() {
-    static State s;
-    return s;
+namespace {
+Time::State g_unattached;  // read while no world has attached its clock
+Time::State* g_clock = nullptr;
+}  // namespace
+
+Time::State& Time::state() { return g_clock ? *g_clock : g_unattached; }
+
+void Time::UseClock(State* clock) {
+    g_clock = clock;
+    if (!clock) g_unattached = State{};
 }
 
 double Time::time() { return state().inFixedStep ? state().fixedTime : state().time; }

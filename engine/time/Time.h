@@ -6,6 +6,8 @@ namespace engine {
 
 /// The frame clocks. Game (scaled) time advances by the unscaled frame time times `timeScale`;
 /// fixed steps are taken from accumulated game time. All values are read on the main thread.
+/// A thin facade: the clock state belongs to the running world (World attaches it with
+/// UseClock); with no world attached, a default state is read.
 class Time {
 public:
     /// Game time at the start of this frame (the fixed-step time inside FixedUpdate).
@@ -44,6 +46,8 @@ public:
         double accumulator = 0.0;
     };
     static State& state();
+    /// Makes `clock` the state every accessor reads (null: back to a fresh default state).
+    static void UseClock(State* clock);
 };
 
 }  // namespace engine

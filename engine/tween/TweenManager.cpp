@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -30,7 +30,7 @@ void AssignTweenTarget(TweenState& state, Object* target) {
 }
 
 TweenManager::TweenManager() {
-    Engine::Get().AddHook(LoopPhase::AfterUpdate, 0, [this] { Update(); });
+    World::Current().AddHook(LoopPhase::AfterUpdate, 0, [this] { Update(); });
 }
 
 TweenManager::~TweenManager() = default;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/object/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenState.h"
@@ -30,7 +30,7 @@ void Require(const Object* object, const char* factory) {
 }  // namespace
 
 TweenManager& Tweens::manager() {
-    return Engine::Get().Service<TweenManager>();
+    return World::Current().Service<TweenManager>();
 }
 
 void Tweens::Init(bool recycle, bool safeMode, TweenLogLevel logLevel) {
@@ -104,26 +104,26 @@ Tween Tweens::Fade(CanvasGroup* group, float alpha, float durationSeconds) {
 
 int Tweens::Kill(Object* target, bool complete) {
     // no manager yet means no tweens; do not create one just to find that out
-    if (!Engine::Exists()) return 0;
-    TweenManager* m = Engine::Get().FindService<TweenManager>();
+    World* world = World::CurrentOrNull();
+    TweenManager* m = world ? world->FindService<TweenManager>() : nullptr;
     return m ? m->Kill(target, complete) : 0;
 }
 
 int Tweens::KillAll(bool complete) {
-    if (!Engine::Exists()) return 0;
-    TweenManager* m = Engine::Get().FindService<TweenManager>();
+    World* world = World::CurrentOrNull();
+    TweenManager* m = world ? world->FindService<TweenManager>() : nullptr;
     return m ? m->KillAll(complete) : 0;
 }
 
 bool Tweens::IsTweening(Object* target) {
-    if (!Engine::Exists()) return false;
-    TweenManager* m = Engine::Get().FindService<TweenManager>();
+    World* world = World::CurrentOrNull();
+    TweenManager* m = world ? world->FindService<TweenManager>() : nullptr;
     return m && m->IsTweening(target);
 }
 
 int Tweens::activeCount() {
-    if (!Engine::Exists()) return 0;
-    TweenManager* m = Engine::Get().FindService<TweenManager>();
+    World* world = World::CurrentOrNull();
+    TweenManager* m = world ? world->FindService<TweenManager>() : nullptr;
     return m ? m->activeCount() : 0;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 
 namespace engine {
 
@@ -18,11 +18,12 @@ struct ScreenState {
 
 const ScreenState& Current() {
     static const ScreenState defaults;
-    return Engine::Exists() ? Engine::Get().Service<ScreenState>() : defaults;
+    World* world = World::CurrentOrNull();
+    return world ? world->Service<ScreenState>() : defaults;
 }
 
 ScreenState& Mutable() {
-    return Engine::Get().Service<ScreenState>();
+    return World::Current().Service<ScreenState>();
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/LevelsCommand.h"
 #include "engine/Engine.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/platform/Application.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
 #include "game/GameStaticDataContainer.h"
 #include "support/TempDir.h"
@@ -61,16 +62,135 @@ engine::EngineOptions ShippedAssets() {
     return options;
 }
 
-TEST(DataCheckCommand, TheShippedStaticDataIsClean) {
+TEST(DataCheckCommand, TheShippedContentIsClean) {
     ASSERT_FALSE(engine::Engine::Exists());
     engine::Resources::SetRoot(STACKARENA_ASSETS_DIR);
     const Outcome r = DataCheck({"check"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out,
-              (std::filesystem::path(STACKARENA_ASSETS_DIR) / "StaticData.asset.json").string() +
-                  ": no problems\n");
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_EQ(lines[0].rfind(std::string(STACKARENA_ASSETS_DIR) + ": no problems in ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(engine::Engine::Exists()) << "the command's own engine is gone again";
+
+    const Outcome designData =
+        DataCheck({"check", (std::filesystem::path(STACKARENA_ASSETS_DIR) / "StaticData.asset.json").string()});
+    EXPECT_EQ(designData.code, 0) << designData.out << designData.err;
+    EXPECT_EQ(designData.out,
+              (std::filesystem::path(STACKARENA_ASSETS_DIR) / "StaticData.asset.json").string() +
+                  ": no problems\n");
+}
+
+// A scratch asset folder checked as a whole by the command's own engine.
+class DataCheckContent : public ::testing::Test {
+protected:
+    testsupport::TempDir assets;
+    testsupport::TempDir dataFolder;
+    std::filesystem::path previousDataFolder;
+
+    void SetUp() override {
+        previousDataFolder = engine::Application::persistentDataPath();
+        engine::Application::SetDataFolder(dataFolder.path());
+        engine::Resources::SetRoot(assets.path());
+        WriteCleanFolder();
+    }
+    void WriteCleanFolder() const {
+        assets.Write("ProjectSettings/TagsAndLayers.json",
+                     R"({"tags": ["Untagged", "Character"], "layers": {"0": "Default", "8": "Character"}})");
+        assets.Write("ProjectSettings/Physics.json", R"({"gravity": [0, -9.81, 0], "ignoredLayerPairs": [[8, 8]]})");
+        assets.Write("StaticData.asset.json", R"({"type": "GameStaticDataContainer", "fields": {
+            "Levels": [{"Ident": "Yard", "Type": "Levels"}]}})");
+        assets.Write("Prefabs/Levels/Yard.prefab.json", R"({"root": {"name": "Yard"}})");
+        assets.Write("Prefabs/Hero.prefab.json",
+                     R"({"root": {"name": "Hero", "tag": "Character", "layer": "Character",
+                         "children": [{"name": "Hand"}]}})");
+        assets.Write("scenes/BuildSettings.json", R"({"scenes": ["Start"]})");
+        assets.Write("scenes/Start.json", R"({"objects": [{"template": "Prefabs/Hero", "name": "User"},
+            {"name": "Camera", "tag": "Untagged"}]})");
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(STACKARENA_ASSETS_DIR);
+        engine::Application::SetDataFolder(previousDataFolder);
+        EXPECT_TRUE(std::filesystem::is_empty(dataFolder.path())) << "the check wrote to the data folder";
+    }
+    std::string File(const std::string& relative) const { return (assets.path() / relative).string(); }
+};
+
+TEST_F(DataCheckContent, ACleanFolderPassesAndEveryFaultIsOneLineNamingItsFile) {
+    const Outcome clean = DataCheck({"check"});
+    EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, assets.path().string() + ": no problems in 6 files\n");
+
+    // a misspelled tag in a template and a physics settings file with a wrong type
+    assets.Write("Prefabs/Villain.prefab.json",
+                 R"({"root": {"name": "Villain", "children": [{"name": "Head", "tag": "Charactr"}]}})");
+    assets.Write("ProjectSettings/Physics.json", R"({"gravity": [0, "down", 0]})");
+    const Outcome r = DataCheck({"check"});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0].rfind(File("ProjectSettings/Physics.json") + ": field 'gravity", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], File("Prefabs/Villain.prefab.json") +
+                            ": Villain/Head: field 'tag': unknown tag 'Charactr' (not in TagsAndLayers.json)");
+    EXPECT_EQ(lines[2], "2 problems found");
+    EXPECT_FALSE(engine::Engine::Exists());
+}
+
+TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> files;  // written over the clean folder
+        std::vector<std::string> expected;                        // the start of each problem line
+    };
+    const std::vector<Case> cases = {
+        {"physics settings that are not JSON",
+         {{"ProjectSettings/Physics.json", R"({"gravity": )"}},
+         {File("ProjectSettings/Physics.json")}},
+        {"a tag list with a repeated tag",
+         {{"ProjectSettings/TagsAndLayers.json", R"({"tags": ["Character", "Character"]})"}},
+         {File("ProjectSettings/TagsAndLayers.json") + ": field 'tags[1]': tag 'Character' is listed twice"}},
+        {"a scene listed without its file, and one listed twice",
+         {{"scenes/BuildSettings.json", R"({"scenes": ["Start", "Gone", "Start"]})"}},
+         {File("scenes/BuildSettings.json") + ": field 'scenes[1]': no scene file scenes/Gone.json",
+          File("scenes/BuildSettings.json") + ": field 'scenes[2]': scene 'Start' is listed twice"}},
+        {"a scene reaching for an object the template does not hold",
+         {{"scenes/Start.json", R"({"objects": [{"template": "Prefabs/Hero", "name": "User",
+             "overrides": [{"path": "Foot", "active": false}]}]})"}},
+         {File("scenes/Start.json") + ": User: field 'overrides[0].path': no object at 'Foot'"}},
+        {"a scene file of the wrong shape",
+         {{"scenes/Start.json", R"({"objects": {}})"}},
+         {File("scenes/Start.json")}},
+        {"design data that is not JSON",
+         {{"StaticData.asset.json", "{"}},
+         {File("StaticData.asset.json") + ": not valid JSON"}},
+        {"design data with a wrong field",
+         {{"StaticData.asset.json", R"({"type": "GameStaticDataContainer", "fields": {"Levelz": []}})"}},
+         {File("StaticData.asset.json")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteCleanFolder();
+        for (const auto& [name, text] : c.files) assets.Write(name, text);
+        const Outcome r = DataCheck({"check"});
+        EXPECT_EQ(r.code, 1) << r.out << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), c.expected.size() + 1) << r.out;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.expected[i], 0), 0u) << lines[i] << "\nexpected: " << c.expected[i];
+    }
+    WriteCleanFolder();
+    const Outcome clean = DataCheck({"check"});
+    EXPECT_EQ(clean.code, 0) << clean.out;
+}
+
+TEST_F(DataCheckContent, RefusesToRunInsideARunningEngine) {
+    engine::EngineOptions options;
+    options.assetsRoot = assets.path();
+    engine::Engine running(options);
+    const Outcome r = DataCheck({"check"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("none may be running"), std::string::npos) << r.err;
 }
 
 class DataCheckFiles : public ::testing::Test {

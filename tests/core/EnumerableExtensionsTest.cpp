@@ -83,7 +83,12 @@ TEST(Shuffle, TakingKElementsCostsKDraws) {
     for (int k = 0; k <= 6; ++k) {
         SCOPED_TRACE(k);
         ScriptedRandom rng;
-        auto taken = Collect(EnumerableExtensions::Shuffle(source, rng) | std::views::take(k));
+        // a plain loop rather than std::views::take, which clang 14 cannot compile with
+        // libstdc++ 12
+        auto shuffled = EnumerableExtensions::Shuffle(source, rng);
+        std::vector<int> taken;
+        for (auto it = shuffled.begin(); taken.size() < static_cast<size_t>(k) && it != shuffled.end(); ++it)
+            taken.push_back(*it);
         EXPECT_EQ(taken.size(), static_cast<size_t>(k));
         EXPECT_EQ(rng.calls.size(), static_cast<size_t>(k));
     }

@@ -17,6 +17,7 @@ struct ISound {
     virtual ~ISound() = default;
 };
 struct SoundProbe : engine::Behaviour, IBaseManager, ISound {};
+struct SecondSound : engine::Behaviour, IBaseManager, ISound {};
 struct Unregistered : IBaseManager {};
 
 class Registry : public ::testing::Test {
@@ -89,10 +90,10 @@ TEST_F(Registry, AddManagerCreatesTheComponentOnTheRegistryObject) {
 TEST_F(Registry, ALaterRegistryDestroysOnlyItsComponent) {
     auto* other = engine::GameObject::Create("Other");
     other->AddComponent<LocalizationManager>();
-    auto* second = other->AddComponent<GameManager>();
-    engine::Handle<GameManager> secondHandle(second);
+    EXPECT_EQ(other->AddComponent<GameManager>(), nullptr) << "the duplicate is destroyed within its creation step";
+    EXPECT_EQ(other->GetComponent<GameManager>(), nullptr) << "nothing in the same frame can reach it";
+    EXPECT_EQ(other->components().size(), 2u) << "Transform and LocalizationManager only";
     engine.Step();
-    EXPECT_FALSE(secondHandle) << "the duplicate registry component is destroyed at the end of the frame";
     EXPECT_NE(other->GetComponent<LocalizationManager>(), nullptr) << "its object and other components stay";
     EXPECT_EQ(SingletonBehaviour<GameManager>::instance(), gm);
     EXPECT_EQ(gm->gameObject()->scene(), engine.world().dontDestroyOnLoadScene());
@@ -110,4 +111,31 @@ TEST_F(Registry, ADestroyedManagerComponentReadsAsAbsent) {
     EXPECT_THROW(gm->GetManager<SoundProbe>(), NotImplementedError);
     EXPECT_THROW(gm->GetManager<ISound>(), NotImplementedError);
     EXPECT_EQ(gm->GetManager<BaseData>(), data.get()) << "the walk steps over the dead entry";
+}
+
+TEST_F(Registry, ADestroyedManagerLeavesNoEntryBehind) {
+    auto* first = engine::GameObject::Create("First")->AddComponent<SoundProbe>();
+    auto* second = engine::GameObject::Create("Second")->AddComponent<SecondSound>();
+    gm->AddManager(static_cast<IBaseManager*>(first));
+    gm->AddManager(static_cast<IBaseManager*>(second));
+    ASSERT_EQ(gm->GetManager<ISound>(), first);
+    ASSERT_EQ(gm->EntryCount(), 3u) << "both managers and the cached interface entry";
+
+    engine::Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(gm->EntryCount(), 1u) << "its own key and the cached key are both gone";
+    EXPECT_EQ(gm->Keys(), std::vector<std::type_index>{typeid(SecondSound)});
+    // HasManager and GetManager agree: the interface now leads to the next live match
+    EXPECT_TRUE(gm->HasManager<ISound>());
+    EXPECT_EQ(gm->GetManager<ISound>(), second);
+    EXPECT_FALSE(gm->HasManager<SoundProbe>());
+    EXPECT_THROW(gm->GetManager<SoundProbe>(), NotImplementedError);
+
+    // the concrete type is free again
+    auto* replacement = engine::GameObject::Create("Third")->AddComponent<SoundProbe>();
+    EXPECT_NO_THROW(gm->AddManager(static_cast<IBaseManager*>(replacement)));
+    EXPECT_EQ(gm->GetManager<SoundProbe>(), replacement);
+    EXPECT_EQ(gm->GetManager<ISound>(), second) << "the cached interface entry is kept while its manager lives";
+
+    engine::Object::DestroyImmediate(second->gameObject());
+    EXPECT_EQ(gm->GetManager<ISound>(), replacement);
 }

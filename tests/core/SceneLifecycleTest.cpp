@@ -116,9 +116,22 @@ TEST_F(SceneLifecycle, RepeatedNotificationsCallNothing) {
     engine.scenes().LoadNow("Arena", engine::LoadSceneMode::Additive);
     EXPECT_EQ(calls, (std::vector<std::string>{"Init"}));
     Switch("Other", false);
-    // the unloaded Other scene is not the bound one; an unload while not inited calls nothing
-    Switch("Other", true);
     EXPECT_EQ(calls, (std::vector<std::string>{"Init", "Release"}));
+}
+
+TEST_F(SceneLifecycle, AnUnloadOfTheBoundSceneBeforeAnyInitCallsNothing) {
+    // the bound scene stays loaded under an additive one, so the manager starts uninitialised
+    engine::Scene* arenaScene = engine::SceneManager::GetActiveScene();
+    ASSERT_EQ(arenaScene->name(), "Arena");
+    engine.scenes().LoadNow("Other", engine::LoadSceneMode::Additive);
+    engine.Step();
+    ASSERT_FALSE(bound->inited());
+    engine::SceneManager::sceneUnloaded().Invoke(arenaScene);
+    EXPECT_TRUE(calls.empty()) << "a Release without an Init before it";
+    EXPECT_FALSE(bound->inited());
+    // the manager still reacts to its scene afterwards
+    Switch("Arena", false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Init"}));
 }
 
 TEST_F(SceneLifecycle, UnknownSceneNameIsPassedOnAndReportedByTheEngine) {

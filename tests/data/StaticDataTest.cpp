@@ -12,7 +12,7 @@
 #include "data/params/PrivacyParamsStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
 #include "support/TempDir.h"
 

@@ -298,18 +298,47 @@ TEST(FakeUserData, DrawsPositionThenOverrideThenIndexFromTheSharedGenerator) {
     }
 }
 
-TEST(FakeUserData, SameSeedGivesTheSameNames) {
-    const auto drawSequence = [](int seed) {
-        engine::Random::InitState(seed);
-        std::vector<std::string> out;
-        for (int i = 0; i < 300; ++i) {
-            const FakeUserData user = FakeUserData::GetRandom();
-            out.push_back(user.Country() + "/" + user.Name());
-            out.push_back(FakeUserNicks::GetRandom());
-        }
-        return out;
+// Expected draws computed independently of this code from the generator's definition
+// (xorshift128 from the seed, multiply-shift ranges, 24-bit reals) and the shipped lists.
+TEST(FakeUserData, GoldenTableOfNamesPerSeed) {
+    struct Case {
+        int seed;
+        std::vector<std::pair<std::string, std::string>> users;  // country, name
     };
-    const std::vector<std::string> first = drawSequence(2024);
-    EXPECT_EQ(drawSequence(2024), first);
-    EXPECT_NE(drawSequence(2025), first);
+    const Case cases[] = {
+        {1, {{"ja", "高木"}, {"uk", "Євген"}, {"en", "MoonBeam"}, {"en", "Bacon"}, {"ru", "Профессор"},
+             {"uk", "Оксана"}}},
+        {7, {{"en", "Parker"}, {"en", "Mike_77"}, {"uk", "Олена"}, {"ja", "後藤"}, {"en", "Sneaky Pete"},
+             {"en", "GhostStep"}}},
+        {2024, {{"en", "Sir Lancelot"}, {"en", "Morgan"}, {"uk", "Юлія"}, {"zh", "懒猫"}, {"en", "Glitter"},
+                {"ja", "小島"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::InitState(c.seed);
+        std::vector<std::pair<std::string, std::string>> got;
+        for (size_t i = 0; i < c.users.size(); ++i) {
+            const FakeUserData user = FakeUserData::GetRandom();
+            got.emplace_back(user.Country(), user.Name());
+        }
+        EXPECT_EQ(got, c.users);
+    }
+}
+
+TEST(FakeUserNicks, GoldenTableOfNicksPerSeed) {
+    struct Case {
+        int seed;
+        std::vector<std::string> nicks;
+    };
+    const Case cases[] = {
+        {3, {"Megan", "Brown", "Sneaky Pete", "Hawk", "Cheese", "CaptainChaos"}},
+        {11, {"Player2838", "Clark", "Lord Waffles", "Mr Potato", "Nicholas", "Brianna"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::InitState(c.seed);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.nicks.size(); ++i) got.push_back(FakeUserNicks::GetRandom());
+        EXPECT_EQ(got, c.nicks);
+    }
 }

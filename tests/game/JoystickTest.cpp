@@ -136,8 +136,18 @@ TEST(JoystickInput, OutsideACanvasItLogsAndYieldsNothing) {
     testsupport::LogCapture log;
     engine::Engine engine;
     RegisterGameComponents();
+    // a complete stick (base and knob wired), only the canvas above it is missing
     auto* go = engine::GameObject::Create("Loose");
+    go->AddComponent<engine::RectTransform>();
     auto* stick = go->AddComponent<Joystick>();
+    stick->range = 0.5f;
+    for (const char* part : {"Center", "Knob"}) {
+        auto* child = engine::GameObject::Create(part);
+        child->transform()->SetParent(go->transform(), false);
+        auto* rect = child->AddComponent<engine::RectTransform>();
+        rect->sizeDelta = {200, 200};
+        (std::string(part) == "Center" ? stick->center : stick->knob) = rect;
+    }
     engine::InputSystem::Get().SetSource(std::make_unique<engine::ScriptedPointer>());
     static_cast<engine::ScriptedPointer*>(engine::InputSystem::Get().source())->Down(2, 10, 10).Move(3, 90, 10);
     engine.Step(3);

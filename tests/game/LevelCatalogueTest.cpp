@@ -12,7 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Random.h"
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 #include "engine/resources/Resources.h"
 #include "game/GameComponents.h"
 #include "game/GameStaticDataContainer.h"
@@ -62,6 +62,33 @@ TEST(LevelCatalogue, FirstPassInOrderThenShuffledPassesOverReusableLevels) {
     EXPECT_EQ(Sorted(pass1, data), reusable);
     EXPECT_NE(pass0, pass1) << "passes are shuffled differently";
     EXPECT_NE(Range(data, 26, 33), pass0);
+}
+
+// Expected levels computed independently of this code from the generator's definition
+// (xorshift128 seeded with the pass number, multiply-shift ranges): level numbers per index.
+TEST(LevelCatalogue, GoldenTableOfLevelsPerIndex) {
+    struct Case {
+        int levels;
+        std::vector<int32_t> excluded;
+        int from;
+        std::vector<int> numbers;  // 1-based level numbers for indexes from, from + 1, ...
+    };
+    const Case cases[] = {
+        {10, {1, 2}, 8, {9, 10, 6, 7, 3, 4, 5, 8, 10, 9}},      // end of the catalogue, pass 0
+        {10, {1, 2}, 18, {9, 6, 8, 5, 7, 3, 4, 10}},             // pass 1
+        {10, {1, 2}, 26, {5, 10, 9, 3, 8, 6, 7, 4}},             // pass 2
+        {10, {1, 2}, 1000, {5}},                                 // pass 123
+        {10, {1, 2}, 123456, {8}},                               // pass 15430
+        {5, {}, 5, {3, 2, 1, 4, 5, 5, 3, 4, 2, 1}},              // no exclusions, passes 0 and 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels from index " << c.from);
+        const auto data = MakeCatalogue(c.levels, c.excluded);
+        std::vector<int> got;
+        for (size_t i = 0; i < c.numbers.size(); ++i)
+            got.push_back(std::stoi(data.GetLevelByIndex(c.from + static_cast<int>(i))->Ident.substr(1)));
+        EXPECT_EQ(got, c.numbers);
+    }
 }
 
 TEST(LevelCatalogue, EachPassIsSeededWithItsPassNumber) {

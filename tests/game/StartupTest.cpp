@@ -15,6 +15,8 @@
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GM.h"
+#include "game/SampleSceneCameraManager.h"
+#include "game/SampleSceneManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -68,8 +70,12 @@ TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
     EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
     engine.Step();
     EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
-    EXPECT_EQ(gm->Keys().back(), std::type_index(typeid(TolmIntegrationManager)))
-        << "first among the game's managers, after the framework list";
+    auto keys = gm->Keys();
+    ASSERT_GE(keys.size(), 3u);
+    const std::vector<std::type_index> gameList(keys.end() - 3, keys.end());
+    EXPECT_EQ(gameList, (std::vector<std::type_index>{typeid(TolmIntegrationManager), typeid(SampleSceneCameraManager),
+                                                      typeid(SampleSceneManager)}))
+        << "the game's list runs after the framework list, in its own order";
 }
 
 TEST_F(Startup, GameListWaitsOneFrameForTheFrameworkList) {

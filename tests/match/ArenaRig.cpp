@@ -42,12 +42,15 @@ ArenaRig::~ArenaRig() = default;
 
 arena::Character* ArenaRig::AddCharacter(const std::string& name, engine::Vector3 feet, float yawDegrees, bool bot) {
     auto prefab = Template(bot ? "Prefabs/Characters/BotCharacter" : "Prefabs/Characters/UserCharacter");
-    engine::GameObject* go = engine::Instantiate(*prefab, feet + engine::Vector3(0, kRootAboveFeet, 0),
-                                                 engine::Quaternion::Euler(0, yawDegrees, 0));
+    engine::GameObject* go = engine::Instantiate(*prefab, feet, engine::Quaternion::Euler(0, yawDegrees, 0));
     go->set_name(name);
     auto* character = go->GetComponent<arena::Character>();
     character->set_Name(name);
     return character;
+}
+
+engine::Vector3 ArenaRig::InsideBody(const arena::Character* character) {
+    return character->transform()->position() + engine::Vector3(0, kBodyMiddle, 0);
 }
 
 engine::GameObject* ArenaRig::AddPart(engine::Vector3 position) {
@@ -58,7 +61,7 @@ void ArenaRig::GiveParts(arena::Character* character, int count) {
     for (int i = 0; i < count; ++i) {
         int before = character->Power();
         // inside the body, so the first step reports the contact
-        AddPart(character->transform()->position() + engine::Vector3(0, -1.3f, 0));
+        AddPart(InsideBody(character));
         if (!StepUntil([&] { return character->Power() == before + 1; }, 30))
             throw std::runtime_error("a part dropped on " + character->Name() + " was not picked up");
     }

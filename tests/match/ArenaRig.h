@@ -26,6 +26,7 @@ public:
     ~ArenaRig();
 
     engine::Engine& engine() { return *engine_; }
+    /// A character from its template with its root (its feet) at `feet`.
     arena::Character* AddCharacter(const std::string& name, engine::Vector3 feet, float yawDegrees, bool bot = true);
     engine::GameObject* AddPart(engine::Vector3 position);
     /// Drops `count` parts onto the character one by one until it carries them.
@@ -40,8 +41,10 @@ public:
         return done();
     }
 
-    /// Height of a character's root above its feet in the templates.
-    static constexpr float kRootAboveFeet = 2.2f;
+    /// Height of the middle of a character's body above its root (its feet) in the templates.
+    static constexpr float kBodyMiddle = 0.85f;
+    /// A point inside the character's body, where a part dropped touches it at once.
+    static engine::Vector3 InsideBody(const arena::Character* character);
 
 private:
     std::unique_ptr<engine::Engine> engine_;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
@@ -18,6 +19,15 @@ using namespace arena;
 using testsupport::ArenaRig;
 
 namespace {
+
+/// Counts the contacts its object begins with one other object.
+struct ContactCounter : engine::Behaviour {
+    engine::GameObject* with = nullptr;
+    int count = 0;
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        if (collision.gameObject == with) ++count;
+    }
+};
 
 /// Two characters 6 units apart on the x axis, walking into each other.
 struct Duel {
@@ -38,8 +48,10 @@ struct Duel {
 
 }  // namespace
 
+// Only the strictly weaker side of a meeting loses anything: with equal powers (none at all
+// included) both keep their stacks and stay in the match, however often they touch.
 TEST(CharacterContest, EqualPowersDoNothing) {
-    for (int power : {0, 3}) {
+    for (int power : {0, 1, 3}) {
         SCOPED_TRACE(power);
         Duel duel(power, power);
         int changes = 0, deaths = 0;
@@ -47,16 +59,22 @@ TEST(CharacterContest, EqualPowersDoNothing) {
             c->PowerChanged.Subscribe([&](Character*) { ++changes; });
             c->Died.Subscribe([&](Character*) { ++deaths; });
         }
+        auto* contacts = duel.left->gameObject()->AddComponent<ContactCounter>();
+        contacts->with = duel.right->gameObject();
         engine::Handle<Character> left(duel.left), right(duel.right);
         duel.Charge();
         // long enough to meet and push for a while
         duel.rig.engine().Step(90);
-        ASSERT_TRUE(left && right);
+        ASSERT_TRUE(left && right) << "nobody is knocked out";
+        ASSERT_GT(contacts->count, 0) << "the two did meet";
         EXPECT_EQ(left->Power(), power);
         EXPECT_EQ(right->Power(), power);
         EXPECT_EQ(changes, 0);
         EXPECT_EQ(deaths, 0);
-        EXPECT_EQ(left->gameObject()->layer(), Layers::CHARACTER);
+        for (Character* c : {left.get(), right.get()}) {
+            EXPECT_TRUE(c->gameObject()->activeSelf());
+            EXPECT_EQ(c->gameObject()->layer(), Layers::CHARACTER);
+        }
     }
 }
 
@@ -118,30 +136,40 @@ TEST(CharacterContest, EmptyCharacterIsKnockedOutByAStrongerOne) {
     auto* avatarAnimator = effect->GetComponentInChildren<engine::Animator>(true);
     ASSERT_NE(avatarAnimator, nullptr) << "the victim's avatar outlives it inside the effect";
     EXPECT_FALSE(avatarAnimator->enabled());
+    // the fallen avatar lies at the killer's feet: neither under the floor nor in the air
+    const auto renderers = avatarAnimator->gameObject()->GetComponentsInChildren<engine::Renderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (auto* renderer : renderers) {
+        const float y = renderer->transform()->position().y;
+        EXPECT_GT(y, 0.0f);
+        EXPECT_LT(y, 1.0f);
+    }
 }
 
 TEST(CharacterStack, LayoutAfterThreeAndFourParts) {
     ArenaRig rig;
     Character* c = rig.AddCharacter("Stacker", {0, 0, 0}, 0);
+    engine::Transform* top = c->transform()->Find("Top");
+    ASSERT_NE(top, nullptr);
+    // the stack starts where the template puts "Top", on the head
+    const float base = top->localPosition().y;
     rig.GiveParts(c, 3);
     rig.engine().Step(30);  // the 0.25 s tweens settle
     const auto& parts = c->parts();
     ASSERT_EQ(parts.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(parts[static_cast<size_t>(i)]->transform()->localPosition(), Vector3(0, static_cast<float>(i), 0));
+        EXPECT_EQ(parts[static_cast<size_t>(i)]->transform()->localPosition(), Vector3(0, base + static_cast<float>(i), 0));
         EXPECT_EQ(parts[static_cast<size_t>(i)]->layer(), Layers::IGNORE_ALL);
     }
-    engine::Transform* top = c->transform()->Find("Top");
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->localPosition(), Vector3(0, 3, 0));
+    EXPECT_EQ(top->localPosition(), Vector3(0, base + 3, 0));
     auto* animator = c->GetComponentInChildren<engine::Animator>();
     EXPECT_FALSE(animator->GetBool(Character::FORWARD));
 
     rig.GiveParts(c, 1);
     rig.engine().Step(30);
     EXPECT_TRUE(animator->GetBool(Character::FORWARD));
-    EXPECT_EQ(top->localPosition(), Vector3(0, 4, 0));
+    EXPECT_EQ(top->localPosition(), Vector3(0, base + 4, 0));
 }
 
 TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
@@ -149,7 +177,7 @@ TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
     // let layer 13 touch characters here, so that only the character's own rule can refuse it
     engine::Physics::IgnoreLayerCollision(Layers::IGNORE_ALL, Layers::CHARACTER, false);
     Character* c = rig.AddCharacter("Picker", {0, 0, 0}, 0);
-    engine::GameObject* carried = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    engine::GameObject* carried = rig.AddPart(ArenaRig::InsideBody(c));
     carried->set_layer(Layers::IGNORE_ALL);
     int contacts = 0;
     struct Counter : engine::Behaviour {
@@ -161,7 +189,7 @@ TEST(CharacterStack, PartsOnTheAttachedLayerAreNotPickedUp) {
     ASSERT_GT(contacts, 0) << "the two did touch";
     EXPECT_EQ(c->Power(), 0);
 
-    engine::GameObject* loose = rig.AddPart(c->transform()->position() + Vector3(0, -1.3f, 0));
+    engine::GameObject* loose = rig.AddPart(ArenaRig::InsideBody(c));
     rig.engine().Step(5);
     EXPECT_EQ(c->Power(), 1) << "a loose part on its own layer is picked up, once";
     EXPECT_EQ(c->parts().front().get(), loose);

@@ -30,15 +30,18 @@ Scatter StripStack(int power, int seed) {
     std::vector<engine::Handle<engine::GameObject>> stack = loser->parts();
     winner->MoveDirection = Vector3(1, 0, 0);
     EXPECT_TRUE(rig.StepUntil([&] { return loser->Power() == 0; }, 300));
-    winner->MoveDirection = Vector3::zero();
     Vector3 where = loser->transform()->position();
     double strippedAt = engine::Time::time();
+    // the winner backs off a step, so the stripped loser is not knocked out as well when its
+    // half second on the invisible layer ends
+    winner->MoveDirection = Vector3(-1, 0, 0);
+    rig.engine().Step(6);
+    winner->MoveDirection = Vector3::zero();
     auto resting = [&] {
         for (const auto& p : stack)
             if (p->GetComponent<engine::Rigidbody>()->velocity().magnitude() > 0.05f) return false;
         return true;
     };
-    rig.engine().Step(2);
     rig.StepUntil(resting, 600);
     Scatter s{engine::Time::time() - strippedAt, 0.0f, 1e9f};
     for (const auto& p : stack) {

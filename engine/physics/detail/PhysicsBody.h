@@ -10,6 +10,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/PhysicMaterialCombine.h"
 
 namespace engine {
@@ -22,8 +23,19 @@ class Transform;
 
 namespace detail {
 
+/// Where a collider's object sits relative to the body's object, composed from the local poses
+/// in between (so the same local poses give the same bits wherever the body is).
+struct PartPose {
+    Vector3 position;                       ///< in the body object's unscaled local frame
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();         ///< product of the local scales in between
+};
+
 /// The simulation side of one GameObject: its Rigidbody (if any), the colliders giving its shape,
 /// and the Bullet object. Owned by PhysicsWorld; components point at it while they take part.
+/// A body with a Rigidbody also holds the enabled colliders of the objects below it that have
+/// no Rigidbody of their own nearer (compound children); a static body holds only the colliders
+/// of its own object.
 struct PhysicsBody {
     PhysicsWorld* world = nullptr;
     GameObject* gameObject = nullptr;
@@ -32,8 +44,11 @@ struct PhysicsBody {
     size_t index = 0;    ///< position in the world's body list
 
     Rigidbody* rigidbody = nullptr;
-    std::vector<Collider*> colliders;       ///< enabled colliders of the object, in joining order
+    std::vector<Collider*> colliders;       ///< enabled colliders of the body, in joining order
     std::vector<Collider*> shapeColliders;  ///< those in the shape, by compound child index
+    std::vector<ColliderGeometry> shapeGeometry;  ///< by compound child index, as built
+    std::vector<PartPose> partPoses;  ///< by compound child index: each collider's object
+    bool hasChildParts = false;       ///< some shape collider sits on an object below this one
 
     std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody when isRigid
     std::vector<std::unique_ptr<btCollisionShape>> shapes;

@@ -381,6 +381,53 @@ TEST_F(Lifecycle, AFailingStepIsLoggedAndTheOthersGoOn) {
     EXPECT_TRUE(log.HasError({"Update", "Bad", "broken"}));
 }
 
+TEST_F(Lifecycle, AFailingEnableOrDisableStepIsContainedWhateverStartedIt) {
+    struct Case {
+        const char* name;
+        bool failInEnable;  // else in OnDisable
+        std::function<void(Probe&)> toggle;
+        std::function<void(Probe&)> restore;
+    };
+    const Case cases[] = {
+        {"set_enabled(false)", false, [](Probe& p) { p.set_enabled(false); }, [](Probe& p) { p.set_enabled(true); }},
+        {"set_enabled(true)", true, [](Probe& p) { p.set_enabled(true); }, [](Probe& p) { p.set_enabled(false); }},
+        {"SetActive(false)", false, [](Probe& p) { p.gameObject()->SetActive(false); },
+         [](Probe& p) { p.gameObject()->SetActive(true); }},
+        {"SetActive(true)", true, [](Probe& p) { p.gameObject()->SetActive(true); },
+         [](Probe& p) { p.gameObject()->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Engine eng;
+        auto* faulty = GameObject::Create("Faulty")->AddComponent<Probe>();
+        if (c.failInEnable) c.restore(*faulty);  // start from the state the toggle leaves
+        auto* other = GameObject::Create("Other")->AddComponent<Probe>();
+        auto fail = [](Probe&) { throw std::runtime_error("step broke"); };
+        (c.failInEnable ? faulty->onEnable : faulty->onDisable) = fail;
+        // the toggle comes from another behaviour's update, which must run to its end
+        auto* driver = GameObject::Create("Driver")->AddComponent<Probe>();
+        bool toggled = false;
+        driver->onUpdate = [&](Probe& self) {
+            if (toggled) return;
+            toggled = true;
+            c.toggle(*faulty);
+            Journal::Add(self.name() + ".afterToggle");
+        };
+        eng.Step(1);
+        EXPECT_EQ(Journal::Count("Driver.afterToggle"), 1u);
+        EXPECT_TRUE(log.HasError({c.failInEnable ? "OnEnable" : "OnDisable", "Faulty", "step broke"}));
+        EXPECT_EQ(other->updates, 1) << "the frame went on";
+        // the step counts as done: the state follows the request and the opposite step runs next
+        EXPECT_EQ(faulty->isActiveAndEnabled(), c.failInEnable);
+        Journal::Clear();
+        c.restore(*faulty);
+        EXPECT_EQ(Journal::Count(std::string("Faulty.") + (c.failInEnable ? "OnDisable" : "OnEnable")), 1u);
+        eng.Step(1);
+        EXPECT_EQ(other->updates, 2);
+    }
+}
+
 TEST_F(Lifecycle, ObjectsOutliveNothingWhenTheEngineEnds) {
     // every object is destroyed with the engine; services outlive the objects
     struct Service {

@@ -14,7 +14,7 @@ namespace engine::test {
 /// optional per-step actions set by the test.
 class Probe : public Behaviour {
 public:
-    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onFixedUpdate, onLateUpdate,
+    std::function<void(Probe&)> onAwake, onEnable, onDisable, onStart, onUpdate, onFixedUpdate, onLateUpdate,
         onDestroy;
     int updates = 0;
     int fixedUpdates = 0;
@@ -26,7 +26,7 @@ public:
 protected:
     void Awake() override { Step("Awake", onAwake); }
     void OnEnable() override { Step("OnEnable", onEnable); }
-    void OnDisable() override { Journal::Add(name() + ".OnDisable"); }
+    void OnDisable() override { Step("OnDisable", onDisable); }
     void Start() override { Step("Start", onStart); }
     void FixedUpdate() override {
         ++fixedUpdates;

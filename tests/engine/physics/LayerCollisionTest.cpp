@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/reflect/SerializationError.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -105,13 +106,16 @@ TEST(LayerCollision, IgnoreLayerCollisionChangesThePairForBothOrders) {
 }
 
 TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
+    Engine eng;  // the project's layer names
     Json j = Json::parse(R"({"notes": ["why"], "gravity": [0, -5, 0], "queriesHitTriggers": false,
-                            "ignoredLayerPairs": [[3, 4], [7, "*"]]})");
+                            "ignoredLayerPairs": [[3, 4], [7, "*"], ["Part", "CharacterInvisible"]]})");
     PhysicsSettings s = PhysicsSettings::FromJson(j, "Physics.json");
     EXPECT_FLOAT_EQ(s.gravity.y, -5.0f);
     EXPECT_FALSE(s.queriesHitTriggers);
     EXPECT_FALSE(s.layerCollisionMatrix.Collides(4, 3));
     EXPECT_TRUE(s.layerCollisionMatrix.Collides(3, 3));
+    EXPECT_FALSE(s.layerCollisionMatrix.Collides(kInvisible, kPart));
+    EXPECT_TRUE(s.layerCollisionMatrix.Collides(kPart, kPart));
     for (int layer = 0; layer < 32; ++layer)
         EXPECT_FALSE(s.layerCollisionMatrix.Collides(layer, 7));
 
@@ -121,10 +125,20 @@ TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
     };
     const Bad bad[] = {
         {R"({"ignoredLayerPairs": [[3, 40]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [[-1, 3]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [[3.5, 4]]})", "ignoredLayerPairs[0]"},
         {R"({"ignoredLayerPairs": [[3]]})", "ignoredLayerPairs[0]"},
-        {R"({"ignoredLayerPairs": [["Part", 3]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [[8, 12], [3, 4, 5]]})", "ignoredLayerPairs[1]"},
+        {R"({"ignoredLayerPairs": [["Prat", 3]]})", "\"Prat\""},
+        {R"({"ignoredLayerPairs": [[true, 3]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": {"8": 12}})", "ignoredLayerPairs"},
         {R"({"gravity": [0, "down", 0]})", "gravity"},
+        {R"({"gravity": [0, -9.81]})", "gravity"},
+        {R"({"queriesHitTriggers": "yes"})", "queriesHitTriggers"},
+        {R"({"notes": ["fine", 5]})", "notes[1]"},
+        {R"({"notes": {"a": "b"}})", "notes"},
         {R"({"layerMatrix": []})", "layerMatrix"},
+        {R"([])", "expected an object"},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.json);
@@ -133,6 +147,47 @@ TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
             ADD_FAILURE() << "accepted";
         } catch (const SerializationError& e) {
             EXPECT_NE(std::string(e.what()).find("Physics.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LayerCollision, LoadFileChecksTheGivenFileAndTheShippedOneIsClean) {
+    Engine eng;
+    PhysicsSettings shipped =
+        PhysicsSettings::LoadFile(Resources::root() / "ProjectSettings/Physics.json");
+    EXPECT_FALSE(shipped.layerCollisionMatrix.Collides(kInvisible, kCharacter));
+    EXPECT_TRUE(shipped.layerCollisionMatrix.Collides(kInvisible, kGround));
+    EXPECT_FALSE(shipped.layerCollisionMatrix.Collides(kIgnoreAll, kDefault));
+
+    test::TempFolder folder;
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::path file = folder.path() / name;
+        std::ofstream(file) << text;
+        return file;
+    };
+    std::filesystem::path good = write("good.json", R"({"ignoredLayerPairs": [["Part", 8]]})");
+    EXPECT_FALSE(PhysicsSettings::LoadFile(good).layerCollisionMatrix.Collides(kCharacter, kPart));
+
+    struct Bad {
+        std::filesystem::path file;
+        const char* mentions;
+    };
+    const Bad bad[] = {
+        {write("truncated.json", R"({"ignoredLayerPairs": [[8, 12])"), "not valid JSON"},
+        {write("empty.json", ""), "not valid JSON"},
+        {write("unknown.json", R"({"gravity": [0, -9.81, 0], "gravityScale": 2})"),
+         "field 'gravityScale': unknown member"},
+        {folder.path() / "absent.json", "cannot be opened"},
+        {folder.path(), "folder"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.file.string());
+        try {
+            PhysicsSettings::LoadFile(b.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(b.file.string() + ": ", 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
         }
     }

@@ -167,6 +167,8 @@ TEST_F(SceneFiles, AFaultyFileNamesFileObjectAndFieldAndLeavesNothingBehind) {
          {"Holder/Bad", "Prefabs/Missing"}},
         {"bad position", R"({"name": "Bad", "position": [1, 2]})", {"Holder/Bad", "position"}},
         {"bad name", R"({"name": 5})", {"Holder", "name"}},
+        {"tag outside the project's list", R"({"name": "Bad", "tag": "Playr"})", {"Holder/Bad", "tag", "Playr"}},
+        {"tag that is not a name", R"({"name": "Bad", "tag": 3})", {"Holder/Bad", "tag"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -245,7 +247,7 @@ TEST_F(SceneFiles, TemplateInstancesInAFileOverrideFields) {
     size_t before = world().objectCount();
     for (
         const char* faulty : {
-            R"([{"template": "Prefabs/Thing", "children": []}])",
+            R"([{"template": "Prefabs/Thing", "overrides": [{"path": "Nope"}]}])",
             R"([{"template": "Prefabs/Thing", "components": [{"type": "Widget"}, {"type": "Widget"}]}])",
             R"([{"template": "Prefabs/Thing", "components": [{"type": "Widget", "count": "x"}]}])",
         }) {
@@ -253,6 +255,158 @@ TEST_F(SceneFiles, TemplateInstancesInAFileOverrideFields) {
         EXPECT_THROW(SceneLoader::Build(Json::parse(faulty), "x.json", nullptr, true),
                      SerializationError);
         EXPECT_EQ(world().objectCount(), before);
+    }
+}
+
+class TemplateVariants : public SceneFiles {
+protected:
+    void SetUp() override {
+        SceneFiles::SetUp();
+        assets.Write("Prefabs/Joystick.prefab.json", R"({"root": {"name": "Joystick", "children": [
+            {"name": "Knob", "components": [{"type": "Widget", "count": 1, "target": "Joystick/Base"}]},
+            {"name": "Base", "components": [{"type": "Note", "note": "base"}]}]}})");
+        // a template that uses another one and edits an object inside it
+        assets.Write("Prefabs/Pad.prefab.json", R"({"root": {"name": "Pad", "children": [
+            {"template": "Prefabs/Joystick", "name": "Stick",
+             "overrides": [{"path": "Knob", "type": "Widget", "count": 5, "peer": "Pad/Stick/Knob"}]}]}})");
+        // a variant: its root is an instance of Pad, reaching two levels down
+        assets.Write("Prefabs/BigPad.prefab.json", R"({"root": {"template": "Prefabs/Pad", "name": "BigPad",
+            "overrides": [
+              {"path": "Stick/Knob", "type": "Widget", "label": "big"},
+              {"path": "Stick/Base", "active": false, "tag": "Player", "position": [1, 2, 3],
+               "addComponents": [{"type": "Widget", "count": 7}], "children": [{"name": "Glow"}]}],
+            "addComponents": [{"type": "Note", "note": "added"}],
+            "children": [{"name": "Extra", "components": [{"type": "Widget", "target": "BigPad/Stick/Knob"}]}]}})");
+    }
+};
+
+TEST_F(TemplateVariants, VariantsNestAddAndOverrideObjectsInside) {
+    auto roots = SceneLoader::Build(Json::parse(R"([
+        {"name": "Canvas", "children": [{"template": "Prefabs/BigPad", "name": "Joystick"}]},
+        {"name": "User", "components": [{"type": "Widget", "target": "Canvas/Joystick/Stick/Knob",
+                                          "targets": ["Canvas/Joystick/Extra", "Canvas/Joystick/Stick/Base/Glow",
+                                                      "Pad/Stick/Knob"]}]},
+        {"template": "Prefabs/Pad"}])"),
+                                    "scene.json", nullptr, true);
+    ASSERT_EQ(roots.size(), 3u);
+    GameObject* pad = roots[0]->transform()->Find("Joystick")->gameObject();
+    GameObject* stick = pad->transform()->Find("Stick")->gameObject();
+    GameObject* knob = stick->transform()->Find("Knob")->gameObject();
+    GameObject* base = stick->transform()->Find("Base")->gameObject();
+
+    auto* kw = knob->GetComponent<Widget>();
+    ASSERT_NE(kw, nullptr);
+    EXPECT_EQ(kw->count, 5) << "the nesting template's override";
+    EXPECT_EQ(kw->countAtAwake, 5);
+    EXPECT_EQ(kw->label, "big") << "the variant's override";
+    EXPECT_EQ(kw->target.get(), base) << "the innermost template's own reference";
+    EXPECT_EQ(kw->peer.get(), kw) << "a reference written in an override resolves in its file";
+    EXPECT_EQ(Journal::Count("Knob.Widget.Awake"), 2u);  // this instance and the unnamed one
+
+    EXPECT_FALSE(base->activeSelf());
+    EXPECT_EQ(base->tag(), "Player");
+    EXPECT_TRUE(base->transform()->localPosition() == Vector3(1, 2, 3));
+    EXPECT_EQ(base->GetComponent<Note>()->note, "base");
+    ASSERT_NE(base->GetComponent<Widget>(), nullptr);
+    EXPECT_EQ(base->GetComponent<Widget>()->count, 7);
+    ASSERT_NE(base->transform()->Find("Glow"), nullptr);
+
+    ASSERT_NE(pad->GetComponent<Note>(), nullptr);
+    EXPECT_EQ(pad->GetComponent<Note>()->note, "added");
+    GameObject* extra = pad->transform()->Find("Extra")->gameObject();
+    EXPECT_EQ(extra->GetComponent<Widget>()->target.get(), knob);
+
+    auto* user = roots[1]->GetComponent<Widget>();
+    EXPECT_EQ(user->target.get(), knob);
+    ASSERT_EQ(user->targets.size(), 3u);
+    EXPECT_EQ(user->targets[0].get(), extra);
+    EXPECT_EQ(user->targets[1].get(), base->transform()->Find("Glow")->gameObject());
+    EXPECT_EQ(user->targets[2].get(), roots[2]->transform()->Find("Stick")->transform()->Find("Knob")->gameObject())
+        << "an unnamed instance is reached by its template root's name";
+
+    // the templates themselves are unchanged by what their instances did
+    GameObject* plain = Instantiate(*Resources::Load<Prefab>("Prefabs/Joystick"));
+    EXPECT_EQ(plain->transform()->Find("Knob")->gameObject()->GetComponent<Widget>()->count, 1);
+    EXPECT_TRUE(plain->transform()->Find("Base")->gameObject()->activeSelf());
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(TemplateVariants, UnknownPathsAndFaultyOverridesNameFileAndField) {
+    struct Case {
+        const char* label;
+        const char* nodes;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"override path not in the template",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick/Knobb", "type": "Widget"}]}])",
+         {"Pad: field 'overrides[0].path'", "Stick/Knobb", "Prefabs/Pad"}},
+        {"override path past a leaf",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick/Knob/Deeper", "active": false}]}])",
+         {"overrides[0].path", "Stick/Knob/Deeper"}},
+        {"override without a path",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"type": "Widget"}]}])",
+         {"overrides[0].path"}},
+        {"override of a component the object lacks",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick/Base", "type": "Widget"}]}])",
+         {"overrides[0].type", "Stick/Base", "no Widget"}},
+        {"second override of a single component",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick/Knob", "type": "Widget"},
+                                                     {"path": "Stick/Knob", "type": "Widget"}]}])",
+         {"overrides[1].type", "no further Widget"}},
+        {"unknown component type in an override",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick", "type": "Nope"}]}])",
+         {"overrides[0].type", "Nope"}},
+        {"unknown field in an override",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick/Knob", "type": "Widget", "cuont": 1}]}])",
+         {"Pad/Stick/Knob", "Widget.cuont"}},
+        {"unknown member of an object override",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick", "colour": 1}]}])",
+         {"overrides[0].colour"}},
+        {"renaming an object inside",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick", "name": "Lever"}]}])",
+         {"overrides[0].name"}},
+        {"tag outside the list in an override",
+         R"([{"template": "Prefabs/Pad", "overrides": [{"path": "Stick", "tag": "Playr"}]}])",
+         {"Pad/Stick", "overrides[0].tag", "Playr"}},
+        {"overrides on a plain object",
+         R"([{"name": "Plain", "overrides": []}])",
+         {"Plain", "overrides"}},
+        {"reference to a path inside an instance that is not there",
+         R"([{"template": "Prefabs/Pad", "name": "P"},
+             {"name": "U", "components": [{"type": "Widget", "target": "P/Stick/Knob/Nope"}]}])",
+         {"U: field 'Widget.target'", "P/Stick/Knob/Nope"}},
+        {"faulty child added to an instance",
+         R"([{"template": "Prefabs/Pad", "children": [{"name": "C", "components": [{"type": "Nope"}]}]}])",
+         {"Pad/C", "Nope"}},
+        {"added component with a bad field",
+         R"([{"template": "Prefabs/Pad", "addComponents": [{"type": "Widget", "count": "x"}]}])",
+         {"Pad", "Widget.count"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        size_t before = world().objectCount();
+        try {
+            SceneLoader::Build(Json::parse(c.nodes), "levels/variant.json", nullptr, true);
+            ADD_FAILURE() << "no error";
+        } catch (const SerializationError& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind("levels/variant.json: ", 0), 0u) << message;
+            for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " in " << message;
+        }
+        EXPECT_EQ(world().objectCount(), before);
+    }
+
+    // the same faults inside a template file fail when the template loads, naming that file
+    assets.Write("Prefabs/BadVariant.prefab.json",
+                 R"({"root": {"template": "Prefabs/Pad", "overrides": [{"path": "Nope", "active": false}]}})");
+    try {
+        Resources::Load<Prefab>("Prefabs/BadVariant");
+        ADD_FAILURE() << "loaded";
+    } catch (const SerializationError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("BadVariant.prefab.json: Pad: field 'overrides[0].path'"), std::string::npos)
+            << message;
     }
 }
 
@@ -327,6 +481,7 @@ TEST_F(SceneFiles, AFaultyTemplateIsRejectedWhenLoaded) {
          R"({"root": {"name": "X", "components": [{"type": "Widget", "nope": 1}]}})",
          "Widget.nope"},
         {"Prefabs/BadJson", R"({"root": )", "BadJson.prefab.json"},
+        {"Prefabs/BadTag", R"({"root": {"name": "X", "children": [{"name": "Y", "tag": "Playr"}]}})", "X/Y: field 'tag': unknown tag 'Playr'"},
         {"Prefabs/NoRoot", R"({"objects": []})", "root"},
         {"Prefabs/Loop", R"({"root": {"template": "Prefabs/Loop"}})", "Loop.prefab.json"},
         {"Prefabs/PingA", R"({"root": {"name": "A", "children": [{"template": "Prefabs/PingB"}]}})",

@@ -100,6 +100,26 @@ TEST_F(Scenes, SingleLoadDestroysTheOldSceneThenBuildsTheNewOne) {
     EXPECT_TRUE(Find("S1"));
 }
 
+TEST_F(Scenes, SingleLoadUnloadsAdditiveScenesToo) {
+    ASSERT_TRUE(engine->scenes().LoadNow("First"));
+    Scene* first = SceneManager::GetActiveScene();
+    ASSERT_TRUE(engine->scenes().LoadNow("Second", LoadSceneMode::Additive));
+    Scene* second = SceneManager::GetActiveScene();
+    Handle<GameObject> s1(Find("S1"));
+    ASSERT_TRUE(s1);
+    Journal::Clear();
+
+    ASSERT_TRUE(engine->scenes().LoadNow("First"));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"S1.Widget.OnDestroy", "unloaded Second", "F1.Widget.OnDestroy",
+                                        "unloaded First", "F1.Widget.Awake", "loaded First single"}));
+    EXPECT_FALSE(s1) << "an additive scene's objects do not outlive a single-mode load";
+    EXPECT_FALSE(first->isLoaded());
+    EXPECT_FALSE(second->isLoaded());
+    EXPECT_EQ(engine->world().LoadedScenes(), std::vector<Scene*>{SceneManager::GetActiveScene()});
+    EXPECT_EQ(engine->world().objectCount(), 3u) << "F1, F2, F2a and nothing of the additive scene";
+}
+
 TEST_F(Scenes, RequestedLoadsHappenAtTheEndOfTheFrame) {
     ASSERT_TRUE(engine->scenes().LoadNow("First"));
     Widget* w = Find("F1")->GetComponent<Widget>();

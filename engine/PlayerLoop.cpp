@@ -1,4 +1,4 @@
-#include "engine/time/PlayerLoop.h"
+#include "engine/PlayerLoop.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ void PlayerLoop::AdvanceTime() {
 
 void PlayerLoop::RunHooks(int phase) {
     // hold the list of this moment: a hook may register further hooks, which replaces the list
-    std::shared_ptr<const Engine::HookList> hooks = engine_.hooks_[static_cast<size_t>(phase)];
+    std::shared_ptr<const Engine::HookList> hooks = engine_.world().subsystems().HookSnapshot(static_cast<LoopPhase>(phase));
     if (!hooks) return;
     for (auto& [order, hook] : *hooks) hook();
 }

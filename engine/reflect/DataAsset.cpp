@@ -1,4 +1,4 @@
-#include "engine/resources/DataAsset.h"
+#include "engine/reflect/DataAsset.h"
 
 namespace engine {
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/object/LoopPhase.h"
+
+namespace engine {
+
+/// The subsystems of one world (physics scene, tweens, input, screen state), created on first
+/// use, and the per-frame hooks they run in. The World holds them, so a folder above object/
+/// reaches its subsystem through World::Current() without knowing the Engine that composes the
+/// world and runs the hooks.
+class Subsystems {
+public:
+    using HookList = std::vector<std::pair<int, std::function<void()>>>;
+
+    Subsystems() = default;
+    ~Subsystems() { Shutdown(); }
+    Subsystems(const Subsystems&) = delete;
+    Subsystems& operator=(const Subsystems&) = delete;
+
+    /// The subsystem of type T, created now when it does not exist yet.
+    template <class T>
+    T& Service() {
+        if (T* existing = FindService<T>()) return *existing;
+        auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        T* raw = static_cast<T*>(holder.get());
+        services_.emplace(std::type_index(typeid(T)), holder);
+        order_.push_back(std::move(holder));
+        return *raw;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step), after the
+    /// hooks of lower order and of the same order registered before. A hook registered while
+    /// its phase runs first runs the next time.
+    void AddHook(LoopPhase phase, int order, std::function<void()> hook);
+    const HookList& hooks(LoopPhase phase) const;
+    /// The list as it is now; it stays valid while the caller holds it, whatever is added.
+    std::shared_ptr<const HookList> HookSnapshot(LoopPhase phase) const;
+
+    /// Drops the hooks, then destroys the subsystems newest first.
+    void Shutdown();
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> order_;
+    // replaced, never changed in place, so a running phase keeps the list it started with
+    std::array<std::shared_ptr<const HookList>, 6> hooks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/BaseSceneManager.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/Handle.h"
+#include "game/IBotArena.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace arena {
+
+class Character;
+class LevelStaticData;
+
+/// Runs one match in "SampleScene": Init builds the arena for the saved level index (scenery,
+/// sky, floor and walls sized from the match parameters), names the user "You", drops 20 parts,
+/// copies the bot template BotsCount times with their controllers off, aims the cameras at the
+/// user and opens the main menu. StartLevel lets everyone move; knock-outs are counted until one
+/// character is left; a user win advances the saved level index; RestartLevel reloads the scene.
+class SampleSceneManager : public BaseSceneManager, public IBotArena {
+public:
+    static inline const std::string SAMPLE_SCENE = "SampleScene";
+    static constexpr int PARTS_COUNT = 20;
+
+    const char* TypeName() const override { return "SampleSceneManager"; }
+
+    /// Starts the prepared match (the main menu's continue button).
+    void StartLevel();
+    /// Reloads the scene, which prepares the next match (the win and fail screens' button).
+    void RestartLevel();
+    /// A random arena point: x, then z, uniformly within half the level size; y = 0.
+    engine::Vector3 GetRandomPos() override;
+
+    /// The bots of this match in creation order (destroyed ones read as none).
+    const std::vector<engine::Handle<engine::GameObject>>& bots() const { return _bots; }
+    engine::GameObject* userCharacter() const { return _userCharacter.get(); }
+    /// Contestants still in the match (the user counts while active).
+    int GetCharactersCount() const;
+
+protected:
+    std::string GetSceneName() override { return SAMPLE_SCENE; }
+    void Init() override;
+    void Release() override;
+
+private:
+    LevelStaticData& GetCurrentLevelStaticData() const;
+    void PrepareLevel();
+    void PrepareUser();
+    void GenerateParts();
+    void GenerateBots();
+    void GenerateBot();
+    void ActivateBots();
+    engine::GameObject* GetBestBot() const;
+    void UpdateCharactersCount();
+    void ActivateObserverCamera();
+    void OnCharacterDied(Character* character);
+    void Win();
+    void Fail();
+    int CurrentLevelIndex() const;
+
+    engine::Handle<engine::GameObject> _levelContainer;
+    engine::Handle<engine::GameObject> _userCharacter;
+    std::vector<engine::Handle<engine::GameObject>> _bots;
+    engine::Handle<engine::GameObject> _botCharacter;
+};
+
+}  // namespace arena
