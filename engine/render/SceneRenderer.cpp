@@ -719,7 +719,7 @@ void SceneRenderer::DrawCanvases() {
                     while (lo <= hi) {
                         const int mid = (lo + hi) / 2;
                         TextLayoutResult t = text_->Layout(label->text(), mid * scale, ax, true, width);
-                        if (t.width <= width + 0.5f && t.height <= height + 0.5f) {
+                        if (t.width <= width + 0.5f && t.height <= height + 0.5f && !t.brokeWords) {
                             best = mid;
                             lo = mid + 1;
                         } else {

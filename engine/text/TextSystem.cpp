@@ -200,6 +200,8 @@ TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, fl
                 }
                 pen -= wordPen;
             } else {
+                // scripts written without spaces (Han, kana) break anywhere; others only in need
+                if (c < 0x2E80) r.brokeWords = true;
                 newLine(pen, r.quads.size());
                 pen = 0;
             }

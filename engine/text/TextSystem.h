@@ -26,6 +26,7 @@ struct TextLayoutResult {
     float ascent = 0;      ///< first baseline below the top
     float lineHeight = 0;
     int missingGlyphs = 0; ///< code points no font has (drawn as the first font's box)
+    bool brokeWords = false; ///< a word of a spaced script had to be split to fit the width
 };
 
 /// Text for every drawn string: a fallback chain per pixel size and one glyph atlas texture

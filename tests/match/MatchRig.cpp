@@ -116,8 +116,8 @@ std::vector<std::string> MatchRig::OpenWindowNames() {
 
 std::string MatchRig::LiveCameraName() {
     engine::CameraBrain* brain = cameras().brain();
-    if (!brain || !brain->ActiveVirtualCamera()) return "";
-    return brain->ActiveVirtualCamera()->gameObject()->name();
+    if (!brain || !brain->liveCamera()) return "";
+    return brain->liveCamera()->gameObject()->name();
 }
 
 std::vector<std::string> MatchRig::LevelEvents() {
