@@ -13,6 +13,7 @@
 #include "engine/render/ImGuiPass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
@@ -47,7 +48,7 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         engine::Engine engine(options);
         RegisterAllComponents();
         if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
-        window->SyncScreen();
+        engine::ConnectWindow(*window);
         engine::Log::Info("window: " + device->description() + ", video driver " + window->videoDriver());
         engine::RenderSystem::Get().Attach(std::move(device));
         auto gui = std::make_unique<engine::ImGuiPass>(*window);

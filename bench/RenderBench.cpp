@@ -22,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "engine/reflect/JsonReader.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
@@ -95,7 +96,7 @@ void BM_ArenaFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    window->SyncScreen();
+    engine::ConnectWindow(*window);
     engine::RenderSystem::Get().Attach(std::move(device));
     engine::SceneLoader::Build(engine::Json::parse(R"([
       {"template": "Prefabs/Arena/Floor", "name": "Floor", "scale": [6, 1, 6]},

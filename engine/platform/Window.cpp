@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -83,7 +80,6 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     std::unique_ptr<Window> w(new Window());
     w->window_ = window;
     w->context_ = context;
-    if (Engine::Exists()) w->SyncScreen();
     return w;
 }
 
@@ -110,18 +106,17 @@ std::string Window::videoDriver() const {
     return name ? name : "";
 }
 
-void Window::SyncScreen() {
+void Window::NotifySize() {
     int w = 0, h = 0, lw = 0, lh = 0;
     auto* window = static_cast<SDL_Window*>(window_);
     SDL_GL_GetDrawableSize(window, &w, &h);
     SDL_GetWindowSize(window, &lw, &lh);
-    Screen::SetSize(w, h);
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window);
     float dpi = (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 96.0f;
     // a HiDPI drawable holds more pixels than the window has points
     if (lw > 0 && w > lw) dpi *= static_cast<float>(w) / static_cast<float>(lw);
-    Screen::SetDpi(dpi);
+    if (listeners_.resized) listeners_.resized(w, h, dpi);
 }
 
 bool Window::PumpEvents() {
@@ -138,17 +133,11 @@ void Window::HandleEvent(const void* raw) {
     SDL_GetWindowSize(window, &lw, &lh);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     // SDL reports window points with y down; the pointer speaks drawable pixels with y up
-    auto fromWindow = [&](float x, float y) {
+    auto push = [&](PointerPhase phase, float x, float y, bool touch) {
+        if (!listeners_.pointer) return;
         const float sx = lw > 0 ? static_cast<float>(dw) / lw : 1.0f;
         const float sy = lh > 0 ? static_cast<float>(dh) / lh : 1.0f;
-        return Vector2(x * sx, static_cast<float>(dh) - y * sy);
-    };
-    auto push = [&](PointerEvent::Type type, Vector2 position, PointerEvent::Device device) {
-        PointerEvent p;
-        p.type = type;
-        p.position = position;
-        p.device = device;
-        InputSystem::Get().PushEvent(p);
+        listeners_.pointer(phase, x * sx, static_cast<float>(dh) - y * sy, touch);
     };
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
@@ -156,7 +145,7 @@ void Window::HandleEvent(const void* raw) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                    SyncScreen();
+                    NotifySize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (focused_) {
@@ -176,14 +165,12 @@ void Window::HandleEvent(const void* raw) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (captured || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            push(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
-                 fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                 PointerEvent::Device::Mouse);
+            push(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                 static_cast<float>(e.button.x), static_cast<float>(e.button.y), false);
             break;
         case SDL_MOUSEMOTION:
             if (captured || e.motion.which == SDL_TOUCH_MOUSEID) break;
-            push(PointerEvent::Type::Move, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                 PointerEvent::Device::Mouse);
+            push(PointerPhase::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -192,11 +179,10 @@ void Window::HandleEvent(const void* raw) {
             // only the first finger drives the pointer
             if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) primaryFinger_ = static_cast<long long>(e.tfinger.fingerId);
             if (static_cast<long long>(e.tfinger.fingerId) != primaryFinger_) break;
-            const Vector2 at = fromWindow(e.tfinger.x * lw, e.tfinger.y * lh);
-            const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                              : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
-                                                       : PointerEvent::Type::Move;
-            push(type, at, PointerEvent::Device::Touch);
+            const auto phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                               : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                        : PointerPhase::Move;
+            push(phase, e.tfinger.x * lw, e.tfinger.y * lh, true);
             if (e.type == SDL_FINGERUP) primaryFinger_ = -1;
             break;
         }

@@ -16,9 +16,10 @@ struct WindowDesc {
 };
 
 /// The desktop window with its GL context (3.3 core, else GLES 3.0), made current on the
-/// calling thread for the window's life. Events are turned into the engine's terms: pointer
-/// events into the InputSystem (touch-made mouse events are dropped so a tap counts once),
-/// focus changes into Application pause, drawable size into Screen. Main thread only.
+/// calling thread for the window's life. Focus changes pause and resume the Application; the
+/// primary pointer (first finger or left mouse button, touch-made mouse events dropped so a
+/// tap counts once) and the drawable size go to the listeners, which the render layer wires to
+/// the input system and Screen (ConnectWindow). Main thread only.
 class Window {
 public:
     /// Returns null and sets `error` (one line) when SDL video, the window or a GL 3.3 / GLES 3.0
@@ -27,6 +28,15 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    enum class PointerPhase { Down, Move, Up };
+    struct Listeners {
+        /// Drawable pixels with the origin at the bottom left, y up.
+        std::function<void(PointerPhase, float x, float y, bool touch)> pointer;
+        /// Drawable size in pixels and density, on creation (NotifySize) and every resize.
+        std::function<void(int width, int height, float dotsPerInch)> resized;
+    };
+    void SetListeners(Listeners listeners) { listeners_ = std::move(listeners); }
 
     /// Handles every queued event; false once the user asked to close the window.
     bool PumpEvents();
@@ -48,9 +58,8 @@ public:
     void* nativeWindow() const { return window_; }
     void* nativeContext() const { return context_; }
 
-    /// Tells Screen the drawable size and density (again: Screen is per engine, so a window made
-    /// before the engine calls this once the engine exists).
-    void SyncScreen();
+    /// Tells the resize listener the current drawable size and density.
+    void NotifySize();
 
 private:
     Window() = default;
@@ -62,6 +71,7 @@ private:
     bool quit_ = false;
     long long primaryFinger_ = -1;
     EventFilter filter_;
+    Listeners listeners_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/render/QualitySettings.h"
 
 namespace engine {
@@ -17,7 +17,10 @@ struct RenderState {
     int targetFrameRate = -1;
 };
 
-RenderState* State() { return Engine::Exists() ? &Engine::Get().Service<RenderState>() : nullptr; }
+RenderState* State() {
+    World* world = World::CurrentOrNull();
+    return world ? &world->Service<RenderState>() : nullptr;
+}
 
 constexpr std::array<int, 6> kShadowSizes = {0, 512, 1024, 1024, 2048, 2048};
 

@@ -1,15 +1,15 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/object/World.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 
-RenderSystem& RenderSystem::Get() { return Engine::Get().Service<RenderSystem>(); }
+RenderSystem& RenderSystem::Get() { return World::Current().Service<RenderSystem>(); }
 
 SceneRenderer* RenderSystem::CurrentRenderer() {
-    if (!Engine::Exists()) return nullptr;
-    auto* system = Engine::Get().FindService<RenderSystem>();
+    World* world = World::CurrentOrNull();
+    auto* system = world ? world->FindService<RenderSystem>() : nullptr;
     return system ? system->renderer() : nullptr;
 }
 
@@ -20,7 +20,7 @@ void RenderSystem::Attach(std::unique_ptr<RenderDevice> device) {
     renderer_ = std::make_unique<SceneRenderer>(*device_);
     if (!hooked_) {
         hooked_ = true;
-        Engine::Get().AddHook(LoopPhase::Render, kHookOrder, [this] {
+        World::Current().AddHook(LoopPhase::Render, kHookOrder, [this] {
             if (renderer_) renderer_->Render(Screen::width(), Screen::height());
         });
     }

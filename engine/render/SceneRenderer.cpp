@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -26,7 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/TextMesh.h"
-#include "engine/text/TextSystem.h"
+#include "engine/render/TextSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -68,8 +67,9 @@ void Walk(GameObject* object, const F& visit) {
 
 template <class F>
 void WalkScenes(const F& visit) {
-    if (!Engine::Exists()) return;
-    World& world = Engine::Get().world();
+    World* current = World::CurrentOrNull();
+    if (!current) return;
+    World& world = *current;
     if (Scene* s = world.activeScene())
         for (GameObject* root : s->GetRootGameObjects()) Walk(root, visit);
     if (Scene* s = world.dontDestroyOnLoadScene(); s && s != world.activeScene())

@@ -6,6 +6,7 @@
 #include "ArenaRig.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
 #include "engine/ui/Screen.h"
 #include "game/Character.h"
 
@@ -26,7 +27,7 @@ TEST(ArenaPicture, TheArenaWithCharactersAndStacksIsDrawnInFullColour) {
     if (!window) GTEST_SKIP() << why;
     auto device = engine::RenderDevice::CreateGl(&why);
     if (!device) GTEST_SKIP() << why;
-    window->SyncScreen();
+    engine::ConnectWindow(*window);
     engine::RenderSystem::Get().Attach(std::move(device));
 
     const char* names[] = {"You", "Дмитрий", "王小明", "さくら", "Alex"};

@@ -6,6 +6,7 @@
 #include "MatchRig.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
 #include "game/Character.h"
 #include "game/WinWindow.h"
 #include "ui/UiManager.h"
@@ -32,7 +33,7 @@ TEST(MatchPicture, AMatchAndItsWinScreenAreDrawn) {
     if (!window) GTEST_SKIP() << why;
     auto device = engine::RenderDevice::CreateGl(&why);
     if (!device) GTEST_SKIP() << why;
-    window->SyncScreen();
+    engine::ConnectWindow(*window);
     engine::RenderSystem::Get().Attach(std::move(device));
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     const char* dir = std::getenv("STACKARENA_TEST_PICTURES");

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ protected:
         if (!window_) GTEST_SKIP() << "no off-screen window: " << why;
         auto device = RenderDevice::CreateGl(&why);
         if (!device) GTEST_SKIP() << "no GL 3.3: " << why;
-        window_->SyncScreen();
+        engine::ConnectWindow(*window_);
         Screen::SetSize(kWidth, kHeight);
         RenderSystem::Get().Attach(std::move(device));
     }

@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/text/FontChain.h"
-#include "engine/text/TextSystem.h"
+#include "engine/render/TextSystem.h"
 
 namespace engine {
 namespace {

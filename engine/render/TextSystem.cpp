@@ -1,4 +1,4 @@
-#include "engine/text/TextSystem.h"
+#include "engine/render/TextSystem.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
