@@ -204,14 +204,18 @@ Matrix4x4 SceneRenderer::DefaultView(Vector3* position) {
 }
 
 void SceneRenderer::EnsureTargets(int width, int height) {
-    if (width != frameWidth_ || height != frameHeight_ || !frame_) {
+    // the frame target is only needed when the frame is read back or copied to the window
+    const bool wanted = !drawToWindow_ || captureNext_;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    if (wanted && (width != targetWidth_ || height != targetHeight_ || !frame_)) {
         device_.DestroyRenderTarget(frame_);
         RenderTargetDesc d;
         d.width = width;
         d.height = height;
         frame_ = device_.CreateRenderTarget(d);
-        frameWidth_ = width;
-        frameHeight_ = height;
+        targetWidth_ = width;
+        targetHeight_ = height;
     }
     const int size = QualitySettings::shadowMapSize();
     if (size != shadowSize_) {

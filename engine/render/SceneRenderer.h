@@ -136,6 +136,7 @@ private:
     RenderTargetHandle frame_;
     RenderTargetHandle shadow_;
     int frameWidth_ = 0, frameHeight_ = 0, shadowSize_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
 
     std::unordered_map<std::string, TextureHandle> textures_;
     std::set<std::string> reported_;

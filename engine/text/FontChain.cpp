@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "engine/platform/Log.h"
@@ -82,22 +83,46 @@ std::vector<std::filesystem::path> FontChain::InstalledFiles(bool bold) {
     return files;
 }
 
+namespace {
+
+// one face per font file for the whole process: a face of the Han font holds megabytes of
+// tables, so sizes share it and switch with TTF_SetFontSize
+TTF_Font* SharedFont(const std::filesystem::path& file) {
+    // never destroyed: the faces stay open until the process ends
+    static auto& fonts = *new std::map<std::string, TTF_Font*>();
+    auto it = fonts.find(file.string());
+    if (it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), 16);
+    if (!f)
+        Log::Warning("text: cannot open font " + file.string() + ": " + TTF_GetError());
+    else
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts.emplace(file.string(), f);
+    return f;
+}
+
+TTF_Font* Sized(void* font, int size) {
+    auto* f = static_cast<TTF_Font*>(font);
+    TTF_SetFontSize(f, size);
+    return f;
+}
+
+}  // namespace
+
 FontChain::FontChain(int pixelSize, bool bold) : pixelSize_(std::max(1, pixelSize)) {
     if (!StartTtf()) return;
-    for (const auto& file : InstalledFiles(bold)) {
-        TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize_);
-        if (!f) {
-            Log::Warning("text: cannot open font " + file.string() + ": " + TTF_GetError());
-            continue;
-        }
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        fonts_.push_back(f);
+    for (const auto& file : InstalledFiles(bold))
+        if (TTF_Font* f = SharedFont(file)) fonts_.push_back(f);
+    if (!fonts_.empty()) {
+        TTF_Font* first = Sized(fonts_[0], pixelSize_);
+        ascent_ = TTF_FontAscent(first);
+        lineHeight_ = TTF_FontLineSkip(first);
     }
 }
 
-FontChain::~FontChain() {
-    for (void* f : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(f));
-}
+FontChain::~FontChain() = default;
+
+void* FontChain::font(int i) const { return Sized(fonts_.at(static_cast<size_t>(i)), pixelSize_); }
 
 int FontChain::FontFor(char32_t c) const {
     for (size_t i = 0; i < fonts_.size(); ++i)
@@ -105,10 +130,8 @@ int FontChain::FontFor(char32_t c) const {
     return -1;
 }
 
-int FontChain::ascent() const { return fonts_.empty() ? pixelSize_ : TTF_FontAscent(static_cast<TTF_Font*>(fonts_[0])); }
-int FontChain::lineHeight() const {
-    return fonts_.empty() ? pixelSize_ : TTF_FontLineSkip(static_cast<TTF_Font*>(fonts_[0]));
-}
+int FontChain::ascent() const { return ascent_; }
+int FontChain::lineHeight() const { return lineHeight_; }
 
 std::vector<char32_t> FontChain::UncoveredCodePoints(const std::vector<std::string>& texts) {
     FontChain chain(16);

@@ -33,8 +33,9 @@ public:
     /// Index of the first font with a glyph for `c`, or -1.
     int FontFor(char32_t c) const;
     int fontCount() const { return static_cast<int>(fonts_.size()); }
-    /// The opened TTF_Font* of index `i`, for the glyph atlas.
-    void* font(int i) const { return fonts_.at(static_cast<size_t>(i)); }
+    /// The opened TTF_Font* of index `i`, set to this chain's size, for the glyph atlas. Font
+    /// files are opened once per process and shared by every chain, which sets its size on use.
+    void* font(int i) const;
     /// Baseline-to-top and total line height of the first font (the line metrics of a run).
     int ascent() const;
     int lineHeight() const;
@@ -45,6 +46,8 @@ public:
 
 private:
     int pixelSize_;
+    int ascent_ = 0;
+    int lineHeight_ = 0;
     std::vector<void*> fonts_;
 };
 
