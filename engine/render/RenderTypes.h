@@ -36,6 +36,8 @@ struct TextureDesc {
     bool repeat = false;
     bool mipmaps = false;
     bool depthCompare = false;  ///< a shadow map sampled with a comparison
+    /// An R8 texture that samples as white with its value as alpha (glyph coverage).
+    bool coverage = false;
 };
 
 /// The vertex formats the engine draws with. Mesh: position 3, normal 3, uv 2 (loc 0-2).

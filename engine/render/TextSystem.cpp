@@ -24,11 +24,12 @@ int CachedSize(float pixelSize) {
 }  // namespace
 
 TextSystem::TextSystem(RenderDevice& device) : device_(device) {
-    pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    // white texels keep the colour, alpha carries coverage
-    for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     TextureDesc d;
     d.width = d.height = kAtlasSize;
+    // one byte of coverage a texel, sampled as white with that alpha
+    d.format = TextureFormat::R8;
+    d.coverage = true;
     d.pixels = pixels_.data();
     d.linearFilter = true;
     texture_ = device_.CreateTexture(d);
@@ -46,7 +47,7 @@ FontChain& TextSystem::Chain(int size, bool bold) {
 
 void TextSystem::Clear() {
     glyphs_.clear();
-    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
+    std::fill(pixels_.begin(), pixels_.end(), 0);
     shelfX_ = shelfY_ = 1;
     shelfHeight_ = 0;
     dirtyMinY_ = 0;
@@ -125,7 +126,7 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
         for (int row = 0; row < h; ++row) {
             const int ay = y + (h - 1 - row);
             for (int col = 0; col < w; ++col)
-                pixels_[(static_cast<size_t>(ay) * kAtlasSize + x + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
+                pixels_[static_cast<size_t>(ay) * kAtlasSize + x + col] = coverage[static_cast<size_t>(row) * w + col];
         }
         dirtyMinY_ = std::min(dirtyMinY_, y);
         dirtyMaxY_ = std::max(dirtyMaxY_, y + h);
@@ -238,7 +239,7 @@ void TextSystem::Upload() {
     if (dirtyMaxY_ <= dirtyMinY_) return;
     const int y = dirtyMinY_;
     const int h = std::min(kAtlasSize, dirtyMaxY_) - y;
-    device_.UpdateTexture(texture_, 0, y, kAtlasSize, h, pixels_.data() + static_cast<size_t>(y) * kAtlasSize * 4);
+    device_.UpdateTexture(texture_, 0, y, kAtlasSize, h, pixels_.data() + static_cast<size_t>(y) * kAtlasSize);
     dirtyMinY_ = kAtlasSize;
     dirtyMaxY_ = 0;
 }

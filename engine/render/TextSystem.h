@@ -30,7 +30,7 @@ struct TextLayoutResult {
 };
 
 /// Text for every drawn string: a fallback chain per pixel size and one glyph atlas texture
-/// (RGBA, white with coverage in alpha) filled on demand. A full atlas is cleared and refilled;
+/// (coverage bytes, sampled as white with that alpha) filled on demand. A full atlas is cleared and refilled;
 /// layouts made before that must be made again, which the renderer does every frame anyway.
 class TextSystem {
 public:
@@ -46,7 +46,7 @@ public:
     /// Sends glyphs added since the last call to the atlas texture.
     void Upload();
     TextureHandle atlas() const { return texture_; }
-    /// The atlas pixels as filled so far (RGBA, rows bottom-up), for tests.
+    /// The atlas coverage as filled so far (one byte a texel, rows bottom-up), for tests.
     const std::vector<uint8_t>& atlasPixels() const { return pixels_; }
     int atlasSize() const { return kAtlasSize; }
 
