@@ -494,7 +494,6 @@ void SceneRenderer::DrawOpaque(const View& view) {
         .Vec3("uFogColor", horizon_[0], horizon_[1], horizon_[2])
         .Vec2("uFogRange", 45.0f, 140.0f)
         .Float("uShadowStrength", shadowsOn_ ? shadowStrength_ : 0.0f)
-        .Float("uShadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f)
         .Sampler("uAlbedo", 0)
         .Sampler("uShadowMap", 1);
     const TextureHandle shadowTexture = shadowsOn_ ? device_.DepthTexture(shadow_) : TextureHandle{};

@@ -114,18 +114,14 @@ uniform sampler2D uAlbedo;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;  // 0: no shadow map bound
-uniform float uShadowTexel;
 out vec4 fragColor;
 
 float Shadow() {
     if (uShadowStrength <= 0.0 || vReceive < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // two filtered taps (each a 2x2 comparison) a texel and a half apart: soft edges cheaply
-    float d = uShadowTexel * 1.5;
-    float z = p.z - 0.0015;
-    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-d, d * 0.5), z)) +
-                       texture(uShadowMap, vec3(p.xy + vec2(d, -d * 0.5), z)));
+    // one filtered tap: the comparison is bilinear over 2x2 texels, which softens the edge
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
     return mix(1.0, lit, uShadowStrength);
 }
 
