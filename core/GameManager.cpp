@@ -4,6 +4,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void GameManager::AddManager(IBaseManager* baseManager) {
     // AddManager<T> hands on null when the new component destroyed itself at once (a duplicate
     // singleton); say which step failed rather than fail on the missing object's type

@@ -88,10 +88,10 @@ private:
     struct Entry {
         std::type_index key;
         IBaseManager* manager;
-        std::shared_ptr<LifeToken> token;  ///< set for components, which may be destroyed
+        std::shared_ptr<engine::LifeToken> token;  ///< set for components, which may be destroyed
         bool alive() const { return !token || token->alive; }
     };
-    void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<LifeToken> token);
+    void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<engine::LifeToken> token);
     /// Removes every entry (its own and the cached ones) of a destroyed manager component.
     /// Cheap when nothing was destroyed since the last call.
     void DropDestroyed() const;

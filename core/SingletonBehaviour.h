@@ -6,7 +6,6 @@
 #include "engine/routine/Routine.h"
 
 namespace arena {
-using namespace engine;
 
 /// A component of which one instance lives per process. The first one created becomes
 /// `instance()` and runs its start-up routine `Instantiate()`; any later one destroys itself
@@ -14,15 +13,15 @@ using namespace engine;
 /// answers null for it and no handle, lookup or step reaches it afterwards.
 /// The instance's object survives scene loads.
 template <class T>
-class SingletonBehaviour : public Behaviour {
+class SingletonBehaviour : public engine::Behaviour {
 public:
     /// The live instance, or null.
     static T* instance() { return instance_.get(); }
 
 protected:
     /// The start-up routine; the base waits one frame and ends.
-    virtual Routine Instantiate() { co_await NextFrame{}; }
-    static void set_instance(T* value) { instance_ = Handle<T>(value); }
+    virtual engine::Routine Instantiate() { co_await engine::NextFrame{}; }
+    static void set_instance(T* value) { instance_ = engine::Handle<T>(value); }
 
     void Awake() override {
         T* self = static_cast<T*>(this);
@@ -30,16 +29,16 @@ protected:
             // at once, not at the end of the frame: nothing may find or call the duplicate after
             // this step, and its own later steps (OnEnable, Start) never run. `this` is gone
             // after the call, so only static state is used below.
-            Object::DestroyImmediate(this);
+            engine::Object::DestroyImmediate(this);
         } else {
-            instance_ = Handle<T>(self);
+            instance_ = engine::Handle<T>(self);
             instance()->StartCoroutine(instance()->Instantiate());
         }
-        if (instance()) Object::DontDestroyOnLoad(instance()->gameObject());
+        if (instance()) engine::Object::DontDestroyOnLoad(instance()->gameObject());
     }
 
 private:
-    static inline Handle<T> instance_;
+    static inline engine::Handle<T> instance_;
 };
 
 }  // namespace arena

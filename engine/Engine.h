@@ -18,7 +18,7 @@ struct EngineOptions {
     bool deterministic = true;
     float frameSeconds = 1.0f / 60.0f;
     float fixedDeltaTime = 0.02f;
-    std::filesystem::path assetsRoot;  ///< empty: the build's asset folder
+    std::filesystem::path assetsRoot;  ///< empty: Resources::defaultRoot()
 };
 
 /// The running engine: it composes the world (which holds the clock, the routine scheduler and

@@ -16,12 +16,14 @@
 #include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
+#include "services/DeviceServiceComponents.h"
 #include "ui/WindowComponents.h"
 
 namespace arena {
 
 void RegisterGameComponents() {
     RegisterWindowComponents();
+    RegisterDeviceServiceComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

@@ -14,6 +14,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/haptics/VibroManager.h"
+#include "services/rateus/RateUsManager.h"
 #include "ui/UiManager.h"
 
 namespace arena {
@@ -27,7 +29,7 @@ template <class StaticDataContainerType, class DynamicDataContainerType>
 class GenericGameManager : public GameManager {
 protected:
     /// Every step runs at once while the component is created; then one frame passes.
-    Routine Instantiate() override {
+    engine::Routine Instantiate() override {
         // 1. managers placed beside the registry at design time, in component order
         for (const auto& component : gameObject()->components())
             if (auto* manager = dynamic_cast<IBaseManager*>(component.get())) AddManager(manager);
@@ -35,7 +37,7 @@ protected:
         InitTweens();
         AddManager<CoroutineManager>();
         AddManager<LocalizationManager>();
-        auto staticData = Resources::Load<StaticDataContainerType>("StaticData");
+        auto staticData = engine::Resources::Load<StaticDataContainerType>("StaticData");
         if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
@@ -43,11 +45,13 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();
-        co_await NextFrame{};
+        AddManager<VibroManager>();
+        AddManager<RateUsManager>();
+        co_await engine::NextFrame{};
     }
 
 private:
-    static void InitTweens() { Tweens::Init(false, true, TweenLogLevel::Errors); }
+    static void InitTweens() { engine::Tweens::Init(false, true, engine::TweenLogLevel::Errors); }
 };
 
 }  // namespace arena

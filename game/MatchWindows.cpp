@@ -43,7 +43,7 @@ void MainMenuWindow::Init() {
     if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "Level"))
         if (auto* text = t->gameObject()->GetComponent<engine::Text>())
             if (auto* data = Manager<GameDynamicDataContainer>())
-                text->set_text("LEVEL " + std::to_string(data->God().CurrentLevelIndex() + 1));
+                text->set_text("LEVEL " + std::to_string(static_cast<long long>(data->God().CurrentLevelIndex()) + 1));
 }
 
 void MainMenuWindow::OnContinueButtonClick() {

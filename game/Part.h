@@ -12,13 +12,12 @@ class Renderer;
 }  // namespace engine
 
 namespace arena {
-using namespace engine;
 
 /// One stackable block: loose (a physical body on layer PART, tagged "Part") or attached to a
 /// character's stack (physics off, layer IGNORE_ALL). Needs a Rigidbody and a collider beside it.
-class Part : public Behaviour {
+class Part : public engine::Behaviour {
 public:
-    using Requires = RequireComponents<Rigidbody, Collider>;
+    using Requires = engine::RequireComponents<engine::Rigidbody, engine::Collider>;
     const char* TypeName() const override { return "Part"; }
 
     /// Upper bound of each horizontal component of the impulse given on detaching.
@@ -40,9 +39,9 @@ protected:
     void OnEnable() override;
 
 private:
-    Handle<Rigidbody> _rigidbody;
-    Handle<Collider> _collider;
-    Handle<Renderer> _renderer;
+    engine::Handle<engine::Rigidbody> _rigidbody;
+    engine::Handle<engine::Collider> _collider;
+    engine::Handle<engine::Renderer> _renderer;
 };
 
 }  // namespace arena

@@ -8,7 +8,7 @@
 # order below before it may be included from anywhere.
 
 # lowest first; "top" stands for the files directly in engine/
-set(ORDER math platform time routine resources object reflect scene physics anim input text ui render camera_rig tween top)
+set(ORDER math platform time routine resources object reflect scene physics nav anim input text ui render camera_rig tween top)
 
 if(NOT ENGINE_DIR)
   message(FATAL_ERROR "usage: cmake -DENGINE_DIR=<engine folder> -P CheckEngineLayers.cmake")

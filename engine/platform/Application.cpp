@@ -2,11 +2,21 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/platform/ListenerList.h"
 #include "engine/platform/Log.h"
+
+extern "C" char** environ;
 
 namespace engine {
 
@@ -18,6 +28,8 @@ struct ApplicationState {
     std::unique_ptr<KeyValueStore> store;
     bool paused = false;
     ListenerList<bool> pauseListeners;
+    std::function<void()> preferenceFolderGuard;
+    std::function<bool(const std::string&)> urlOpener;
 };
 
 ApplicationState& State() {
@@ -26,6 +38,7 @@ ApplicationState& State() {
 }
 
 std::filesystem::path DefaultDataFolder() {
+    if (State().preferenceFolderGuard) State().preferenceFolderGuard();
     if (char* pref = SDL_GetPrefPath("StackArena", "stackarena")) {
         std::filesystem::path folder(pref);
         SDL_free(pref);
@@ -57,23 +70,66 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return true;
 }
 
-// Only web addresses leave the process; local files, scripts and custom schemes could run
-// something on the user's machine.
-bool IsWebUrl(const std::string& url) {
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters a URL may carry unencoded here: letters, digits, "-._~:/?#[]@!*+,=" and
+// percent escapes. Everything a shell or a terminal gives meaning to stays out, so even an
+// opener that hands the text on to a shell script cannot be steered by it.
+bool HasOnlyPlainUrlCharacters(const std::string& url) {
+    static constexpr std::string_view allowed = "-._~:/?#[]@!*+,=";
+    for (size_t i = 0; i < url.size(); ++i) {
+        char c = url[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) continue;
+        if (allowed.find(c) != std::string_view::npos) continue;
+        if (c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Web addresses and the app stores' own links; local files, scripts and other custom schemes
+// could run something on the user's machine.
+bool HasOpenableScheme(const std::string& url) {
     size_t rest = 0;
     if (StartsWithNoCase(url, "http://")) {
         rest = 7;
     } else if (StartsWithNoCase(url, "https://")) {
         rest = 8;
     } else {
+        for (std::string_view store : {"market://", "appmarket://", "itms-apps://"})
+            if (StartsWithNoCase(url, store)) return url.size() > store.size();
         return false;
     }
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') {
-        return false;  // no host
+    // a web address needs a host
+    return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
+}
+
+bool SpawnSystemOpener(const std::string& url) {
+    const char* program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {const_cast<char*>(program), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        Log::Warning(std::string("Application.OpenURL: could not start ") + program + ": " +
+                     std::strerror(error));
+        return false;
     }
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters
-    }
+    // reaped on the side so the opener never lingers as a zombie and the frame never waits
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
@@ -114,12 +170,57 @@ const std::filesystem::path& Application::persistentDataPath() {
     return state.dataFolder;
 }
 
+void Application::SetPreferenceFolderGuard(std::function<void()> guard) {
+    State().preferenceFolderGuard = std::move(guard);
+}
+
 KeyValueStore& Application::Store() {
     ApplicationState& state = State();
     if (!state.store) {
         state.store = std::make_unique<KeyValueStore>(persistentDataPath() / "prefs.sqlite");
     }
     return *state.store;
+}
+
+std::optional<std::string> Application::DataFolderProblem() {
+    namespace fs = std::filesystem;
+    const fs::path& folder = persistentDataPath();
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return "it is not a folder";
+    if (!fs::exists(status)) {
+        fs::create_directories(folder, ec);
+        if (ec) return "it cannot be created (" + ec.message() + ")";
+    }
+    const fs::path storeFile = folder / "prefs.sqlite";
+    if (fs::is_directory(storeFile, ec)) return "its store " + storeFile.string() + " is a folder";
+
+    // a real write, synced, finds a read-only, unwritable or full disk before any save is lost
+    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("it is not writable (") + std::strerror(errno) + ")";
+    std::string problem;
+    const std::string block(4096, '\0');
+    size_t written = 0;
+    while (problem.empty() && written < block.size()) {
+        ssize_t n = ::write(fd, block.data() + written, block.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::strerror(errno);
+        else if (n == 0) problem = std::strerror(ENOSPC);
+        else written += static_cast<size_t>(n);
+    }
+    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
+    if (!problem.empty()) problem = "a file cannot be written in it (" + problem + ")";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!problem.empty()) return problem;
+
+    try {
+        Store();
+    } catch (const std::exception& e) {
+        return std::string("its store cannot be opened (") + e.what() + ")";
+    }
+    return std::nullopt;
 }
 
 void Application::ResetStore() {
@@ -134,6 +235,19 @@ void Application::SaveStore() {
     } catch (const std::exception& e) {
         Log::Error(std::string("Application: the store could not be saved: ") + e.what());
     }
+}
+
+std::filesystem::path Application::executableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder;
+}
+
+bool Application::ShowErrorMessage(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 std::string Application::identifier() {
@@ -171,17 +285,22 @@ void Application::UnsubscribePause(int id) {
     State().pauseListeners.Remove(id);
 }
 
+bool Application::IsOpenableURL(const std::string& url) {
+    return HasOpenableScheme(url) && HasOnlyPlainUrlCharacters(url);
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (!IsWebUrl(url)) {
-        Log::Warning("Application.OpenURL: refused a URL that is not http or https: " +
+    if (!IsOpenableURL(url)) {
+        Log::Warning("Application.OpenURL: refused a URL that is not a plain http, https or store link: " +
                      Printable(url));
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Application.OpenURL: could not open " + url + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    if (const auto& opener = State().urlOpener) return opener(url);
+    return SpawnSystemOpener(url);
+}
+
+void Application::SetURLOpener(std::function<bool(const std::string&)> opener) {
+    State().urlOpener = std::move(opener);
 }
 
 }  // namespace engine

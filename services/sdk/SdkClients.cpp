@@ -6,6 +6,7 @@
 #include "services/sdk/LocalAnalyticsReporter.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/LocalEngineAnalyticsClient.h"
+#include "services/sdk/LocalHapticsPlugin.h"
 
 namespace arena {
 
@@ -29,10 +30,15 @@ void SdkClients::SetEngineAnalytics(std::shared_ptr<IEngineAnalyticsClient> clie
     engineAnalytics_ = client ? std::move(client) : std::make_shared<LocalEngineAnalyticsClient>();
 }
 
+void SdkClients::SetHaptics(std::shared_ptr<IHapticsPlugin> client) {
+    haptics_ = client ? std::move(client) : std::make_shared<LocalHapticsPlugin>();
+}
+
 void SdkClients::Reset() {
     SetAppEvents(nullptr);
     SetAnalyticsReporter(nullptr);
     SetEngineAnalytics(nullptr);
+    SetHaptics(nullptr);
 }
 
 }  // namespace arena

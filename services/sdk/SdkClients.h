@@ -5,6 +5,7 @@
 #include "services/sdk/IAnalyticsReporter.h"
 #include "services/sdk/IAppEventsClient.h"
 #include "services/sdk/IEngineAnalyticsClient.h"
+#include "services/sdk/IHapticsPlugin.h"
 
 namespace arena {
 
@@ -23,18 +24,22 @@ public:
     /// The metrics service's shared reporter.
     IAnalyticsReporter& analyticsReporter() const { return *analyticsReporter_; }
     IEngineAnalyticsClient& engineAnalytics() const { return *engineAnalytics_; }
+    /// The iOS haptics plug-in.
+    IHapticsPlugin& haptics() const { return *haptics_; }
 
     /// Replaces a client; null puts a fresh local stand-in in its place.
     void SetAppEvents(std::shared_ptr<IAppEventsClient> client);
     void SetAnalyticsReporter(std::shared_ptr<IAnalyticsReporter> client);
     void SetEngineAnalytics(std::shared_ptr<IEngineAnalyticsClient> client);
-    /// Puts fresh local stand-ins in place of all three clients.
+    void SetHaptics(std::shared_ptr<IHapticsPlugin> client);
+    /// Puts fresh local stand-ins in place of every client.
     void Reset();
 
 private:
     std::shared_ptr<IAppEventsClient> appEvents_;
     std::shared_ptr<IAnalyticsReporter> analyticsReporter_;
     std::shared_ptr<IEngineAnalyticsClient> engineAnalytics_;
+    std::shared_ptr<IHapticsPlugin> haptics_;
 };
 
 }  // namespace arena

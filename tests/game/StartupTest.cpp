@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeindex>
 
 #include "game/GameComponents.h"
@@ -9,6 +10,8 @@
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/haptics/VibroManager.h"
+#include "services/rateus/RateUsManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -21,6 +24,7 @@
 #include "support/TempDir.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 
@@ -53,7 +57,8 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
-                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
+                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager),
+                                             typeid(VibroManager),         typeid(RateUsManager)};
     std::vector<std::string> names, expectedNames;
     for (auto key : gm->Keys()) names.push_back(DemangledName(key));
     for (auto key : expected) expectedNames.push_back(DemangledName(key));

@@ -17,6 +17,8 @@
 #include "game/Character.h"
 #include "match/ArenaRig.h"
 
+using namespace engine;
+
 using namespace arena;
 using testsupport::ArenaRig;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeindex>
 
 #include "core/GameManager.h"
@@ -92,7 +93,6 @@ TEST(MatchFlow, ContinueStartsTheMatchUnderTheStartBanner) {
     EXPECT_EQ(rig.LevelEvents(), std::vector<std::string>{"level_start level=1"});
     // the banner closes itself after 4 s of game time
     EXPECT_TRUE(rig.StepUntil([&] { return !rig.ui().HasWindow<StartWindow>(); }, 60 * 4 + 5));
-    EXPECT_GE(rig.engine().options().frameSeconds * 0, 0.0f);
 }
 
 TEST(MatchFlow, TheUserWinsWhenEveryBotIsOutAndContinueLoadsTheNextLevel) {
@@ -179,6 +179,7 @@ TEST(MatchFlow, WindowsStackInOpeningOrderWithTheirSortingOrders) {
 
 TEST(MatchFlow, LevelIndexSevenIsCompletedAsSevenAndStoredAsEight) {
     MatchRig rig;
+    rig.ui().CloseWindow<MainMenuWindow>();
     Data().God().set_CurrentLevelIndex(7);
     rig.director().RestartLevel();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<MainMenuWindow>() && rig.director().inited(); }, 10));
@@ -191,6 +192,7 @@ TEST(MatchFlow, LevelIndexSevenIsCompletedAsSevenAndStoredAsEight) {
 
 TEST(MatchFlow, WithoutBotsTheCountShowsOneAndNothingEnds) {
     MatchRig rig;
+    rig.ui().CloseWindow<MainMenuWindow>();
     Static().GameParams.BotsCount = 0;
     rig.director().RestartLevel();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<MainMenuWindow>() && rig.director().bots().empty(); }, 10));
@@ -199,4 +201,16 @@ TEST(MatchFlow, WithoutBotsTheCountShowsOneAndNothingEnds) {
     rig.engine().Step(300);
     EXPECT_FALSE(rig.ui().HasWindow<WinWindow>());
     EXPECT_FALSE(rig.ui().HasWindow<FailWindow>());
+}
+
+TEST(MatchFlow, AWinAtTheLastLevelIndexKeepsItInsteadOfWrapping) {
+    MatchRig rig;
+    rig.ui().CloseWindow<MainMenuWindow>();
+    Data().God().set_CurrentLevelIndex(std::numeric_limits<int32_t>::max());
+    rig.director().RestartLevel();
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<MainMenuWindow>(); }, 10));
+    rig.StartMatch();
+    for (Character* bot : rig.liveBots()) MatchRig::DropOut(bot);
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<WinWindow>(); }, 10));
+    EXPECT_EQ(Data().God().CurrentLevelIndex(), std::numeric_limits<int32_t>::max());
 }

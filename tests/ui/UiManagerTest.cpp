@@ -25,6 +25,8 @@
 #include "ui/WarningWindow.h"
 #include "ui/WindowsShield.h"
 
+using namespace engine;
+
 using namespace arena;
 
 namespace {

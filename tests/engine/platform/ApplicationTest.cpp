@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,17 @@ TEST_F(ApplicationFixture, TheDefaultDataFolderIsThePerUserPreferenceFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+TEST_F(ApplicationFixture, UnderTestsAPerUserFolderOutsideTheTempFolderFailsLoudly) {
+    const std::filesystem::path outside = "/stackarena-never-created/xdg";
+    for (const char* variable : {"XDG_DATA_HOME", "HOME"}) {
+        SCOPED_TRACE(variable);
+        ScopedEnv env(variable, outside.string());
+        Application::SetDataFolder({});
+        EXPECT_THROW(Application::persistentDataPath(), std::logic_error);
+        EXPECT_FALSE(std::filesystem::exists(outside.parent_path()));
+    }
+}
+
 TEST_F(ApplicationFixture, PauseListenersHearOnlyChanges) {
     std::vector<bool> heard;
     int id = Application::SubscribePause([&](bool paused) { heard.push_back(paused); });
@@ -118,7 +130,7 @@ TEST_F(ApplicationFixture, APauseListenerMayUnsubscribeWhileBeingCalled) {
 
 // The system opener is replaced by a script on PATH that records its arguments, so the test can
 // see what would have been opened without opening anything.
-TEST_F(ApplicationFixture, OpenURLPassesOnlyWebAddressesToTheOpener) {
+TEST_F(ApplicationFixture, OpenURLPassesOnlyPlainWebAddressesToTheOpener) {
     std::filesystem::path bin = _folder.path() / "bin";
     std::filesystem::path record = _folder.path() / "opened.txt";
     std::filesystem::create_directories(bin);
@@ -143,6 +155,7 @@ TEST_F(ApplicationFixture, OpenURLPassesOnlyWebAddressesToTheOpener) {
         "https://example.com/a b",
         "https://example.com/\n--help",
         " https://example.com",
+        "https://example.com/app?id=com.stackarena.game&x='1';$(id)",
         "",
     };
     for (const std::string& url : refused) {
@@ -153,7 +166,7 @@ TEST_F(ApplicationFixture, OpenURLPassesOnlyWebAddressesToTheOpener) {
         EXPECT_EQ(_warnings[0].find('\n'), std::string::npos) << "one log line per warning";
     }
 
-    const std::string accepted = "HTTPS://example.com/app?id=com.stackarena.game&x='1';$(id)";
+    const std::string accepted = "HTTPS://example.com/app?id=com.stackarena.game%26x%3D1#top";
     EXPECT_TRUE(Application::OpenURL(accepted));
     // the opener runs detached; wait for its record
     std::string contents;

@@ -1,0 +1,22 @@
+#include "services/DeviceServiceComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "services/haptics/Vibration.h"
+#include "services/haptics/VibroManager.h"
+#include "services/internet/InternetManager.h"
+#include "services/rateus/RateUsManager.h"
+#include "services/slowmotion/SlowMotionManager.h"
+#include "services/tutorial/TutorialManager.h"
+
+namespace arena {
+
+void RegisterDeviceServiceComponents() {
+    engine::ComponentRegistry::Register<Vibration>("Vibration");
+    engine::ComponentRegistry::Register<VibroManager>("VibroManager");
+    engine::ComponentRegistry::Register<SlowMotionManager>("SlowMotionManager");
+    engine::ComponentRegistry::Register<TutorialManager>("TutorialManager");
+    engine::ComponentRegistry::Register<RateUsManager>("RateUsManager");
+    engine::ComponentRegistry::Register<InternetManager>("InternetManager");
+}
+
+}  // namespace arena

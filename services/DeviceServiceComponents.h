@@ -1,0 +1,9 @@
+#pragma once
+
+namespace arena {
+
+/// Makes the haptics, slow-motion, tutorial, rate-us and connectivity components nameable in
+/// scene and template files. Idempotent.
+void RegisterDeviceServiceComponents();
+
+}  // namespace arena
