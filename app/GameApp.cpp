@@ -49,12 +49,7 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         out << "No display found: running headless." << std::endl;
         headless = true;
     }
-    if (!headless) {
-        if (const int code = RunWindowed(cl, out, err); code != kNoWindow) return code;
-        headless = true;
-    }
-    // no window is opened in this build, so no failure below shows a message box yet
-    const bool windowed = !headless;
+    bool windowed = !headless;
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
     if (auto problem = engine::Application::DataFolderProblem()) {
         return Fail(err, windowed,
@@ -64,6 +59,11 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
     if (assets.root.empty()) return Fail(err, windowed, DescribeFailedSearch(assets), 2);
+    if (windowed) {
+        if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
+        headless = true;
+        windowed = false;
+    }
     if (cl.bots || cl.matches != 1 || cl.screenshot)
         out << "Note: --bots, --matches and --screenshot take effect once matches are played; this build runs the "
                "start-up only.\n";

@@ -20,7 +20,8 @@
 
 namespace arena {
 
-int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, std::ostream& out,
+                std::ostream& err) {
     engine::WindowDesc desc;
     desc.width = cl.width;
     desc.height = cl.height;
@@ -37,12 +38,12 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         return kNoWindow;
     }
 
-    if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
     engine::Log::SetFile(engine::Application::persistentDataPath() / "log.txt");
 
     engine::EngineOptions options;
     // scripted runs (a frame count, several matches) keep the deterministic clock while drawn
     options.deterministic = cl.frames.has_value() || cl.matches > 1;
+    options.assetsRoot = assetsRoot;
     int code = 0;
     {
         engine::Engine engine(options);
