@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/WindowedRun.h"
 
 #include "app/MatchRun.h"
 #include "app/commands/DataCheckCommand.h"
@@ -40,7 +41,9 @@ int Fail(std::ostream& err, bool windowed, const std::string& message, int exitC
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    // SDL's offscreen driver draws with no display at all (tests, screenshots)
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x11 && *x11) || (wayland && *wayland) || (driver && std::string(driver) == "offscreen");
 }
 
 }  // namespace
@@ -53,21 +56,23 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         out << "No display found: running headless." << std::endl;
         headless = true;
     }
-    if (!headless) {
-        // the window and renderer are not part of this build yet; say so instead of pretending
-        out << "A window is not available in this build yet: running headless." << std::endl;
-        headless = true;
-    }
-    // headless without a frame count plays one whole match with the autopilot
+    // a headless start without a frame count plays one whole match with the autopilot; matches
+    // check their record before anything touches the data folder
+    const bool recordFiles = cl.report || cl.record || cl.replay;
     if (cl.matches || cl.replay || (headless && !cl.frames)) {
-        const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
-        if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
-        CommandLine matchLine = cl;
-        if (!matchLine.matches && !matchLine.replay) matchLine.matches = 1;
-        return RunMatches(matchLine, out, err);
+        if (!headless && recordFiles) {
+            out << "--report, --record and --replay run headless." << std::endl;
+            headless = true;
+        }
+        if (headless) {
+            const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
+            if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
+            CommandLine matchLine = cl;
+            if (!matchLine.matches && !matchLine.replay) matchLine.matches = 1;
+            return RunMatches(matchLine, out, err);
+        }
     }
-    // no window is opened in this build, so no failure below shows a message box yet
-    const bool windowed = !headless;
+    bool windowed = !headless;
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
     if (auto problem = engine::Application::DataFolderProblem()) {
         return Fail(err, windowed,
@@ -77,8 +82,18 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
     if (assets.root.empty()) return Fail(err, windowed, DescribeFailedSearch(assets), 2);
-    if (cl.bots || cl.screenshot || cl.report || cl.record)
-        out << "Note: --bots, --report and --record take effect with --matches; --screenshot needs a window.\n";
+    if (windowed) {
+        if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
+        headless = true;
+        windowed = false;
+        if (cl.matches || !cl.frames) {
+            CommandLine matchLine = cl;
+            if (!matchLine.matches) matchLine.matches = 1;
+            return RunMatches(matchLine, out, err);
+        }
+    }
+    if (cl.bots || cl.screenshot)
+        out << "Note: --bots takes effect with --matches; --screenshot needs a window.\n";
 
     engine::EngineOptions options;
     options.deterministic = headless;

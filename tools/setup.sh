@@ -11,7 +11,7 @@ PACKAGES=(
   libbullet-dev libbox2d-dev librecast-dev
   nlohmann-json3-dev libsqlite3-dev libgif-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-droid-fallback xdg-utils
+  fonts-dejavu-core fonts-droid-fallback fonts-symbola xdg-utils
 )
 
 missing=()

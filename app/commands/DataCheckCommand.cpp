@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "app/BotNameGlyphCheck.h"
 #include "app/GameApp.h"
 #include "data/StaticDataError.h"
 #include "engine/Engine.h"
@@ -75,6 +76,7 @@ int Report(std::vector<std::string> problems, const std::string& cleanLine, std:
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         out << problem << "\n";
     }
+    WriteBotNameGlyphWarnings(out);
     if (problems.empty()) {
         out << cleanLine << "\n";
         return CLEAN;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {
 
-/// Surface settings of a renderer ("<path>.mat.json": {"color", "shader", "texture", "emission"};
+/// Surface settings of a renderer ("<path>.mat.json": {"color", "shader", "texture", "emission",
+/// "tiling"};
 /// every member optional, unknown members are load errors). Loaded materials are shared: copy
 /// one (`std::make_shared<Material>(*m)`) before changing it for a single renderer.
 class Material : public Asset {
@@ -20,6 +22,8 @@ public:
     std::string shader = "Standard";
     std::string texture;  ///< resource path of the texture; empty for none
     Color emission = Color::black();
+    /// Texture repeats across the mesh's UV square (a floor tile repeated 10 times: [10, 10]).
+    Vector2 tiling{1.0f, 1.0f};
 
     template <class V>
     void Reflect(V& v) {
@@ -27,6 +31,7 @@ public:
         v("shader", shader);
         v("texture", texture);
         v("emission", emission);
+        v("tiling", tiling);
         if constexpr (V::IsReader) {
             if (shader.empty())
                 throw SerializationError(

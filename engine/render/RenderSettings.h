@@ -7,15 +7,17 @@
 
 namespace engine {
 
-/// Scene-wide drawing settings. The sky material is what cameras clear to; null draws the
-/// camera's clear colour. Set by game code when a level is built; loading a scene leaves it.
+/// Scene-wide drawing settings, kept per engine: the sky the frame clears to and the ambient
+/// light. Without an engine the getters answer the defaults (no sky material: the default sky).
 class RenderSettings {
 public:
-    static std::shared_ptr<Material> skybox() { return skybox_; }
-    static void set_skybox(std::shared_ptr<Material> material) { skybox_ = std::move(material); }
+    /// The material the sky pass draws ("Skybox" shader); null draws the default daylight sky.
+    static std::shared_ptr<Material> skybox();
+    static void set_skybox(std::shared_ptr<Material> material);
 
-private:
-    static inline std::shared_ptr<Material> skybox_;
+    /// Scales the sky-coloured light every surface receives from above (default 1).
+    static float ambientIntensity();
+    static void set_ambientIntensity(float value);
 };
 
 }  // namespace engine

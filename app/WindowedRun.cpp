@@ -1,0 +1,131 @@
+#include "app/WindowedRun.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/GameApp.h"
+#include "app/MatchSession.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Window.h"
+#include "engine/render/ImGuiPass.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Screen.h"
+
+namespace arena {
+
+int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, std::ostream& out,
+                std::ostream& err) {
+    engine::WindowDesc desc;
+    desc.width = cl.width;
+    desc.height = cl.height;
+    desc.fullscreen = cl.fullscreen;
+    std::string why;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(desc, &why);
+    if (!window) {
+        out << "No window (" << why << "): running headless." << std::endl;
+        return kNoWindow;
+    }
+    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::CreateGl(&why);
+    if (!device) {
+        out << "No OpenGL 3.3 (" << why << "): running headless." << std::endl;
+        return kNoWindow;
+    }
+
+    engine::Log::SetFile(engine::Application::persistentDataPath() / "log.txt");
+
+    engine::EngineOptions options;
+    // scripted runs (a frame count, autopilot matches) keep the deterministic clock while drawn
+    options.deterministic = cl.frames.has_value() || cl.matches.has_value();
+    options.assetsRoot = assetsRoot;
+    int code = 0;
+    {
+        engine::Engine engine(options);
+        RegisterAllComponents();
+        if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
+        engine::ConnectWindow(*window);
+        engine::Log::Info("window: " + device->description() + ", video driver " + window->videoDriver());
+        engine::RenderSystem::Get().Attach(std::move(device));
+        auto gui = std::make_unique<engine::ImGuiPass>(*window);
+        engine::AudioSystem::Get().OpenDevice();
+        // --matches: the autopilot plays them in the window, the same frames as headless
+        std::unique_ptr<MatchSession> session;
+        if (cl.matches) {
+            try {
+                session = std::make_unique<MatchSession>(cl, std::nullopt, out);
+            } catch (const UsageError& e) {
+                err << "stackarena: " << e.what() << "\n";
+                return 2;
+            }
+        }
+
+        if (!engine.scenes().LoadNow("SampleScene")) {
+            err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
+            code = 1;
+        }
+        engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
+        const auto start = std::chrono::steady_clock::now();
+        auto nextFrame = start;
+        int drawn = 0;
+        renderer->SetDrawToWindow(true);
+        while (code == 0 && window->PumpEvents()) {
+            // the frame a screenshot is taken of is drawn into the renderer's own target
+            if (cl.screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
+            if (session) {
+                if (session->runner().done()) break;
+                session->runner().Step();
+            } else if (window->hasFocus() || options.deterministic) {
+                engine.Step();
+            } else {
+                // paused: the game stands still, the picture stays up to date
+                renderer->Render(engine::Screen::width(), engine::Screen::height());
+            }
+            if (renderer->lastFrameInTarget())
+                renderer->device().PresentToWindow(renderer->frameTarget(), renderer->frameWidth(),
+                                                   renderer->frameHeight(), window->drawableWidth(),
+                                                   window->drawableHeight());
+            window->Swap();
+            ++drawn;
+            if (cl.frames && drawn >= *cl.frames) break;
+            const int fps = engine::QualitySettings::targetFrameRate();
+            if (fps > 0 && !options.deterministic) {
+                nextFrame += std::chrono::microseconds(1000000 / fps);
+                const auto now = std::chrono::steady_clock::now();
+                if (nextFrame > now)
+                    std::this_thread::sleep_until(nextFrame);
+                else
+                    nextFrame = now;  // late frames do not pile up a debt
+            }
+        }
+        if (code == 0 && cl.screenshot && !renderer->lastFrameInTarget()) {
+            // the window was closed before the last frame of a count: draw the picture once more
+            renderer->CaptureNextFrame();
+            renderer->Render(engine::Screen::width(), engine::Screen::height());
+        }
+        if (code == 0 && cl.screenshot) {
+            if (renderer->SavePng(*cl.screenshot, &why))
+                out << "Screenshot: " << cl.screenshot->string() << " (" << renderer->frameWidth() << "x"
+                    << renderer->frameHeight() << ")\n";
+            else {
+                err << "stackarena: --screenshot: " << why << "\n";
+                code = 1;
+            }
+        }
+        if (code == 0 && session && session->runner().done()) session->Finish(nullptr, {}, nullptr, {});
+        out << "Stack Arena windowed run: " << drawn << " frames, game time " << engine::Time::time() << " s\n";
+        gui.reset();
+        engine::RenderSystem::Get().Detach();
+    }
+    engine::Log::SetFile({});
+    return code;
+}
+
+}  // namespace arena

@@ -1,0 +1,190 @@
+// The arena frame drawn through the GL device (Mesa llvmpipe off-screen, two raster threads) with
+// 10 and 200 bots, start-up to the first presented frame against a minimal SDL + GL program,
+// and peak memory of a windowed run against the same program. Counters: fps, ratio, MB.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/Engine.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Window.h"
+#include "engine/reflect/JsonReader.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WindowConnection.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Screen.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+// Peak resident memory of a live process in MB (its own address space's high-water mark).
+double HighWaterMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Starts a program, waits for it and reports its wall time and peak resident memory. The peak
+// is polled from /proc while it runs: the rusage of a spawned child also counts the parent's
+// pages it shared before exec.
+Run Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    Run r;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
+    int status = 0;
+    for (;;) {
+        const double mb = HighWaterMb(pid);
+        r.peakMb = std::max(r.peakMb, mb);
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+    const int bots = static_cast<int>(state.range(0));
+    engine::EngineOptions options;
+    options.deterministic = true;
+    engine::Engine engine(options);
+    arena::RegisterAllComponents();
+    engine::Random::InitState(3);
+    engine::WindowDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.vsync = false;
+    std::string why;
+    auto window = engine::Window::Create(desc, &why);
+    auto device = window ? engine::RenderDevice::CreateGl(&why) : nullptr;
+    if (!device) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    engine::ConnectWindow(*window);
+    engine::RenderSystem::Get().Attach(std::move(device));
+    engine::SceneLoader::Build(engine::Json::parse(R"([
+      {"template": "Prefabs/Arena/Floor", "name": "Floor", "scale": [6, 1, 6]},
+      {"template": "Prefabs/Arena/Wall", "name": "BorderNorth", "position": [0, 1, 30.5], "scale": [62, 2, 1]},
+      {"template": "Prefabs/Arena/Wall", "name": "BorderSouth", "position": [0, 1, -30.5], "scale": [62, 2, 1]},
+      {"template": "Prefabs/Arena/Wall", "name": "BorderEast", "position": [30.5, 1, 0], "scale": [1, 2, 60]},
+      {"template": "Prefabs/Arena/Wall", "name": "BorderWest", "position": [-30.5, 1, 0], "scale": [1, 2, 60]}
+    ])"),
+                               "render bench", nullptr, true);
+    auto bot = engine::Resources::Load<engine::Prefab>("Prefabs/Characters/BotCharacter");
+    auto part = engine::Resources::Load<engine::Prefab>("Prefabs/Parts/BasePart");
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(bots))));
+    for (int i = 0; i < bots; ++i) {
+        const float x = -27.0f + 54.0f * (i % side + 0.5f) / side;
+        const float z = -27.0f + 54.0f * (i / side + 0.5f) / side;
+        engine::GameObject* b = engine::Instantiate(*bot, engine::Vector3(x, 2.2f, z), engine::Quaternion::Euler(0, 37.0f * i, 0));
+        b->set_name("Bot" + std::to_string(i));
+        // twenty loose parts plus a few next to each bot, as in a busy match
+        engine::Instantiate(*part, engine::Vector3(x + 1.2f, 0.45f, z), engine::Quaternion::identity());
+    }
+    for (int i = 0; i < 20; ++i)
+        engine::Instantiate(*part, engine::Vector3(-20.0f + 2.0f * i, 0.45f, 5.0f), engine::Quaternion::identity());
+    engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
+    renderer.SetDrawToWindow(true);  // as the windowed player draws
+    engine.Step(30);  // settle
+    for (auto _ : state) {
+        engine.Step();
+        window->Swap();
+        // waits for the frame so the time covers the drawing, not only its submission
+        benchmark::DoNotOptimize(renderer.device().ReadPixels({}, 0, 0, 1, 1));
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
+    state.counters["renderers"] = renderer.lastFrame().renderers;
+    state.counters["triangles"] = renderer.device().stats().triangles;
+    engine::RenderSystem::Get().Detach();
+}
+BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const std::string size[2] = {std::to_string(kWidth), std::to_string(kHeight)};
+    const std::string dataDir = "/tmp/stackarena-renderbench";
+    std::vector<double> game, reference;
+    for (auto _ : state) {
+        const Run g = Spawn({STACKARENA_BINARY, "--frames", "1", "--width", size[0], "--height", size[1], "--data-dir",
+                             dataDir});
+        const Run r = Spawn({REFERENCE_BINARY, size[0], size[1]});
+        if (!g.ok || !r.ok) {
+            state.SkipWithError("a program failed to start");
+            return;
+        }
+        game.push_back(g.seconds);
+        reference.push_back(r.seconds);
+    }
+    state.counters["game_ms"] = Median(game) * 1000;
+    state.counters["reference_ms"] = Median(reference) * 1000;
+    state.counters["ratio"] = Median(game) / Median(reference);
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PeakMemory(benchmark::State& state) {
+    const std::string dataDir = "/tmp/stackarena-renderbench";
+    Run g, r;
+    for (auto _ : state) {
+        g = Spawn({STACKARENA_BINARY, "--frames", "300", "--width", std::to_string(kWidth), "--height",
+                   std::to_string(kHeight), "--data-dir", dataDir});
+        r = Spawn({REFERENCE_BINARY, std::to_string(kWidth), std::to_string(kHeight)});
+    }
+    if (!g.ok || !r.ok) {
+        state.SkipWithError("a program failed to run");
+        return;
+    }
+    state.counters["game_MB"] = g.peakMb;
+    state.counters["reference_MB"] = r.peakMb;
+    state.counters["extra_MB"] = g.peakMb - r.peakMb;
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // the measured set-up: Mesa's software rasteriser on two threads, no display needed
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

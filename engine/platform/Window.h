@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowDesc {
+    std::string title = "Stack Arena";
+    int width = 1280;   ///< logical size; the drawable may be larger on HiDPI screens
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+};
+
+/// The desktop window with its GL context (3.3 core, else GLES 3.0), made current on the
+/// calling thread for the window's life. Focus changes pause and resume the Application; the
+/// primary pointer (first finger or left mouse button, touch-made mouse events dropped so a
+/// tap counts once) and the drawable size go to the listeners, which the render layer wires to
+/// the input system and Screen (ConnectWindow). Main thread only.
+class Window {
+public:
+    /// Returns null and sets `error` (one line) when SDL video, the window or a GL 3.3 / GLES 3.0
+    /// context cannot be had.
+    static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    enum class PointerPhase { Down, Move, Up };
+    struct Listeners {
+        /// Drawable pixels with the origin at the bottom left, y up.
+        std::function<void(PointerPhase, float x, float y, bool touch)> pointer;
+        /// Drawable size in pixels and density, on creation (NotifySize) and every resize.
+        std::function<void(int width, int height, float dotsPerInch)> resized;
+    };
+    void SetListeners(Listeners listeners) { listeners_ = std::move(listeners); }
+
+    /// Handles every queued event; false once the user asked to close the window.
+    bool PumpEvents();
+    /// Shows the back buffer (waits for vsync when it is on).
+    void Swap();
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool hasFocus() const { return focused_; }
+    /// Name of the SDL video driver in use ("x11", "offscreen", ...).
+    std::string videoDriver() const;
+
+    /// Called with every raw event before the window handles it (the immediate-mode pass);
+    /// returning true keeps the pointer from the game.
+    using EventFilter = std::function<bool(const void* sdlEvent)>;
+    void SetEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+
+    /// The underlying SDL_Window* and SDL_GLContext, for engine code that needs them.
+    void* nativeWindow() const { return window_; }
+    void* nativeContext() const { return context_; }
+
+    /// Tells the resize listener the current drawable size and density.
+    void NotifySize();
+
+private:
+    Window() = default;
+    void HandleEvent(const void* event);
+
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool focused_ = true;
+    bool quit_ = false;
+    long long primaryFinger_ = -1;
+    EventFilter filter_;
+    Listeners listeners_;
+};
+
+}  // namespace engine

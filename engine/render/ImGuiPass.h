@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/text/TextAnchor.h"
+
+namespace engine {
+
+class Window;
+
+/// The immediate-mode pass (Dear ImGui over the window's SDL events and GL context), drawn
+/// last in every frame. It sees events before the game and keeps the pointer from the game
+/// while its windows want it. Panels register a draw callback; the frame-time overlay uses
+/// Label. One at a time, main thread only.
+class ImGuiPass {
+public:
+    /// Hooks itself into the window's event filter and the scene renderer's overlay.
+    explicit ImGuiPass(Window& window);
+    ~ImGuiPass();
+    ImGuiPass(const ImGuiPass&) = delete;
+    ImGuiPass& operator=(const ImGuiPass&) = delete;
+
+    /// Runs inside every frame of the pass; returns an id for RemoveDraw.
+    static int AddDraw(std::function<void()> draw);
+    static void RemoveDraw(int id);
+    /// A text label in a screen rectangle (pixels, origin bottom left) for this frame only.
+    static void Label(const Rect& rect, const std::string& text, TextAnchor alignment, int fontSize, Color color);
+
+    /// Draws the pass into the bound target; the scene renderer calls it.
+    void Render();
+
+private:
+    Window& window_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+/// The one place that talks to the graphics API. Objects are made from description structs and
+/// named by small handles; the null twin (CreateNull) hands out the same handles and draws
+/// nothing, so a headless run collects and submits exactly like a windowed one. Main thread only;
+/// a GL device needs its context current for its whole life.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    /// A device over the GL context current on this thread: GL 3.3 core or GLES 3.0 and up.
+    /// Returns null and sets `error` (one line) when the context is older or missing.
+    static std::unique_ptr<RenderDevice> CreateGl(std::string* error);
+    static std::unique_ptr<RenderDevice> CreateNull();
+
+    virtual bool isNull() const = 0;
+    /// "GL 4.5 (llvmpipe ...)" or "null".
+    virtual std::string description() const = 0;
+
+    virtual BufferHandle CreateBuffer(const BufferDesc& desc) = 0;
+    /// Replaces the contents (growing the buffer when needed).
+    virtual void UpdateBuffer(BufferHandle buffer, const void* data, size_t sizeBytes) = 0;
+    virtual void DestroyBuffer(BufferHandle buffer) = 0;
+
+    virtual TextureHandle CreateTexture(const TextureDesc& desc) = 0;
+    /// Writes a rectangle of pixels (x, y from the bottom left) in the texture's format.
+    virtual void UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                               const void* pixels) = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+
+    /// Compiles and links; a failure logs the shader's name and the compiler's message and
+    /// returns none.
+    virtual ShaderHandle CreateShader(const ShaderDesc& desc) = 0;
+    virtual void DestroyShader(ShaderHandle shader) = 0;
+
+    virtual GeometryHandle CreateGeometry(const GeometryDesc& desc) = 0;
+    virtual void DestroyGeometry(GeometryHandle geometry) = 0;
+
+    virtual RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc) = 0;
+    virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+    /// The colour (or depth) texture of a target, for sampling in later passes.
+    virtual TextureHandle ColorTexture(RenderTargetHandle target) const = 0;
+    virtual TextureHandle DepthTexture(RenderTargetHandle target) const = 0;
+
+    /// Binds the target (none: the window), sets the viewport and clears what is asked.
+    virtual void BeginPass(const PassDesc& pass) = 0;
+    virtual void Draw(const DrawCall& draw) = 0;
+
+    /// RGBA8 pixels of a rectangle of a target's colour, rows bottom-up; the null device answers
+    /// zeros.
+    virtual std::vector<uint8_t> ReadPixels(RenderTargetHandle target, int x, int y, int width,
+                                            int height) = 0;
+    /// Copies a target's colour onto the window's back buffer, scaled to the given size.
+    virtual void PresentToWindow(RenderTargetHandle target, int sourceWidth, int sourceHeight,
+                                 int windowWidth, int windowHeight) = 0;
+
+    /// Hands the immediate-mode pass the right to draw into the current pass (binds nothing).
+    virtual void ResetState() = 0;
+
+    const RenderStats& stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+
+protected:
+    /// Handles count up per kind from 1 in both devices, so equal calls give equal handles.
+    uint32_t NextId(int kind) { return ++next_[kind]; }
+    RenderStats stats_;
+
+private:
+    uint32_t next_[5] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/object/World.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::Get() { return World::Current().Service<RenderSystem>(); }
+
+SceneRenderer* RenderSystem::CurrentRenderer() {
+    World* world = World::CurrentOrNull();
+    auto* system = world ? world->FindService<RenderSystem>() : nullptr;
+    return system ? system->renderer() : nullptr;
+}
+
+void RenderSystem::Attach(std::unique_ptr<RenderDevice> device) {
+    Detach();
+    device_ = std::move(device);
+    if (!device_) return;
+    renderer_ = std::make_unique<SceneRenderer>(*device_);
+    if (!hooked_) {
+        hooked_ = true;
+        World::Current().AddHook(LoopPhase::Render, kHookOrder, [this] {
+            if (renderer_) renderer_->Render(Screen::width(), Screen::height());
+        });
+    }
+}
+
+void RenderSystem::Detach() {
+    renderer_.reset();
+    device_.reset();
+}
+
+RenderSystem::~RenderSystem() { Detach(); }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+/// The engine's drawing: a device and the scene renderer over it, run in the Render phase of
+/// every frame at the Screen's size. Nothing is drawn until a device is attached (the windowed
+/// player attaches the GL device, headless runs the null one). Kept per engine.
+class RenderSystem {
+public:
+    static constexpr int kHookOrder = 100;
+
+    /// The running engine's render system (created on first use).
+    static RenderSystem& Get();
+    /// Null without an engine or before a device was attached.
+    static SceneRenderer* CurrentRenderer();
+
+    /// Takes the device and draws every following frame with it; replaces an attached one.
+    void Attach(std::unique_ptr<RenderDevice> device);
+    /// Drops the renderer and the device (before their GL context goes away).
+    void Detach();
+
+    RenderDevice* device() const { return device_.get(); }
+    SceneRenderer* renderer() const { return renderer_.get(); }
+
+    ~RenderSystem();
+
+private:
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    bool hooked_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+const char* kInstancedVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec4 iColor;
+in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vExtra;
+out vec4 vLight;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // inverse-transpose of a rotation-and-scale matrix without the inverse
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vExtra = iExtra;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+}  // namespace
+
+ShaderDesc Shaders::Lit() {
+    ShaderDesc d;
+    d.name = "Standard";
+    // light is worked out per vertex (the built-in shapes are finely divided, and flat faces
+    // light evenly anyway); the pixel only adds texture, shadow and fog, which keeps a full
+    // screen of floor cheap on a software rasteriser
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec4 iColor;
+in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+out vec3 vAmbient;   // light that shadows do not take away, plus emission
+out vec3 vDirect;    // the sun's diffuse light
+out vec3 vSpecular;  // the sun's highlight
+out float vFog;
+out float vReceive;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // inverse-transpose of a rotation-and-scale matrix without the inverse
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vec3 toCamera = uCameraPosition - world.xyz;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 1e-4);
+    float ndl = dot(n, uSunDirection);
+    // a little wrap keeps the turned-away sides of round shapes from going flat
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    vec3 h = normalize(uSunDirection + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    rim = rim * rim * rim * 0.12;
+    vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * iColor.rgb + rim * uSkyColor + iExtra.rgb;
+    vDirect = uSunColor * diffuse * iColor.rgb;
+    vSpecular = uSunColor * spec;
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vFog = fog * fog;
+    vReceive = iExtra.w;
+    vUv = aUv * uTiling;
+    vColor = iColor;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+in float vFog;
+in float vReceive;
+uniform sampler2D uAlbedo;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+uniform float uShadowStrength;  // 0: no shadow map bound
+out vec4 fragColor;
+
+float Shadow() {
+    if (uShadowStrength <= 0.0 || vReceive < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // one filtered tap: the comparison is bilinear over 2x2 texels, which softens the edge
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 texel = texture(uAlbedo, vUv);
+    float shadow = Shadow();
+    vec3 lit = (vAmbient + vDirect * shadow) * texel.rgb + vSpecular * shadow;
+    fragColor = vec4(mix(lit, uFogColor, vFog), vColor.a * texel.a);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Unlit() {
+    ShaderDesc d;
+    d.name = "Unlit";
+    d.vertexSource = kInstancedVertex;
+    d.fragmentSource = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vExtra;
+in vec4 vLight;
+uniform sampler2D uAlbedo;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uAlbedo, vUv);
+    fragColor = vec4(base.rgb + vExtra.rgb, base.a);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::ShadowDepth() {
+    ShaderDesc d;
+    d.name = "ShadowDepth";
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Sky() {
+    ShaderDesc d;
+    d.name = "Skybox";
+    // the view ray is interpolated in homogeneous form from the corners, which is exact, so the
+    // pixel only normalises it
+    d.vertexSource = R"(
+in vec3 aPosition;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
+out vec4 vNear;
+void main() {
+    vFar = uInverseViewProj * vec4(aPosition.xy, 1.0, 1.0);
+    vNear = uInverseViewProj * vec4(aPosition.xy, -1.0, 1.0);
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec4 vFar;
+in vec4 vNear;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    float h = dir.y;
+    // square roots bend the gradient so most of the change sits near the horizon
+    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(h, 0.0, 1.0)));
+    vec3 ground = mix(uHorizon, uGround, sqrt(clamp(-h * 2.0, 0.0, 1.0)));
+    vec3 c = h >= 0.0 ? sky : ground;
+    float s = max(dot(dir, uSunDirection), 0.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s16 = s4 * s4 * s4 * s4;
+    float s256 = s16 * s16;
+    s256 *= s256;  // s^512 for the disc, s^16 for the glow
+    c += uSunColor * (s256 * 1.2 + s16 * 0.16) * step(0.0, h + 0.02);
+    fragColor = vec4(c, 1.0);
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Ui() {
+    ShaderDesc d;
+    d.name = "Ui";
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec2 aUiUv;
+in vec4 aUiColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUiUv;
+    vColor = aUiColor;
+    gl_Position = vec4(aPosition.xy / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+    return d;
+}
+
+}  // namespace engine
