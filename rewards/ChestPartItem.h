@@ -15,6 +15,11 @@ class ChestPartItem : public ItemData {
 public:
     std::string WeightFormula = "0";
 
+    /// The parameters a formula may read: the chest's openings before this one, and the earlier
+    /// draws from the chest of parts with this part's kind and Ident (one counter for all of them).
+    static constexpr const char* TRIES = "TRIES";
+    static constexpr const char* GOODS = "GOODS";
+
     template <class V>
     void Reflect(V& v) {
         ItemData::Reflect(v);

@@ -73,6 +73,8 @@ int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out,
         }
         if (auto game = std::dynamic_pointer_cast<GameStaticDataContainer>(asset))
             LevelTemplateProblems(*game, label, problems);
+        for (const auto& warning : std::static_pointer_cast<StaticDataContainer>(asset)->Warnings())
+            out << "warning: " << warning << "\n";
     } catch (const StaticDataError& e) {
         problems = e.Problems;
     } catch (const engine::SerializationError& e) {

@@ -100,7 +100,7 @@ TEST(ChestParts, TheParsedFormulaIsKeptAndAFailedParseIsRetried) {
     auto part = Part(ChestPartItemType::Resource, "r", "TRIES/10");
     auto first = part->Expression();
     ASSERT_NE(first, nullptr);
-    first->Parameters.at("TRIES")->Value = 30;
+    ASSERT_TRUE(first->Set("TRIES", 30));
     auto again = part->Expression();
     EXPECT_EQ(again, first) << "parsed once";
     EXPECT_DOUBLE_EQ(again->Value(), 3) << "parameters set on the kept formula stay set";
@@ -114,14 +114,14 @@ TEST(ChestParts, TheParsedFormulaIsKeptAndAFailedParseIsRetried) {
     auto repaired = broken->Expression();
     ASSERT_NE(repaired, nullptr);
     EXPECT_DOUBLE_EQ(repaired->Value(), 0);
-    repaired->Parameters.at("GOODS")->Value = 4;
+    ASSERT_TRUE(repaired->Set("GOODS", 4));
     EXPECT_DOUBLE_EQ(broken->Expression()->Value(), 1);
 }
 
 TEST(ChestParts, CopiesOfAChestShareTheirPartObjects) {
     ChestStaticData chest;
     chest.Items = {Part(ChestPartItemType::Resource, "r", "GOODS")};
-    chest.Items[0]->Expression()->Parameters.at("GOODS")->Value = 2;
+    ASSERT_TRUE(chest.Items[0]->Expression()->Set("GOODS", 2));
     ChestStaticData copy = chest;
     EXPECT_EQ(copy.RandomReward().front(), chest.Items[0]);
     EXPECT_DOUBLE_EQ(copy.RandomReward().front()->Expression()->Value(), 2);
