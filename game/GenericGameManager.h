@@ -13,6 +13,7 @@
 #include "data/StaticDataContainer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "rewards/ChestsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/UiManager.h"
 
@@ -40,6 +41,7 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
         AddManager<UiManager>();
+        AddManager<ChestsManager>();
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();

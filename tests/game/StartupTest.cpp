@@ -9,6 +9,7 @@
 #include "data/ServerManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "rewards/ChestsManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -49,7 +50,8 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
     std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
-                                             typeid(UiManager),               typeid(GameDynamicDataContainer),
+                                             typeid(UiManager),               typeid(ChestsManager),
+                                             typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
     std::vector<std::string> names, expectedNames;
