@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
 #include "app/commands/LevelsCommand.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
             if (name == "formula") return arena::RunFormulaCommand(rest, std::cout, std::cerr);
             if (name == "data") return arena::RunDataCheckCommand(rest, std::cout, std::cerr);
             if (name == "levels") return arena::RunLevelsCommand(rest, std::cout, std::cerr);
+            if (name == "chests") return arena::RunChestsCommand(rest, std::cout, std::cerr, cl.dataDir);
             std::cerr << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }
