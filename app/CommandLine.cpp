@@ -47,6 +47,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             const std::string& dir = value();
             if (dir.empty()) throw UsageError("--data-dir needs a folder");
             cl.dataDir = dir;
+        } else if (a == "--assets") {
+            const std::string& dir = value();
+            if (dir.empty()) throw UsageError("--assets needs a folder");
+            cl.assets = dir;
         } else if (a == "--screenshot") {
             cl.screenshot = value();
         } else if (a == "--width") {
@@ -78,9 +82,13 @@ Flags:
   --bots N           bots per match (default: the design data's BotsCount)
   --seed S           seed of the shared random generator
   --data-dir DIR     where the profile, analytics logs and GIFs are written
+  --assets DIR       the game's asset folder (default: found beside the executable)
   --screenshot FILE  save a PNG of the last frame
   --width W, --height H, --fullscreen   window size
   --help             this text
+
+Exit status: 0 after a normal run; 1 when the game fails while running (for instance the
+profile could not be loaded); 2 for bad usage, no usable data folder or no game assets.
 )";
 }
 

@@ -25,6 +25,8 @@ struct CommandLine {
     std::optional<int> bots;
     std::optional<uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;
+    /// The asset folder; unset: found beside the executable.
+    std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> screenshot;
     int width = 1280;
     int height = 720;

@@ -8,6 +8,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 CoroutineManager& Host() {

@@ -8,7 +8,6 @@
 #include "engine/routine/Routine.h"
 
 namespace arena {
-using namespace engine;
 
 /// Queries and waits over a legacy Animation's ordered states. The waits run as routines on the
 /// CoroutineManager instance, so they outlive the caller; they throw std::invalid_argument for a
@@ -18,19 +17,19 @@ public:
     AnimationUtils() = delete;
 
     /// Name of the state at `index` (from 0) in the component's order; none when out of range.
-    static std::optional<std::string> GetAnimationNameByIndex(const Animation* animation,
+    static std::optional<std::string> GetAnimationNameByIndex(const engine::Animation* animation,
                                                               int index);
     /// The name at an index drawn from the shared generator in [0, clip count); none without clips.
-    static std::optional<std::string> GetRandomAnimationName(const Animation* animation);
+    static std::optional<std::string> GetRandomAnimationName(const engine::Animation* animation);
 
     /// After one frame, checks once per frame whether the animation still plays and calls `action`
     /// in the first frame in which it does not. If the animation is destroyed first, the wait ends
     /// without calling `action`.
-    static RoutineHandle WaitForAnimationComplete(Animation* animation,
+    static engine::RoutineHandle WaitForAnimationComplete(engine::Animation* animation,
                                                   std::function<void()> action);
     /// Takes the first enabled (playing) state now: calls `action` after that state's length plus
     /// `offset` seconds of game time, or at once when no state is enabled.
-    static RoutineHandle WaitForAnimationCompleteWithOffset(Animation* animation,
+    static engine::RoutineHandle WaitForAnimationCompleteWithOffset(engine::Animation* animation,
                                                             std::function<void()> action,
                                                             float offset = 0.0f);
 };

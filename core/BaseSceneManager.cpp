@@ -6,6 +6,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void BaseSceneManager::Start() {
     Handle<BaseSceneManager> self(this);
     // never removed; a handle keeps a destroyed manager from being called

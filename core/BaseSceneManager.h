@@ -7,11 +7,10 @@
 #include "engine/scene/Scene.h"
 
 namespace arena {
-using namespace engine;
 
 /// Base of managers bound to one scene: Init() when the scene becomes present, Release() when it
 /// goes. The two strictly alternate, starting with Init().
-class BaseSceneManager : public Behaviour, public IBaseManager {
+class BaseSceneManager : public engine::Behaviour, public IBaseManager {
 public:
     bool inited() const { return _inited; }
 
@@ -27,8 +26,8 @@ private:
     void Check();
     void RunInit();
     void RunRelease();
-    void OnSceneLoaded(Scene* scene);
-    void OnSceneUnloaded(Scene* scene);
+    void OnSceneLoaded(engine::Scene* scene);
+    void OnSceneUnloaded(engine::Scene* scene);
 
     bool _inited = false;
 };

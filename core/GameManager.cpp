@@ -2,6 +2,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void GameManager::AddManager(IBaseManager* baseManager) {
     std::shared_ptr<LifeToken> token;
     if (auto* component = dynamic_cast<Component*>(baseManager)) {

@@ -84,10 +84,10 @@ private:
     struct Entry {
         std::type_index key;
         IBaseManager* manager;
-        std::shared_ptr<LifeToken> token;  ///< set for components, which may be destroyed
+        std::shared_ptr<engine::LifeToken> token;  ///< set for components, which may be destroyed
         bool alive() const { return !token || token->alive; }
     };
-    void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<LifeToken> token);
+    void Insert(std::type_index key, IBaseManager* manager, std::shared_ptr<engine::LifeToken> token);
 
     std::vector<Entry> entries_;
     std::unordered_map<std::type_index, size_t> index_;

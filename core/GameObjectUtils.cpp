@@ -7,6 +7,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 void CollectTagged(const Transform* parent, const std::string& tag, std::vector<GameObject*>& out) {

@@ -2,6 +2,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 float PhysicsUtils::KineticEnergy(const Rigidbody& rb, Vector3 velocity) {
     return 0.5f * rb.mass() * velocity.sqrMagnitude();
 }

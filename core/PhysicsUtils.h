@@ -4,7 +4,6 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace arena {
-using namespace engine;
 
 /// Rigid-body formulas.
 class PhysicsUtils {
@@ -12,9 +11,9 @@ public:
     PhysicsUtils() = delete;
 
     /// 0.5 × the body's mass × |velocity|².
-    static float KineticEnergy(const Rigidbody& rb, Vector3 velocity);
+    static float KineticEnergy(const engine::Rigidbody& rb, engine::Vector3 velocity);
     /// The same with the body's current velocity.
-    static float KineticEnergy(const Rigidbody& rb);
+    static float KineticEnergy(const engine::Rigidbody& rb);
 };
 
 }  // namespace arena

@@ -5,6 +5,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 std::string ScenesManager::GetCurrentState() const { return SceneManager::GetActiveScene()->name(); }
 
 void ScenesManager::SwitchToScene(const std::string& sceneName, bool force) {

@@ -7,10 +7,9 @@
 #include "engine/object/Behaviour.h"
 
 namespace arena {
-using namespace engine;
 
 /// Switches scenes on request and remembers the scene that was active when the last switch began.
-class ScenesManager : public Behaviour, public IBaseManager {
+class ScenesManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "ScenesManager"; }
 
@@ -23,7 +22,7 @@ public:
     void SwitchToScene(const std::string& sceneName, bool force = false);
 
 private:
-    Routine SwitchRoutine(std::string sceneName);
+    engine::Routine SwitchRoutine(std::string sceneName);
     std::optional<std::string> _previousSceneName;
 };
 

@@ -2,6 +2,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 float Cross(Vector2 a, Vector2 b) {

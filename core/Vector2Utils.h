@@ -5,7 +5,6 @@
 #include "engine/math/Vector2.h"
 
 namespace arena {
-using namespace engine;
 
 /// Plane geometry helpers.
 class Vector2Utils {
@@ -14,8 +13,8 @@ public:
 
     /// The point where segment p1-p2 crosses segment p3-p4, end points included; none for
     /// parallel, collinear or degenerate segments.
-    static std::optional<Vector2> GetLineSegmentsIntersection(Vector2 p1, Vector2 p2, Vector2 p3,
-                                                              Vector2 p4);
+    static std::optional<engine::Vector2> GetLineSegmentsIntersection(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3,
+                                                              engine::Vector2 p4);
 };
 
 }  // namespace arena

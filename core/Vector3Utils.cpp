@@ -4,6 +4,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 float Vector3Utils::AngleSigned(Vector3 v1, Vector3 v2, Vector3 n) {
     return std::atan2(Vector3::Dot(n, Vector3::Cross(v1, v2)), Vector3::Dot(v1, v2)) * 57.29578f;
 }

@@ -8,6 +8,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 
 std::string Translate(const std::string& key) {

@@ -8,7 +8,6 @@
 #include "engine/scene/Prefab.h"
 
 namespace arena {
-using namespace engine;
 
 /// Base of every catalogue entry: an identifier, a free category and the names derived from
 /// them. With sub = GetPrefabSubFolderName(): the name key is sub + "." + Ident + ".Name", the

@@ -8,7 +8,6 @@
 #include "engine/object/Event.h"
 
 namespace arena {
-using namespace engine;
 
 class ChestStaticData;
 class ChestPartItem;
@@ -19,7 +18,7 @@ class ChestPartItem;
 class ChestsDataContainer {
 public:
     /// Raised after every increase.
-    Event<> ChestsDataChangedEvent;
+    engine::Event<> ChestsDataChangedEvent;
 
     ChestsDataContainer() = default;
     ChestsDataContainer(const ChestsDataContainer&) = delete;

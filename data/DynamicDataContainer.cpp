@@ -28,8 +28,7 @@ void DynamicDataContainer::FirstInit() {
 }
 
 void DynamicDataContainer::CheckAllFirstInitChests() {
-    // The grant opens each listed chest through ChestsManager::AddChestToUser when
-    // ChestsManager::GetChestWasOpen is false; it is wired in together with that manager.
+    if (_firstGrantCheck) _firstGrantCheck(*this);
 }
 
 }  // namespace arena

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/IBaseManager.h"
@@ -15,6 +16,10 @@ class DynamicDataContainer : public IBaseManager {
 public:
     /// Makes the profile a subclass needs; called once, while the root is being constructed.
     using UserDataFactory = std::unique_ptr<UserData> (*)();
+    /// The first-grant check: opens for the profile every first-grant chest never opened. It
+    /// belongs to the chests manager, which registers it here when it is created, so this
+    /// folder never calls into the rewards code.
+    using FirstGrantCheck = std::function<void(DynamicDataContainer& data)>;
 
     /// The chest counters; created before the profile.
     ChestsDataContainer Chests;
@@ -37,18 +42,24 @@ public:
     /// A new, empty UserData.
     static std::unique_ptr<UserData> CreateUserData();
 
+    /// Sets the check Init and FirstInit run (replacing an earlier one); empty removes it.
+    void SetFirstGrantCheck(FirstGrantCheck check) { _firstGrantCheck = std::move(check); }
+    bool HasFirstGrantCheck() const { return static_cast<bool>(_firstGrantCheck); }
+
 protected:
     /// For subclasses with their own profile type: Chests is constructed first, then
     /// `createUserData` makes the profile, so it has its final type from the start (a virtual
     /// call from this constructor would not reach the subclass).
     explicit DynamicDataContainer(UserDataFactory createUserData);
 
-    /// The first-grant check, run by Init and FirstInit: opens for the profile every chest of the
-    /// static data's first-grant lists that was never opened. The opening belongs to the chests
-    /// manager; until it is wired in here, the check grants nothing.
+    /// The first-grant check, run by Init and FirstInit: runs the registered FirstGrantCheck;
+    /// with none registered (no chests manager) nothing is granted.
     virtual void CheckAllFirstInitChests();
 
     std::unique_ptr<UserData> _god;
+
+private:
+    FirstGrantCheck _firstGrantCheck;
 };
 
 }  // namespace arena

@@ -8,7 +8,6 @@
 #include "engine/reflect/SerializationError.h"
 
 namespace arena {
-using namespace engine;
 
 /// JSON helpers of the framework: a reading layout, a bare-array reader, and the stored-document
 /// form of records.
@@ -39,7 +38,7 @@ public:
     template <class T>
     static std::vector<T> GetArray(const std::string& json) {
         Wrapper<T> wrapper;
-        JsonSerializer::FromJsonOverwrite("{ \"Array\": " + json + "}", wrapper);
+        engine::JsonSerializer::FromJsonOverwrite("{ \"Array\": " + json + "}", wrapper);
         return std::move(wrapper.Array);
     }
 
@@ -47,7 +46,7 @@ public:
     /// first. Bytes that are not UTF-8 are written as U+FFFD, so a document is always writable.
     template <class T>
     static std::string ToJson(const T& record) {
-        return WriteRecord(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return engine::WriteRecord(record).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
     }
 
     /// Overwrites `record` in place from stored text (present members replace, absent ones stay,
@@ -55,14 +54,14 @@ public:
     /// JSON or does not fit throws SerializationError with `record` untouched.
     template <class T>
     static void FromJsonOverwrite(const std::string& text, T& record) {
-        Json j = ParseJson(text);
+        engine::Json j = engine::ParseJson(text);
         {
             T scratch;
-            ReadContext ctx;
-            ReadRecord(j, scratch, ctx, "");
+            engine::ReadContext ctx;
+            engine::ReadRecord(j, scratch, ctx, "");
         }
-        ReadContext ctx;
-        ReadRecord(j, record, ctx, "");
+        engine::ReadContext ctx;
+        engine::ReadRecord(j, record, ctx, "");
     }
 
 private:

@@ -4,14 +4,13 @@
 #include "engine/object/Event.h"
 
 namespace arena {
-using namespace engine;
 
 /// The user's privacy answer, a record with its own storage key ("privacy") that nothing loads
 /// or saves yet.
 class PrivacyData {
 public:
     /// Raised after Status changed.
-    Event<> OnChanged;
+    engine::Event<> OnChanged;
 
     PrivacyData() = default;
     PrivacyData(const PrivacyData&) = delete;

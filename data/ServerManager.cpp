@@ -1,5 +1,6 @@
 #include "data/ServerManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/GameManager.h"
@@ -10,6 +11,8 @@
 #include "services/analytics/AnalyticsManager.h"
 
 namespace arena {
+
+using namespace engine;
 
 void ServerManager::Awake() {
     GameManager* registry = SingletonBehaviour<GameManager>::instance();
@@ -40,7 +43,24 @@ void ServerManager::LoadChests() {
 }
 
 void ServerManager::LoadUser() {
-    if (Load(UserPrefs::God, _data->God())) return;
+    switch (LoadDocument(UserPrefs::God, _data->God())) {
+    case DocumentState::Read:
+        return;
+    case DocumentState::Unreadable:
+        Log::Warning("ServerManager: the profile starts from its defaults; the user is known, so "
+                     "no registration is reported");
+        return;
+    case DocumentState::Absent:
+        break;
+    }
+    KeyValueStore& store = Application::Store();
+    if (store.RecoveredFromCorruption()) {
+        // the damaged file is kept beside the fresh one; this is a known user, not a new one
+        Log::Error("ServerManager: the store file was unreadable and was moved to '" +
+                   store.MovedAsideTo().string() +
+                   "'; the profile starts from its defaults and no registration is reported");
+        return;
+    }
     _data->FirstInit();
     SingletonBehaviour<GameManager>::instance()
         ->GetManager<AnalyticsManager>()
@@ -62,8 +82,13 @@ void ServerManager::SaveUser() {
 }
 
 void ServerManager::Save() {
-    CancelInvoke("ForceSave");
-    Invoke("ForceSave", 0.1f, [this] { ForceSave(); });
+    StopCoroutine(_pendingFlush);
+    _pendingFlush = StartCoroutine(FlushAfterDelay());
+}
+
+Routine ServerManager::FlushAfterDelay() {
+    co_await WaitForSecondsRealtime{FlushDelaySeconds};
+    ForceSave();
 }
 
 void ServerManager::ForceSave() {
@@ -75,25 +100,47 @@ void ServerManager::ClearAll() {
     Application::Store().DeleteAll();
 }
 
-bool ServerManager::LoadText(const std::string& key,
-                             const std::function<void(const std::string&)>& read) {
+ServerManager::DocumentState ServerManager::LoadText(
+    const std::string& key, const std::function<void(const std::string&)>& read) {
     KeyValueStore& store = Application::Store();
-    if (!store.HasKey(key)) return false;
+    if (!store.HasKey(key)) {
+        const auto& setAside = store.SetAsideKeys();
+        if (std::find(setAside.begin(), setAside.end(), key) == setAside.end())
+            return DocumentState::Absent;
+        Log::Error("ServerManager: the stored document \"" + key +
+                   "\" was not a readable value; the store kept it in its set_aside table "
+                   "and the load went on without it");
+        return DocumentState::Unreadable;
+    }
+    if (store.KindOf(key) != KeyValueStore::ValueKind::String) {
+        SetAside(key, "is not text");
+        return DocumentState::Unreadable;
+    }
     const std::string text = store.GetString(key);
     try {
         read(text);
-        return true;
+        return DocumentState::Read;
     } catch (const SerializationError& e) {
-        // The copy keeps the user's data for inspection or repair; the key itself is cleared
-        // so the next start does not trip over it again.
-        const std::string aside = key + ".corrupt";
-        store.SetString(aside, text);
-        store.DeleteKey(key);
-        Log::Error("ServerManager: the stored document \"" + key + "\" is unreadable (" + e.what() +
-                   "); kept it under \"" + aside + "\" and went on without it");
-        Save();
-        return false;
+        SetAside(key, std::string("is unreadable (") + e.what() + ")");
+        return DocumentState::Unreadable;
     }
+}
+
+std::string ServerManager::SetAside(const std::string& key, const std::string& why) {
+    KeyValueStore& store = Application::Store();
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = key + ".corrupt." + std::to_string(n);
+        if (store.KindOf(aside) == KeyValueStore::ValueKind::None) break;
+    }
+    // The copy keeps the user's data for inspection or repair; the key itself is cleared so the
+    // next start does not trip over it again.
+    store.CopyValue(key, aside);
+    store.DeleteKey(key);
+    Log::Error("ServerManager: the stored document \"" + key + "\" " + why + "; kept it under \"" +
+               aside + "\" and went on without it");
+    Save();
+    return aside;
 }
 
 }  // namespace arena

@@ -3,14 +3,13 @@
 #include "engine/object/Event.h"
 
 namespace arena {
-using namespace engine;
 
 /// Whether the tutorial was completed, a record with its own storage key ("tutorial") that
 /// nothing loads or saves yet.
 class TutorialData {
 public:
     /// Raised by every write of IsComplete, changed or not.
-    Event<> DataChangedEvent;
+    engine::Event<> DataChangedEvent;
 
     TutorialData() = default;
     TutorialData(const TutorialData&) = delete;

@@ -13,7 +13,6 @@
 #include "rewards/UserItemData.h"
 
 namespace arena {
-using namespace engine;
 
 class ResourceStaticData;
 
@@ -26,9 +25,9 @@ using UserNameChangedEventHandler = std::function<void(const std::string& newNam
 class UserData {
 public:
     /// Raised after every change of the profile (items, name, and what subclasses add).
-    Event<> UserDataChangedEvent;
+    engine::Event<> UserDataChangedEvent;
     /// Raised with the new name when the name changes, before UserDataChangedEvent.
-    Event<const std::string&> UserNameChangedEvent;
+    engine::Event<const std::string&> UserNameChangedEvent;
 
     UserData() = default;
     virtual ~UserData() = default;
@@ -103,7 +102,7 @@ private:
     void RejectEmptyEntries(V& v) {
         for (size_t i = 0; i < _items.size(); ++i)
             if (!_items[i])
-                throw SerializationError(v.context().Describe(
+                throw engine::SerializationError(v.context().Describe(
                     (v.path().empty() ? "" : v.path() + ".") + "_items[" + std::to_string(i) + "]",
                     "expected an object, got null"));
     }

@@ -5,13 +5,12 @@
 #include "engine/object/Event.h"
 
 namespace arena {
-using namespace engine;
 
 /// The profile's statistics: registration and latest start (epoch seconds) and game counters.
 class UserStatisticData {
 public:
     /// Raised by the setters below.
-    Event<> DataChangedEvent;
+    engine::Event<> DataChangedEvent;
 
     UserStatisticData() = default;
     UserStatisticData(const UserStatisticData&) = delete;

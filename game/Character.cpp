@@ -19,6 +19,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 namespace {
 constexpr float kFallHeight = -10.0f;
 constexpr float kInvisibleSeconds = 0.5f;

@@ -18,12 +18,11 @@ class Animator;
 }  // namespace engine
 
 namespace arena {
-using namespace engine;
 
 /// One contestant. It walks along its facing at `speed` while `MoveDirection` is not zero,
 /// stacks the loose parts it touches (its Power is their number) and settles every meeting with
 /// another character: the weaker side loses its stack, or is knocked out when it has none.
-class Character : public Behaviour {
+class Character : public engine::Behaviour {
 public:
     static inline const std::string MOVE = "Move";
     static inline const std::string FORWARD = "Forward";
@@ -36,9 +35,9 @@ public:
     CharacterEvent PowerChanged;
 
     float speed = 0.0f;
-    std::shared_ptr<Prefab> DieEffect;
+    std::shared_ptr<engine::Prefab> DieEffect;
     /// Wanted heading in world space; only its direction matters; zero stands still.
-    Vector3 MoveDirection;
+    engine::Vector3 MoveDirection;
 
     const char* TypeName() const override { return "Character"; }
 
@@ -48,7 +47,7 @@ public:
     int Power() const { return static_cast<int>(_parts.size()); }
     void StartDance();
     /// The attached parts, newest first.
-    const std::vector<Handle<GameObject>>& parts() const { return _parts; }
+    const std::vector<engine::Handle<engine::GameObject>>& parts() const { return _parts; }
 
     template <class V>
     void Reflect(V& v) {
@@ -60,23 +59,23 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
-    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    void Kill(GameObject* killedBy);
-    void AddPart(GameObject* part);
+    void Kill(engine::GameObject* killedBy);
+    void AddPart(engine::GameObject* part);
     void RemoveAllParts();
     void UpdateTop();
     void EnableCollisions();
     void UpdateName();
 
     std::string _name;
-    Handle<Rigidbody> _rigidbody;
-    Handle<Collider> _collider;
-    std::vector<Handle<GameObject>> _parts;
-    Handle<TextMesh> _nameField;
-    Handle<Transform> _top;
-    Handle<Animator> _avatarAnimator;
+    engine::Handle<engine::Rigidbody> _rigidbody;
+    engine::Handle<engine::Collider> _collider;
+    std::vector<engine::Handle<engine::GameObject>> _parts;
+    engine::Handle<engine::TextMesh> _nameField;
+    engine::Handle<engine::Transform> _top;
+    engine::Handle<engine::Animator> _avatarAnimator;
 };
 
 }  // namespace arena

@@ -11,6 +11,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 CharacterDieEffect::Side CharacterDieEffect::ChooseSide(float angle) {
     // float round-off must not move an exact 45 or 135 degrees into the neighbouring side
     angle = std::round(angle * 1000.0f) / 1000.0f;

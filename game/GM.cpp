@@ -5,6 +5,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 Routine GM::Instantiate() {
     co_await GenericGameManager::Instantiate();
     // the game's own list, one frame after the framework's

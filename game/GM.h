@@ -12,7 +12,7 @@ public:
     const char* TypeName() const override { return "GM"; }
 
 protected:
-    Routine Instantiate() override;
+    engine::Routine Instantiate() override;
 };
 
 }  // namespace arena

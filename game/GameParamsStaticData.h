@@ -5,12 +5,11 @@
 #include "engine/math/Vector2.h"
 
 namespace arena {
-using namespace engine;
 
 /// Match parameters.
 struct GameParamsStaticData {
     /// Arena extent in world units: x along world x, y along world z; both positive.
-    Vector2 LevelSize{100, 100};
+    engine::Vector2 LevelSize{100, 100};
     /// Number of bots created for a match.
     uint32_t BotsCount = 10;
 

@@ -9,6 +9,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 std::shared_ptr<LevelStaticData> GameStaticDataContainer::GetLevelByIndex(int index) const {
     if (index < 0)
         throw std::out_of_range("GetLevelByIndex: negative level index " + std::to_string(index));

@@ -11,7 +11,6 @@
 #include "game/LevelStaticData.h"
 
 namespace arena {
-using namespace engine;
 
 /// The game's design-time data: the framework's plus match parameters and the level catalogue.
 class GameStaticDataContainer : public StaticDataContainer {
@@ -40,7 +39,7 @@ public:
 
     /// A random arena point: x from [-LevelSize.x/2, LevelSize.x/2], then z from
     /// [-LevelSize.y/2, LevelSize.y/2] (both inclusive, shared Random generator), y = 0.
-    Vector3 GetRandomPos() const;
+    engine::Vector3 GetRandomPos() const;
 
     /// Adds the level checks (exclusion list, sizes, duplicate Idents) to the framework's.
     std::vector<std::string> ResolveAndValidate() override;

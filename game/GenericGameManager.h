@@ -28,7 +28,7 @@ template <class StaticDataContainerType, class DynamicDataContainerType>
 class GenericGameManager : public GameManager {
 protected:
     /// Every step runs at once while the component is created; then one frame passes.
-    Routine Instantiate() override {
+    engine::Routine Instantiate() override {
         // 1. managers placed beside the registry at design time, in component order
         for (const auto& component : gameObject()->components())
             if (auto* manager = dynamic_cast<IBaseManager*>(component.get())) AddManager(manager);
@@ -36,7 +36,7 @@ protected:
         InitTweens();
         AddManager<CoroutineManager>();
         AddManager<LocalizationManager>();
-        auto staticData = Resources::Load<StaticDataContainerType>("StaticData");
+        auto staticData = engine::Resources::Load<StaticDataContainerType>("StaticData");
         if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
@@ -45,11 +45,11 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();
-        co_await NextFrame{};
+        co_await engine::NextFrame{};
     }
 
 private:
-    static void InitTweens() { Tweens::Init(false, true, TweenLogLevel::Errors); }
+    static void InitTweens() { engine::Tweens::Init(false, true, engine::TweenLogLevel::Errors); }
 };
 
 }  // namespace arena

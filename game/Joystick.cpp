@@ -10,6 +10,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void Joystick::Start() {
     canvas = Canvas::FindInParents(gameObject());
     if (!canvas) Log::Error("The Joystick is not placed inside a canvas");

@@ -7,21 +7,20 @@
 #include "engine/ui/RectTransform.h"
 
 namespace arena {
-using namespace engine;
 
 /// The on-screen stick: turns the primary pointer into a unit direction on the screen plane
 /// (x right, y up) or zero. Base and knob jump to where the pointer goes down.
-class Joystick : public Behaviour {
+class Joystick : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "Joystick"; }
 
-    Handle<RectTransform> center;
-    Handle<RectTransform> knob;
+    engine::Handle<engine::RectTransform> center;
+    engine::Handle<engine::RectTransform> knob;
     /// Greatest knob distance from the base's centre, as a multiple of the base's width.
     float range = 0.0f;
     /// True: the base stays where the touch began; false: it trails the finger.
     bool fixedJoystick = false;
-    Vector2 direction;
+    engine::Vector2 direction;
 
     template <class V>
     void Reflect(V& v) {
@@ -36,7 +35,7 @@ protected:
     void Update() override;
 
 private:
-    Handle<Canvas> canvas;
+    engine::Handle<engine::Canvas> canvas;
     /// The current press began over an interface element; the stick ignores it until released.
     bool pressOnInterface_ = false;
 };

@@ -6,14 +6,13 @@
 #include "engine/render/Material.h"
 
 namespace arena {
-using namespace engine;
 
 /// A level of the catalogue: its scenery template at Path ("Prefabs/" + Type + "/" + Ident),
 /// placed inside the arena's level container, and the sky shown while it is played.
 class LevelStaticData : public BaseStaticData {
 public:
     /// Resource path of a ".mat.json" material in the asset; null for none.
-    std::shared_ptr<Material> SkyboxMaterial;
+    std::shared_ptr<engine::Material> SkyboxMaterial;
 
     template <class V>
     void Reflect(V& v) {

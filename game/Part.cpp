@@ -10,6 +10,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void Part::OnEnable() {
     _rigidbody = GetComponent<Rigidbody>();
     _collider = GetComponent<Collider>();

@@ -10,11 +10,10 @@ class Renderer;
 }  // namespace engine
 
 namespace arena {
-using namespace engine;
 
 /// One stackable block: loose (a physical body on layer PART, tagged "Part") or attached to a
 /// character's stack (physics off, layer IGNORE_ALL).
-class Part : public Behaviour {
+class Part : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "Part"; }
 
@@ -37,9 +36,9 @@ protected:
     void OnEnable() override;
 
 private:
-    Handle<Rigidbody> _rigidbody;
-    Handle<Collider> _collider;
-    Handle<Renderer> _renderer;
+    engine::Handle<engine::Rigidbody> _rigidbody;
+    engine::Handle<engine::Collider> _collider;
+    engine::Handle<engine::Renderer> _renderer;
 };
 
 }  // namespace arena

@@ -6,6 +6,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void UserController::OnEnable() {
     _character = GetComponent<Character>();
     _tempVector3 = Vector3(0.0f, 0.0f, 1.0f);

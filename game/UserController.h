@@ -6,17 +6,16 @@
 #include "game/Joystick.h"
 
 namespace arena {
-using namespace engine;
 
 class Character;
 
 /// Copies the joystick's direction onto the user's character on every physics step. Enabling
 /// sets the character off along world +z; disabling stops it.
-class UserController : public Behaviour {
+class UserController : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "UserController"; }
 
-    Handle<arena::Joystick> Joystick;
+    engine::Handle<arena::Joystick> Joystick;
 
     template <class V>
     void Reflect(V& v) {
@@ -29,8 +28,8 @@ protected:
     void FixedUpdate() override;
 
 private:
-    Handle<Character> _character;
-    Vector3 _tempVector3;
+    engine::Handle<Character> _character;
+    engine::Vector3 _tempVector3;
 };
 
 }  // namespace arena

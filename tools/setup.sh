@@ -37,8 +37,42 @@ else
   exit 1
 fi
 
+# Another install (unattended upgrades, a second checkout's setup) may hold the package
+# manager's locks; wait for it a few minutes instead of failing.
+LOCK_WAIT_SECONDS="${SETUP_LOCK_WAIT_SECONDS:-300}"
+LOCK_POLL_SECONDS="${SETUP_LOCK_POLL_SECONDS:-5}"
+
+apt_waiting() {
+  local deadline=$(( $(date +%s) + LOCK_WAIT_SECONDS ))
+  local said=0 output status
+  while :; do
+    set +e
+    output="$("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" "$@" 2>&1)"
+    status=$?
+    set -e
+    if [ $status -eq 0 ]; then
+      printf '%s\n' "$output"
+      return 0
+    fi
+    if ! printf '%s' "$output" | grep -qiE 'could not get lock|unable to acquire|is another process using it'; then
+      printf '%s\n' "$output" >&2
+      return $status
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      printf '%s\n' "$output" >&2
+      echo "setup: the package manager stayed locked for ${LOCK_WAIT_SECONDS} s; try again later" >&2
+      return $status
+    fi
+    if [ $said -eq 0 ]; then
+      echo "setup: another package install is running; waiting up to ${LOCK_WAIT_SECONDS} s for it"
+      said=1
+    fi
+    sleep "$LOCK_POLL_SECONDS"
+  done
+}
+
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_waiting update -q
+apt_waiting install -y -q --no-install-recommends "${missing[@]}"
 echo "setup: done"

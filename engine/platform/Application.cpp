@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/platform/ListenerList.h"
@@ -18,6 +23,7 @@ struct ApplicationState {
     std::unique_ptr<KeyValueStore> store;
     bool paused = false;
     ListenerList<bool> pauseListeners;
+    std::function<void()> preferenceFolderGuard;
 };
 
 ApplicationState& State() {
@@ -26,6 +32,7 @@ ApplicationState& State() {
 }
 
 std::filesystem::path DefaultDataFolder() {
+    if (State().preferenceFolderGuard) State().preferenceFolderGuard();
     if (char* pref = SDL_GetPrefPath("StackArena", "stackarena")) {
         std::filesystem::path folder(pref);
         SDL_free(pref);
@@ -114,12 +121,57 @@ const std::filesystem::path& Application::persistentDataPath() {
     return state.dataFolder;
 }
 
+void Application::SetPreferenceFolderGuard(std::function<void()> guard) {
+    State().preferenceFolderGuard = std::move(guard);
+}
+
 KeyValueStore& Application::Store() {
     ApplicationState& state = State();
     if (!state.store) {
         state.store = std::make_unique<KeyValueStore>(persistentDataPath() / "prefs.sqlite");
     }
     return *state.store;
+}
+
+std::optional<std::string> Application::DataFolderProblem() {
+    namespace fs = std::filesystem;
+    const fs::path& folder = persistentDataPath();
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return "it is not a folder";
+    if (!fs::exists(status)) {
+        fs::create_directories(folder, ec);
+        if (ec) return "it cannot be created (" + ec.message() + ")";
+    }
+    const fs::path storeFile = folder / "prefs.sqlite";
+    if (fs::is_directory(storeFile, ec)) return "its store " + storeFile.string() + " is a folder";
+
+    // a real write, synced, finds a read-only, unwritable or full disk before any save is lost
+    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("it is not writable (") + std::strerror(errno) + ")";
+    std::string problem;
+    const std::string block(4096, '\0');
+    size_t written = 0;
+    while (problem.empty() && written < block.size()) {
+        ssize_t n = ::write(fd, block.data() + written, block.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::strerror(errno);
+        else if (n == 0) problem = std::strerror(ENOSPC);
+        else written += static_cast<size_t>(n);
+    }
+    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
+    if (!problem.empty()) problem = "a file cannot be written in it (" + problem + ")";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!problem.empty()) return problem;
+
+    try {
+        Store();
+    } catch (const std::exception& e) {
+        return std::string("its store cannot be opened (") + e.what() + ")";
+    }
+    return std::nullopt;
 }
 
 void Application::ResetStore() {
@@ -134,6 +186,19 @@ void Application::SaveStore() {
     } catch (const std::exception& e) {
         Log::Error(std::string("Application: the store could not be saved: ") + e.what());
     }
+}
+
+std::filesystem::path Application::executableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path folder(base);
+    SDL_free(base);
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder;
+}
+
+bool Application::ShowErrorMessage(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 std::string Application::identifier() {

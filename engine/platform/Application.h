@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/KeyValueStore.h"
@@ -18,6 +19,17 @@ public:
     static void SetDataFolder(std::filesystem::path folder);
     /// The data folder: the one set, else the per-user preference folder (created on first use).
     static const std::filesystem::path& persistentDataPath();
+    /// Installs a check run just before the per-user preference folder is looked up (and so
+    /// created); an exception from it leaves the data folder unresolved and reaches the caller.
+    /// Test programs use it to fail loudly instead of touching a real user's folder. Null removes
+    /// it.
+    static void SetPreferenceFolderGuard(std::function<void()> guard);
+
+    /// Why the data folder cannot hold the product's files, or nullopt when it can: checks that
+    /// it is (or can be made) a folder, that a file can be written and synced in it (unwritable,
+    /// read-only or full disks fail here), that its store path is not a folder, and opens the
+    /// store. Start-up calls it so an unusable folder stops the run instead of losing every save.
+    static std::optional<std::string> DataFolderProblem();
 
     /// The key-value store in "<data folder>/prefs.sqlite", opened on first use.
     static KeyValueStore& Store();
@@ -27,6 +39,13 @@ public:
     /// application pauses and when the engine shuts down, so a debounced flush still pending
     /// then is not lost.
     static void SaveStore();
+
+    /// The folder of the running executable; empty when the platform cannot tell.
+    static std::filesystem::path executableFolder();
+
+    /// Shows a modal error box with `message` (used when a window exists, before closing);
+    /// returns whether it could be shown.
+    static bool ShowErrorMessage(const std::string& title, const std::string& message);
 
     /// The application identifier, "com.stackarena.game".
     static std::string identifier();

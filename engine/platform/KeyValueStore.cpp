@@ -90,14 +90,66 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::filesystem
         Fail("KeyValueStore: cannot create the folder of " + Quoted(_file) + ": " + ec.message());
 
     std::string whyUnreadable;
-    if (TryOpen(whyUnreadable)) return;
+    if (TryOpen(whyUnreadable)) {
+        SetAsideOddRows();
+        return;
+    }
     std::filesystem::path aside = MoveAside();
     Log::Error("KeyValueStore: " + Quoted(_file) + " is not a readable database (" + whyUnreadable +
                "); moved it to " + Quoted(aside) + " and started a fresh one");
     _recovered = true;
+    _movedAsideTo = aside;
     if (!TryOpen(whyUnreadable)) {
         Fail("KeyValueStore: cannot create a fresh database at " + Quoted(_file) + ": " +
              whyUnreadable);
+    }
+}
+
+void KeyValueStore::SetAsideOddRows() {
+    if (_oddKeys.empty()) return;
+    // Moved rather than left in place: a later Save of the same key would replace the row, and
+    // the value nobody could read would be gone for good.
+    auto fail = [&](const std::string& step) {
+        std::string message = "KeyValueStore: cannot set aside unreadable rows of " +
+                              Quoted(_file) + " (" + step + "): " + sqlite3_errmsg(_db);
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Close();
+        Fail(message);
+    };
+    if (sqlite3_exec(_db,
+                     "CREATE TABLE IF NOT EXISTS set_aside ("
+                     "id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL, type INTEGER, "
+                     "value, set_aside_at INTEGER NOT NULL)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("create table");
+    }
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail("begin");
+    std::vector<std::pair<std::string, sqlite3_int64>> moved;
+    {
+        Statement copy(_db,
+                       "INSERT INTO set_aside (key, type, value, set_aside_at) "
+                       "SELECT key, type, value, CAST(strftime('%s','now') AS INTEGER) "
+                       "FROM entries WHERE key = ?1");
+        Statement remove(_db, "DELETE FROM entries WHERE key = ?1");
+        if (copy.rc != SQLITE_OK || remove.rc != SQLITE_OK) fail("prepare");
+        for (const std::string& key : _oddKeys) {
+            sqlite3_reset(copy.get());
+            if (BindText(copy.get(), 1, key) != SQLITE_OK || sqlite3_step(copy.get()) != SQLITE_DONE)
+                fail("copy");
+            moved.emplace_back(key, sqlite3_last_insert_rowid(_db));
+            sqlite3_reset(remove.get());
+            if (BindText(remove.get(), 1, key) != SQLITE_OK ||
+                sqlite3_step(remove.get()) != SQLITE_DONE)
+                fail("remove");
+        }
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("commit");
+    _oddKeys.clear();
+    for (const auto& [key, row] : moved) {
+        Log::Warning("KeyValueStore: " + Quoted(_file) + " held a value for key '" + key +
+                     "' that does not read as its type; kept it in table set_aside, row " +
+                     std::to_string(row) + ", and the key reads as absent");
+        _setAsideKeys.push_back(key);
     }
 }
 
@@ -112,6 +164,7 @@ void KeyValueStore::Close() {
 
 bool KeyValueStore::TryOpen(std::string& whyUnreadable) {
     _values.clear();
+    _oddKeys.clear();
     int rc =
         sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -227,9 +280,9 @@ bool KeyValueStore::LoadEntries(std::string& whyUnreadable) {
                    sqlite3_column_int64(row, 2) <= std::numeric_limits<int>::max()) {
             _values[key] = static_cast<int>(sqlite3_column_int64(row, 2));
         } else {
-            // one odd row (another build's type, an edited file) is not worth the whole store
-            Log::Warning("KeyValueStore: " + Quoted(_file) +
-                         " holds an unreadable value for key '" + key + "'; ignored");
+            // one odd row (another build's type, an edited file) is not worth the whole store;
+            // it is moved aside once the open has succeeded
+            _oddKeys.push_back(key);
         }
     }
 }
@@ -310,6 +363,21 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
 void KeyValueStore::DeleteKey(const std::string& key) {
     _values.erase(key);
     _pending[key] = std::nullopt;
+}
+
+KeyValueStore::ValueKind KeyValueStore::KindOf(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return ValueKind::None;
+    if (std::holds_alternative<std::string>(it->second)) return ValueKind::String;
+    if (std::holds_alternative<float>(it->second)) return ValueKind::Float;
+    return ValueKind::Int;
+}
+
+void KeyValueStore::CopyValue(const std::string& from, const std::string& to) {
+    auto it = _values.find(from);
+    if (it == _values.end()) return;
+    Value copy = it->second;
+    Set(to, std::move(copy));
 }
 
 void KeyValueStore::DeleteAll() {

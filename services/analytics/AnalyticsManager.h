@@ -10,12 +10,11 @@
 #include "services/analytics/IBaseAnalyticsManager.h"
 
 namespace arena {
-using namespace engine;
 
 /// The one exit of every analytics event: passes each call, unchanged and with the one event
 /// object, to the installed back-ends in list order (app events, then metrics). Nothing is
 /// caught: a back-end's error ends the fan-out and reaches the sender.
-class AnalyticsManager : public Behaviour, public IBaseManager {
+class AnalyticsManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "AnalyticsManager"; }
 
@@ -29,10 +28,10 @@ public:
     template <class T>
     T* AddManager() {
         static_assert(
-            std::is_base_of_v<Component, T> && std::is_base_of_v<IBaseAnalyticsManager, T>,
+            std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IBaseAnalyticsManager, T>,
             "an analytics back-end is a component implementing IBaseAnalyticsManager");
         T* manager = gameObject()->template AddComponent<T>();
-        _managers.push_back({Handle<Component>(manager), manager});
+        _managers.push_back({engine::Handle<engine::Component>(manager), manager});
         return manager;
     }
 
@@ -48,7 +47,7 @@ protected:
 
 private:
     struct Entry {
-        Handle<Component> component;  // reads as none once the back-end was destroyed
+        engine::Handle<engine::Component> component;  // reads as none once the back-end was destroyed
         IBaseAnalyticsManager* manager;
     };
 

@@ -4,10 +4,9 @@
 #include "services/analytics/IBaseAnalyticsManager.h"
 
 namespace arena {
-using namespace engine;
 
 /// The do-nothing back-end: a back-end overrides only the operations its service supports.
-class BaseAnalyticsManager : public Behaviour, public IBaseAnalyticsManager {
+class BaseAnalyticsManager : public engine::Behaviour, public IBaseAnalyticsManager {
 public:
     const char* TypeName() const override { return "BaseAnalyticsManager"; }
 

@@ -9,6 +9,8 @@
 
 namespace arena {
 
+using namespace engine;
+
 void FacebookAnalyticsManager::Init() {
     ActivateOrInitialise();
 }

@@ -7,7 +7,6 @@
 #include "services/analytics/BaseAnalyticsManager.h"
 
 namespace arena {
-using namespace engine;
 
 /// The app-events back-end. Every log waits for the app-events client to report itself
 /// initialised: a log to a ready client happens inside the send call, otherwise at the end of
@@ -37,7 +36,7 @@ public:
     static std::string AppEventName(const std::string& name);
 
 private:
-    Routine WaitInitInternal(std::function<void()> callback);
+    engine::Routine WaitInitInternal(std::function<void()> callback);
     void LogWhenReady(std::string appEventName);
     static void ActivateOrInitialise();
 };

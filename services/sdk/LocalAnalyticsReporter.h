@@ -16,7 +16,7 @@ public:
     void SendEventsBuffer() override;
 
     /// Every call made so far ("ReportEvent", "SendEventsBuffer"), oldest first.
-    const std::vector<SdkCall>& calls() const { return log_.calls(); }
+    const SdkCallWindow& calls() const { return log_.calls(); }
 
 private:
     SdkCallLog log_{"metrics"};

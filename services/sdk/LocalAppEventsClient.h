@@ -34,7 +34,7 @@ public:
                      std::optional<SdkParams> parameters) override;
 
     /// Every call made so far ("Init", "ActivateApp", "LogAppEvent"), oldest first.
-    const std::vector<SdkCall>& calls() const { return log_.calls(); }
+    const SdkCallWindow& calls() const { return log_.calls(); }
     /// Initialisations started and not yet finished.
     size_t pendingInitialisations() const { return pending_.size(); }
 

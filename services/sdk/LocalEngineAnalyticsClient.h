@@ -15,7 +15,7 @@ public:
     void CustomEvent(const std::string& name) override { log_.Record("CustomEvent", name); }
 
     /// Every call made so far ("CustomEvent"), oldest first.
-    const std::vector<SdkCall>& calls() const { return log_.calls(); }
+    const SdkCallWindow& calls() const { return log_.calls(); }
 
 private:
     SdkCallLog log_{"engine"};

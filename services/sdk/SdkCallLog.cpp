@@ -52,13 +52,16 @@ nlohmann::ordered_json ParamToJson(const std::string& key, const SdkValue& value
 
 }  // namespace
 
-SdkCallLog::SdkCallLog(std::string service) : service_(std::move(service)) {}
+SdkCallLog::SdkCallLog(std::string service, size_t capacity)
+    : service_(std::move(service)), capacity_(capacity > 0 ? capacity : 1) {}
 
 void SdkCallLog::Record(std::string call, std::optional<std::string> name,
                         std::optional<SdkParams> params, std::optional<float> valueToSum) {
     SdkCall entry{service_, std::move(call), std::move(name), valueToSum, std::move(params)};
     Append(entry);
+    ++total_;
     calls_.push_back(std::move(entry));
+    while (calls_.size() > capacity_) calls_.pop_front();
 }
 
 std::filesystem::path SdkCallLog::FilePath(const std::string& service) {
@@ -82,15 +85,31 @@ std::string SdkCallLog::ToJsonLine(const SdkCall& call) {
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void SdkCallLog::Append(const SdkCall& call) const {
+void SdkCallLog::Append(const SdkCall& call) {
     std::filesystem::path file = FilePath(service_);
     std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (out) out << ToJsonLine(call) << '\n';
-    if (!out) {
-        engine::Log::Warning("SdkCallLog: could not append to " + file.string() +
-                             (error ? " (" + error.message() + ")" : std::string()));
+    if (file != openPath_ || !file_.is_open()) {
+        file_.close();
+        file_.clear();
+        openPath_ = file;
+        warned_ = false;
+        std::filesystem::create_directories(file.parent_path(), error);
+        file_.open(file, std::ios::binary | std::ios::app);
+    }
+    if (file_.is_open()) {
+        file_ << ToJsonLine(call) << '\n';
+        // one line at a time reaches the file, so a crash loses at most the line being written
+        file_.flush();
+    }
+    if (!file_.is_open() || !file_) {
+        if (!warned_) {
+            engine::Log::Warning("SdkCallLog: could not append to " + file.string() +
+                                 (error ? " (" + error.message() + ")" : std::string()));
+        }
+        warned_ = true;
+        // try again at the next call: the folder may become writable
+        file_.close();
+        file_.clear();
     }
 }
 

@@ -1,32 +1,46 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "services/sdk/SdkCall.h"
 
 namespace arena {
 
-/// The record of one stand-in client: every call is kept in memory and appended as one JSON
-/// line {"service","call","name",["valueToSum",]"params"} to
-/// "<persistent data folder>/analytics/<service>.jsonl". Parameters are written as
-/// {"key","type","value"} objects in dictionary order, type one of int32, uint32, float, string;
-/// an absent string (NullString) is typed string with the value null.
+/// The most recent calls of a stand-in, oldest first.
+using SdkCallWindow = std::deque<SdkCall>;
+
+/// The record of one stand-in client: every call is appended as one JSON line
+/// {"service","call","name",["valueToSum",]"params"} to
+/// "<persistent data folder>/analytics/<service>.jsonl", and the most recent `capacity` calls are
+/// kept in memory for tests and tools. Parameters are written as {"key","type","value"} objects in
+/// dictionary order, type one of int32, uint32, float, string;
+/// an absent string (NullString) is typed string with the value null. The file is opened on the first
+/// call and kept open, each line flushed as it is written; a change of data folder opens the new
+/// folder's file at the next call.
 class SdkCallLog {
 public:
-    explicit SdkCallLog(std::string service);
+    /// Calls kept in memory by default: enough for any test flow, small beside a long session.
+    static constexpr size_t kDefaultCapacity = 1024;
 
-    /// Keeps the call and appends its line; a file that cannot be written is logged as a warning
-    /// and the call is still kept in memory.
+    explicit SdkCallLog(std::string service, size_t capacity = kDefaultCapacity);
+
+    /// Keeps the call (dropping the oldest beyond the capacity) and appends its line; a file that
+    /// cannot be opened or written is logged as a warning once per file and the call is still kept
+    /// in memory.
     void Record(std::string call, std::optional<std::string> name = std::nullopt,
                 std::optional<SdkParams> params = std::nullopt,
                 std::optional<float> valueToSum = std::nullopt);
 
     const std::string& service() const { return service_; }
-    /// Every call recorded so far, oldest first.
-    const std::vector<SdkCall>& calls() const { return calls_; }
+    /// The most recent calls (at most capacity()), oldest first.
+    const SdkCallWindow& calls() const { return calls_; }
+    size_t capacity() const { return capacity_; }
+    /// Every call recorded since construction, including those the window has dropped.
+    size_t totalRecorded() const { return total_; }
 
     /// The log file of `service` in the current data folder.
     static std::filesystem::path FilePath(const std::string& service);
@@ -34,10 +48,15 @@ public:
     static std::string ToJsonLine(const SdkCall& call);
 
 private:
-    void Append(const SdkCall& call) const;
+    void Append(const SdkCall& call);
 
     std::string service_;
-    std::vector<SdkCall> calls_;
+    size_t capacity_;
+    size_t total_ = 0;
+    SdkCallWindow calls_;
+    std::ofstream file_;
+    std::filesystem::path openPath_;
+    bool warned_ = false;
 };
 
 }  // namespace arena

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 
 using namespace arena;
+using namespace engine;
 using engine::Animation;
 using engine::Time;
 

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 
 using namespace arena;
+using namespace engine;
 using engine::GameObject;
 using engine::Transform;
 

@@ -7,6 +7,7 @@
 #include "core/Vector2Utils.h"
 
 using namespace arena;
+using namespace engine;
 using engine::Vector2;
 
 TEST(Vector2Utils, SegmentIntersectionIncludesEndPointsAndRejectsParallels) {

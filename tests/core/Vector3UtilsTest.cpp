@@ -6,6 +6,7 @@
 #include "core/Vector3Utils.h"
 
 using namespace arena;
+using namespace engine;
 using engine::Vector3;
 
 TEST(Vector3Utils, AngleSignedTakesItsSignFromTheNormalSide) {

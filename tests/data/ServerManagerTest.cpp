@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,12 +18,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/time/Time.h"
 #include "rewards/ChestPartItem.h"
 #include "rewards/ChestStaticData.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/BaseAnalyticsManager.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/TestDataRoot.h"
 
 namespace arena {
 namespace {
@@ -54,7 +56,8 @@ struct Session {
     ServerManager* server = nullptr;
     std::vector<std::string> journal;  // what had happened when OnUserLoaded was raised
 
-    Session() {
+    explicit Session(DynamicDataContainer::FirstGrantCheck firstGrant = {}) {
+        data->SetFirstGrantCheck(std::move(firstGrant));
         registry = engine::GameObject::Create("Registry")->AddComponent<GameManager>();
         auto* analytics = registry->AddManager<AnalyticsManager>();
         registrations = analytics->AddManager<RegistrationCounter>();
@@ -76,19 +79,14 @@ struct Session {
 
 class SaveAndLoad : public ::testing::Test {
 protected:
-    SaveAndLoad() { engine::Application::SetDataFolder(folder.path()); }
-    ~SaveAndLoad() override {
-        session.reset();
-        engine::Application::ResetStore();
-        engine::Application::SetDataFolder({});
-    }
+    ~SaveAndLoad() override { session.reset(); }
 
     /// Ends the run without flushing (the store is dropped as a crash would drop it) and starts
     /// the next one on the reopened store.
-    Session& Restart() {
+    Session& Restart(DynamicDataContainer::FirstGrantCheck firstGrant = {}) {
         session.reset();
         engine::Application::ResetStore();
-        session.emplace();
+        session.emplace(std::move(firstGrant));
         return *session;
     }
     /// Puts documents on disk before the first run, as an earlier build would have left them.
@@ -107,7 +105,7 @@ protected:
         return disk.GetString(key);
     }
 
-    testsupport::TempDir folder;
+    testsupport::ScopedDataFolder folder;  // before the session: it ends after it
     std::optional<Session> session;
 };
 
@@ -230,7 +228,17 @@ TEST_F(SaveAndLoad, ABurstOfChangesStoresEveryTimeAndFlushesOnceAfterTheLast) {
     EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
 }
 
-TEST_F(SaveAndLoad, AnUnreadableDocumentIsSetAsideAndTheLoadGoesOn) {
+bool HasErrorNaming(const LogCapture& log, const std::vector<std::string>& fragments) {
+    for (const auto& line : log.lines) {
+        if (line.type != engine::LogType::Error) continue;
+        bool all = true;
+        for (const auto& fragment : fragments) all &= line.message.find(fragment) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
+TEST_F(SaveAndLoad, AnUnreadableProfileIsKeptAsANewNumberedCopyAndIsNotAFirstStart) {
     const std::string partlyValid =
         R"({"_statistics":{"_registrationTime":5,"_lastLoginTime":5,"_gamesStarted":3,"_gamesFinished":1},)"
         R"("_items":[{"Type":0,"Ident":"coins","Amount":"many"}],"_name":"Zed"})";
@@ -243,19 +251,22 @@ TEST_F(SaveAndLoad, AnUnreadableDocumentIsSetAsideAndTheLoadGoesOn) {
     };
     for (const std::string& document : documents) {
         SCOPED_TRACE(document);
-        Seed({{"god", document}, {"god.corrupt", "an older copy"}});
+        Session::Store().DeleteAll();
+        Seed({{"god", document},
+              {"god.corrupt", "a copy an older build kept"},
+              {"god.corrupt.1", "an earlier copy"}});
         LogCapture log;
         Session& s = Restart();
 
-        EXPECT_EQ(s.registrations->count, 1) << "the first-start path is taken";
+        EXPECT_EQ(s.registrations->count, 0) << "the user existed: no second registration";
         EXPECT_TRUE(s.server->UserLoaded());
         EXPECT_EQ(s.journal.size(), 2u) << "OnUserLoaded was raised";
-        EXPECT_EQ(Session::Store().GetString("god.corrupt"), document);
-        bool named = false;
-        for (const auto& line : log.lines)
-            named |= line.type == engine::LogType::Error &&
-                     line.message.find("\"god\"") != std::string::npos;
-        EXPECT_TRUE(named) << "an error names the key";
+        EXPECT_EQ(Session::Store().GetString("god.corrupt.2"), document);
+        EXPECT_EQ(Session::Store().GetString("god.corrupt.1"), "an earlier copy")
+            << "an earlier copy is never overwritten";
+        EXPECT_EQ(Session::Store().GetString("god.corrupt"), "a copy an older build kept");
+        EXPECT_TRUE(HasErrorNaming(log, {"\"god\"", "\"god.corrupt.2\""}))
+            << "an error names the key and where its text went";
 
         const nlohmann::json god = Stored("god");
         EXPECT_EQ(god["_statistics"]["_gamesStarted"], 0)
@@ -263,9 +274,44 @@ TEST_F(SaveAndLoad, AnUnreadableDocumentIsSetAsideAndTheLoadGoesOn) {
         EXPECT_EQ(god["_statistics"]["_registrationTime"], god["_statistics"]["_lastLoginTime"]);
         EXPECT_EQ(god["_name"], "");
         s.Settle();
-        EXPECT_EQ(OnDisk("god.corrupt"), document) << "the copy is flushed with the fresh profile";
+        EXPECT_EQ(OnDisk("god.corrupt.2"), document) << "the copy is flushed with the fresh profile";
+        EXPECT_EQ(OnDisk("god.corrupt.1"), "an earlier copy");
         EXPECT_EQ(OnDisk("god"), Session::Store().GetString("god"));
     }
+}
+
+TEST_F(SaveAndLoad, AProfileThatIsNotTextIsKeptAsideWithItsValue) {
+    Seed({});
+    Session::Store().SetInt("god", 41);
+    Session::Store().Save();
+    LogCapture log;
+    Session& s = Restart();
+    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_EQ(Session::Store().KindOf("god.corrupt.1"), engine::KeyValueStore::ValueKind::Int);
+    EXPECT_EQ(Session::Store().GetInt("god.corrupt.1"), 41);
+    EXPECT_TRUE(HasErrorNaming(log, {"\"god\"", "not text", "\"god.corrupt.1\""}));
+    EXPECT_EQ(Stored("god")["_name"], "") << "a fresh profile was stored in its place";
+}
+
+TEST_F(SaveAndLoad, ADamagedStoreFileIsAKnownUserNotAFreshInstall) {
+    session.emplace().Settle();
+    session.reset();
+    engine::Application::ResetStore();
+    folder.dir().Write("prefs.sqlite", std::string(4096, 'x'));
+
+    LogCapture log;
+    Session& s = Restart();
+    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_TRUE(s.server->UserLoaded());
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.sqlite.corrupt"));
+    EXPECT_TRUE(HasErrorNaming(log, {"ServerManager", "prefs.sqlite.corrupt"}));
+}
+
+TEST_F(SaveAndLoad, AnAbsentProfileOnAHealthyStoreIsAFirstStart) {
+    Seed({{"chests", R"({"_chests":[]})"}});
+    Session& s = Restart();
+    EXPECT_EQ(s.registrations->count, 1);
+    EXPECT_FALSE(Session::Store().HasKey("god.corrupt.1"));
 }
 
 TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
@@ -274,7 +320,8 @@ TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
     first.Settle();
     session.reset();
     engine::Application::ResetStore();
-    Seed({{"chests", R"({"_chests":[{"Ident":"daily","Count":"two"}]})"}});
+    Seed({{"chests", R"({"_chests":[{"Ident":"daily","Count":"two"}]})"},
+          {"chests.corrupt.1", "an earlier copy"}});
 
     LogCapture log;
     Session& s = Restart();
@@ -283,11 +330,55 @@ TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
     ChestStaticData daily;
     daily.Ident = "daily";
     EXPECT_EQ(s.data->Chests.GetChestCounts(daily), 0);
-    EXPECT_EQ(Session::Store().GetString("chests.corrupt"),
+    EXPECT_EQ(Session::Store().GetString("chests.corrupt.2"),
               R"({"_chests":[{"Ident":"daily","Count":"two"}]})");
+    EXPECT_EQ(Session::Store().GetString("chests.corrupt.1"), "an earlier copy");
     EXPECT_FALSE(Session::Store().HasKey("chests")) << "the bad value does not trip the next start";
     EXPECT_TRUE(log.Contains("\"chests\""));
     EXPECT_TRUE(s.server->UserLoaded());
+}
+
+TEST_F(SaveAndLoad, TheRegisteredFirstGrantCheckRunsOnFirstInitAndEveryInit) {
+    ChestStaticData starter;
+    starter.Ident = "starter";
+    int calls = 0;
+    auto grant = [&](DynamicDataContainer& data) {
+        ++calls;
+        if (data.Chests.GetChestCounts(starter) > 0) return;
+        data.Chests.IncreaseChest(starter);
+        data.God().AddItemAmount(R, "coins", 50);
+    };
+    Session& first = Restart(grant);
+    EXPECT_EQ(calls, 2) << "FirstInit, then Init";
+    EXPECT_EQ(first.data->God().GetItemAmount(R, "coins"), 50);
+    EXPECT_TRUE(Session::Store().HasKey("chests")) << "the granted chest was saved";
+    first.Settle();
+
+    calls = 0;
+    Session& second = Restart(grant);
+    EXPECT_EQ(calls, 1) << "Init only";
+    EXPECT_EQ(second.data->God().GetItemAmount(R, "coins"), 50) << "granted once";
+
+    calls = 0;
+    Session::Store().SetString("god", "{broken");
+    Session::Store().Save();
+    Restart(grant);
+    EXPECT_EQ(calls, 1) << "an unreadable profile is no first start";
+}
+
+TEST_F(SaveAndLoad, TheFlushDelayRunsOnRealTime) {
+    for (float scale : {0.0f, 0.05f}) {
+        SCOPED_TRACE(scale);
+        Session& s = Restart();
+        s.Settle();
+        engine::Time::set_timeScale(scale);
+        LogCapture log;
+        s.data->God().AddItemAmount(R, "coins", 1);
+        s.engine.Step(12);  // 0.2 s of real time, at most 0.01 s of game time
+        EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
+        EXPECT_EQ(OnDisk("god"), Session::Store().GetString("god"));
+        engine::Time::set_timeScale(1.0f);
+    }
 }
 
 TEST_F(SaveAndLoad, TheGeneralOperationsReadAndWriteWithoutFlushingOrLogging) {

@@ -20,6 +20,8 @@
 #include "rewards/ChestStaticData.h"
 
 namespace arena {
+
+using namespace engine;
 namespace {
 
 using Entry = std::tuple<int, std::string, int64_t>;

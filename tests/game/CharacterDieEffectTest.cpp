@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 
 using namespace arena;
+using namespace engine;
 using Side = CharacterDieEffect::Side;
 
 TEST(KnockOutSide, ChosenFromTheKillersAngle) {

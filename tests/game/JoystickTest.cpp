@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

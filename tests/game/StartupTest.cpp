@@ -20,6 +20,7 @@
 #include "support/TempDir.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

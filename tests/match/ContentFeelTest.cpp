@@ -9,6 +9,7 @@
 #include "match/ArenaRig.h"
 
 using namespace arena;
+using namespace engine;
 using testsupport::ArenaRig;
 
 namespace {

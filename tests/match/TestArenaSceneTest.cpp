@@ -13,6 +13,7 @@
 #include "game/UserController.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

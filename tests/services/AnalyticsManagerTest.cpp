@@ -20,18 +20,18 @@
 #include "services/sdk/LocalAnalyticsReporter.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/SdkClients.h"
-#include "support/TempDir.h"
+#include "support/TestDataRoot.h"
 
 using namespace arena;
 
 namespace {
 
-int CountCalls(const std::vector<SdkCall>& calls, const std::string& call) {
+int CountCalls(const SdkCallWindow& calls, const std::string& call) {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                           [&](const SdkCall& c) { return c.call == call; }));
 }
 
-std::vector<std::string> CallNames(const std::vector<SdkCall>& calls) {
+std::vector<std::string> CallNames(const SdkCallWindow& calls) {
     std::vector<std::string> names;
     for (const SdkCall& c : calls)
         names.push_back(c.call + (c.name ? " " + *c.name : std::string()));
@@ -72,11 +72,9 @@ public:
 class AnalyticsDispatch : public ::testing::Test {
 protected:
     AnalyticsDispatch() {
-        engine::Application::SetDataFolder(dataDir.path());
         SdkClients::Current().SetAppEvents(appEvents);
         SdkClients::Current().SetAnalyticsReporter(metrics);
     }
-    ~AnalyticsDispatch() override { engine::Application::SetDataFolder({}); }
 
     AnalyticsManager* CreateManager() {
         return engine::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
@@ -85,7 +83,7 @@ protected:
     void FinishInitialisation() { engine.Step(kInitFrames); }
 
     static constexpr int kInitFrames = 3;
-    testsupport::TempDir dataDir;
+    testsupport::ScopedDataFolder dataDir;
     engine::Engine engine;
     std::shared_ptr<LocalAppEventsClient> appEvents =
         std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{kInitFrames});

@@ -17,6 +17,7 @@
 #include "services/sdk/LocalEngineAnalyticsClient.h"
 #include "services/sdk/SdkClients.h"
 #include "support/LogCapture.h"
+#include "support/TestDataRoot.h"
 #include "support/TempDir.h"
 
 using namespace arena;
@@ -32,14 +33,12 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 
 class SdkStandIns : public ::testing::Test {
 protected:
-    SdkStandIns() { engine::Application::SetDataFolder(dataDir.path()); }
-    ~SdkStandIns() override { engine::Application::SetDataFolder({}); }
 
     std::filesystem::path LogFile(const std::string& service) const {
         return dataDir.path() / "analytics" / (service + ".jsonl");
     }
 
-    testsupport::TempDir dataDir;
+    testsupport::ScopedDataFolder dataDir;
     engine::Engine engine;
 };
 
@@ -111,13 +110,46 @@ TEST_F(SdkStandIns, ValueToSumIsWrittenOnlyWhenGivenAndBrokenTextStillGivesALine
 
 TEST_F(SdkStandIns, UnwritableLogFolderWarnsAndKeepsTheRecord) {
     // a plain file where the analytics folder should be
-    dataDir.Write("analytics", "not a folder");
+    dataDir.dir().Write("analytics", "not a folder");
     testsupport::LogCapture log;
     LocalEngineAnalyticsClient client;
     client.CustomEvent("level_start");
     EXPECT_EQ(client.calls().size(), 1u);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
     EXPECT_TRUE(log.Contains("could not append"));
+}
+
+TEST_F(SdkStandIns, TheInMemoryRecordIsABoundedRecentWindowAndTheFileKeepsEverything) {
+    SdkCallLog small("bounded", 4);
+    for (int i = 0; i < 10; ++i) small.Record("Call", "event " + std::to_string(i));
+    ASSERT_EQ(small.calls().size(), 4u);
+    EXPECT_EQ(small.calls().front().name, "event 6");
+    EXPECT_EQ(small.calls().back().name, "event 9");
+    EXPECT_EQ(small.totalRecorded(), 10u);
+    EXPECT_EQ(ReadLines(LogFile("bounded")).size(), 10u);
+
+    LocalEngineAnalyticsClient client;
+    for (size_t i = 0; i < SdkCallLog::kDefaultCapacity + 5; ++i) client.CustomEvent("tick");
+    EXPECT_EQ(client.calls().size(), SdkCallLog::kDefaultCapacity) << "stand-ins are bounded too";
+}
+
+TEST_F(SdkStandIns, TheLogFileStaysOpenAndEveryLineIsFlushedAsWritten) {
+    LocalEngineAnalyticsClient client;
+    client.CustomEvent("first");
+    EXPECT_EQ(ReadLines(LogFile("engine")).size(), 1u) << "flushed without closing";
+
+    // a rotated file keeps receiving lines from the open handle
+    std::filesystem::rename(LogFile("engine"), dataDir.path() / "analytics" / "engine.jsonl.1");
+    client.CustomEvent("second");
+    EXPECT_FALSE(std::filesystem::exists(LogFile("engine"))) << "the file was reopened";
+    EXPECT_EQ(ReadLines(dataDir.path() / "analytics" / "engine.jsonl.1").size(), 2u);
+
+    // a new data folder gets its own file at the next call
+    {
+        testsupport::ScopedDataFolder other;
+        client.CustomEvent("third");
+        EXPECT_EQ(ReadLines(other.path() / "analytics" / "engine.jsonl").size(), 1u);
+    }
 }
 
 TEST_F(SdkStandIns, InitialisationFinishesAtTheStartOfTheConfiguredFrame) {
@@ -160,8 +192,7 @@ TEST_F(SdkStandIns, ReplacedClientNoLongerRunsItsPendingCompletion) {
 }
 
 TEST(SdkClientsPerEngine, EachEngineStartsWithFreshLocalClients) {
-    testsupport::TempDir dataDir;
-    engine::Application::SetDataFolder(dataDir.path());
+    testsupport::ScopedDataFolder dataDir;
     {
         engine::Engine first;
         SdkClients::Current().engineAnalytics().CustomEvent("from the first engine");
@@ -181,5 +212,4 @@ TEST(SdkClientsPerEngine, EachEngineStartsWithFreshLocalClients) {
         EXPECT_TRUE(engineClient->calls().empty());
         EXPECT_TRUE(reporter->calls().empty());
     }
-    engine::Application::SetDataFolder({});
 }

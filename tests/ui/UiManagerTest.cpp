@@ -26,6 +26,7 @@
 #include "ui/WindowsShield.h"
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,17 @@ TEST_F(ApplicationFixture, TheDefaultDataFolderIsThePerUserPreferenceFolder) {
     const std::filesystem::path& folder = Application::persistentDataPath();
     EXPECT_EQ(folder, _folder.path() / "StackArena" / "stackarena");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(ApplicationFixture, UnderTestsAPerUserFolderOutsideTheTempFolderFailsLoudly) {
+    const std::filesystem::path outside = "/stackarena-never-created/xdg";
+    for (const char* variable : {"XDG_DATA_HOME", "HOME"}) {
+        SCOPED_TRACE(variable);
+        ScopedEnv env(variable, outside.string());
+        Application::SetDataFolder({});
+        EXPECT_THROW(Application::persistentDataPath(), std::logic_error);
+        EXPECT_FALSE(std::filesystem::exists(outside.parent_path()));
+    }
 }
 
 TEST_F(ApplicationFixture, PauseListenersHearOnlyChanges) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <climits>
@@ -268,6 +269,80 @@ TEST_F(KeyValueStoreFixture, AFileThatIsNotADatabaseIsMovedAsideAndAFreshStoreWo
         EXPECT_FALSE(reopened.RecoveredFromCorruption());
         EXPECT_EQ(reopened.GetInt("fresh", -1), static_cast<int>(i));
     }
+}
+
+// Writes one row as another build or a hand edit could have left it.
+void WriteRawRow(const std::filesystem::path& file, const char* key, int type, const char* valueSql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = std::string("INSERT OR REPLACE INTO entries (key, type, value) VALUES ('") +
+                      key + "', " + std::to_string(type) + ", " + valueSql + ")";
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> SetAsideRows(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id, key, type, hex(value) FROM set_aside ORDER BY id", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.push_back(std::to_string(sqlite3_column_int(stmt, 0)) + " " +
+                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)) + " " +
+                           std::to_string(sqlite3_column_int(stmt, 2)) + " " +
+                           reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(KeyValueStoreFixture, ARowThatDoesNotReadIsKeptAsideNotDroppedAndNeverReplaced) {
+    {
+        KeyValueStore store(_file);
+        store.SetString("god", "{}");
+        store.SetString("kept", "fine");
+        store.Save();
+    }
+    std::vector<std::string> warnings;
+    int id = Log::Subscribe([&](LogType type, const std::string& message) {
+        if (type == LogType::Warning) warnings.push_back(message);
+    });
+    // a blob under a string type, then (after the store rewrote the key) an int that does not fit
+    WriteRawRow(_file, "god", 0, "x'00ff'");
+    {
+        KeyValueStore store(_file);
+        EXPECT_FALSE(store.HasKey("god"));
+        EXPECT_EQ(store.SetAsideKeys(), (std::vector<std::string>{"god"}));
+        EXPECT_EQ(store.GetString("kept"), "fine");
+        store.SetString("god", "{\"fresh\":1}");
+        store.Save();
+    }
+    WriteRawRow(_file, "god", 2, "9999999999");
+    {
+        KeyValueStore store(_file);
+        EXPECT_EQ(store.SetAsideKeys(), (std::vector<std::string>{"god"}));
+    }
+    KeyValueStore reopened(_file);
+    EXPECT_TRUE(reopened.SetAsideKeys().empty()) << "a row is set aside once";
+    Log::Unsubscribe(id);
+
+    EXPECT_EQ(SetAsideRows(_file),
+              (std::vector<std::string>{"1 god 0 00FF", "2 god 2 " + [] {
+                                            std::string hex;
+                                            for (char c : std::string("9999999999"))
+                                                hex += "3" + std::string(1, c);
+                                            return hex;
+                                        }()}))
+        << "both odd values kept with their bytes and types, numbered";
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'god'"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("set_aside, row 1"), std::string::npos) << warnings[0];
 }
 
 TEST_F(KeyValueStoreFixture, AMissingFolderIsCreated) {

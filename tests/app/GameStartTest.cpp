@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AssetRoot.h"
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace arena;
+
+namespace {
+
+struct GameRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+GameRun RunWith(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--frames", "3"});
+    CommandLine cl = CommandLine::Parse(args);
+    std::ostringstream out, err;
+    testsupport::LogCapture quiet;
+    int code = RunGame(cl, out, err);
+    return {code, out.str(), err.str()};
+}
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+// Makes every file write past `bytes` fail the way a full disk does, for the current scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = std::min(bytes, old_.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(GameStart, AnUnusableDataFolderIsOneLineNamingItAndExitTwo) {
+    testsupport::TempDir temp;
+    temp.Write("a-file", "not a folder");
+    std::filesystem::create_directories(temp.path() / "store-is-folder" / "prefs.sqlite");
+    std::filesystem::create_directories(temp.path() / "read-only");
+    // permission bits do not stop root; a read-only system folder does
+    const bool root = ::geteuid() == 0;
+    const std::filesystem::path unwritable = root ? std::filesystem::path("/sys") : temp.path() / "read-only";
+    if (!root) ::chmod(unwritable.c_str(), 0500);
+
+    struct Case {
+        const char* name;
+        std::filesystem::path folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a regular file", temp.path() / "a-file", "it is not a folder"},
+        {"its store path is a folder", temp.path() / "store-is-folder", "is a folder"},
+        {"unwritable", unwritable, "not writable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run = RunWith({"--data-dir", c.folder.string()});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(Lines(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.folder.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("headless run"), std::string::npos) << "no normal summary";
+    }
+    if (!root) ::chmod(unwritable.c_str(), 0700);
+}
+
+TEST(GameStart, AFullDiskStopsTheStartInsteadOfLosingEverySave) {
+    testsupport::TempDir data;
+    GameRun run;
+    {
+        FileSizeLimit full(0);
+        run = RunWith({"--data-dir", data.path().string()});
+    }
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find(data.path().string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+}
+
+TEST(GameStart, AFailedStartUpThatLeavesTheProfileUnloadedIsNotExitZero) {
+    testsupport::TempDir assets;
+    std::filesystem::copy(STACKARENA_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets.path() / "StaticData.asset.json");
+    testsupport::TempDir data;
+    GameRun run = RunWith({"--data-dir", data.path().string(), "--assets", assets.path().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("did not load the profile"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("headless run"), std::string::npos) << run.out;
+}
+
+TEST(GameStart, AssetsComeFromTheFlagOrBesideTheExecutableAndAMissOfAllExitsTwo) {
+    testsupport::TempDir tree;
+    std::filesystem::create_directories(tree.path() / "bin");
+    std::filesystem::create_directories(tree.path() / "share" / "stackarena" / "assets" / "scenes");
+    tree.Write("share/stackarena/assets/scenes/BuildSettings.json", "{}");
+    std::filesystem::create_directories(tree.path() / "bin" / "assets" / "scenes");
+    tree.Write("bin/assets/scenes/BuildSettings.json", "{}");
+
+    AssetSearch installed = LocateAssets(std::nullopt, tree.path() / "bin");
+    EXPECT_EQ(installed.root, tree.path() / "share" / "stackarena" / "assets");
+    std::filesystem::remove_all(tree.path() / "share");
+    EXPECT_EQ(LocateAssets(std::nullopt, tree.path() / "bin").root, tree.path() / "bin" / "assets");
+
+    std::filesystem::remove_all(tree.path() / "bin" / "assets");
+    AssetSearch none = LocateAssets(std::nullopt, tree.path() / "bin");
+    EXPECT_TRUE(none.root.empty());
+    EXPECT_EQ(none.tried.size(), 2u) << "outside its build tree the source assets are never tried";
+    const std::string text = DescribeFailedSearch(none);
+    for (const auto& path : none.tried) EXPECT_NE(text.find(path.string()), std::string::npos) << text;
+
+    EXPECT_EQ(LocateAssets(tree.path(), tree.path() / "bin").tried,
+              (std::vector<std::filesystem::path>{tree.path()}))
+        << "--assets is the only folder tried";
+    testsupport::TempDir data;
+    GameRun run = RunWith({"--data-dir", data.path().string(), "--assets", (tree.path() / "nothing").string()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find((tree.path() / "nothing").string()), std::string::npos) << run.err;
+}
