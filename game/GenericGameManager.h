@@ -41,8 +41,11 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
         AddManager<UiManager>();
-        AddManager<ChestsManager>();
-        AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
+        auto* chests = AddManager<ChestsManager>();
+        auto dynamicData = std::make_shared<DynamicDataContainerType>();
+        // the save manager's load runs the first-grant check, so the chests manager joins first
+        chests->JoinDataRoot(*dynamicData);
+        AddManager(std::static_pointer_cast<IBaseManager>(dynamicData));
         AddManager<ServerManager>();
         AddManager<ScenesManager>();
         co_await engine::NextFrame{};

@@ -9,6 +9,7 @@
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
 #include "data/UserData.h"
+#include "engine/object/Handle.h"
 #include "rewards/ChestStaticData.h"
 #include "ui/UiManager.h"
 #include "ui/WarningWindow.h"
@@ -81,6 +82,13 @@ void ChestsManager::CheckFirstInitChests(const List& chests, UserData& user) {
         if (!chest || GetChestWasOpen(*chest)) continue;
         AddChestToUser(*chest, user);
     }
+}
+
+void ChestsManager::JoinDataRoot(DynamicDataContainer& root) {
+    engine::Handle<ChestsManager> self(this);
+    root.SetFirstGrantCheck([self](DynamicDataContainer& data) {
+        if (ChestsManager* manager = self.get()) manager->CheckAllFirstInitChests(data);
+    });
 }
 
 void ChestsManager::CheckAllFirstInitChests(DynamicDataContainer& root) {

@@ -45,6 +45,10 @@ public:
     /// The expansion alone: counts random draws, takes no price, grants nothing, counts no opening.
     std::vector<UserItemData> ExpandChestFull(const ChestStaticData& chest, UserData& user);
 
+    /// Registers the first-grant check on the data root, which runs it from Init and FirstInit;
+    /// the registry calls this before the save manager loads the profile. The check does nothing
+    /// once this manager is gone.
+    void JoinDataRoot(DynamicDataContainer& root);
     /// The first-grant check: opens for the root's profile, in list order, every chest of the
     /// static data's UserFirstInitChests, then AndroidUserFirstInitChests, that was never opened.
     void CheckAllFirstInitChests(DynamicDataContainer& root);

@@ -54,14 +54,16 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              typeid(UiManager),               typeid(ChestsManager),
                                              typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
-                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager)};
+                                             typeid(DynamicDataContainer),
+                                             // cached by the first-grant check of the same load
+                                             typeid(StaticDataContainer), typeid(ServerManager), typeid(ScenesManager)};
     std::vector<std::string> names, expectedNames;
     for (auto key : gm->Keys()) names.push_back(DemangledName(key));
     for (auto key : expected) expectedNames.push_back(DemangledName(key));
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
-    EXPECT_EQ(gm->EntryCount(), expected.size() + 1) << "the static data's base-type lookup was cached";
+    EXPECT_EQ(gm->EntryCount(), expected.size()) << "base-type lookups are cached once";
 }
 
 TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
