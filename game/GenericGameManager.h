@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "rewards/ChestsManager.h"
+#include "rewards/ShopManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/UiManager.h"
 
@@ -47,6 +48,7 @@ protected:
         chests->JoinDataRoot(*dynamicData);
         AddManager(std::static_pointer_cast<IBaseManager>(dynamicData));
         AddManager<ServerManager>();
+        AddManager<ShopManager>();
         AddManager<ScenesManager>();
         co_await engine::NextFrame{};
     }

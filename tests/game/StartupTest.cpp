@@ -10,6 +10,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "rewards/ChestsManager.h"
+#include "rewards/ShopManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -56,7 +57,8 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              // cached by the save manager's load, which runs while it is added
                                              typeid(DynamicDataContainer),
                                              // cached by the first-grant check of the same load
-                                             typeid(StaticDataContainer), typeid(ServerManager), typeid(ScenesManager)};
+                                             typeid(StaticDataContainer), typeid(ServerManager), typeid(ShopManager),
+                                             typeid(ScenesManager)};
     std::vector<std::string> names, expectedNames;
     for (auto key : gm->Keys()) names.push_back(DemangledName(key));
     for (auto key : expected) expectedNames.push_back(DemangledName(key));

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "rewards/ChestStaticData.h"
+#include "rewards/ShopManager.h"
 #include "rewards/ChestUtils.h"
 #include "rewards/ExpressionParser.h"
 #include "rewards/UserItemData.h"
@@ -49,7 +50,6 @@ protected:
         data->ResourcesStatic = {Entry<ResourceStaticData>("N1"), Entry<ResourceStaticData>("N2")};
         data->ChestsStatic = {Entry<ChestStaticData>("box")};
     }
-    void TearDown() override { ChestStaticData::ProductPriceText = nullptr; }
 };
 
 TEST(ChestParts, FormulasSortPartsIntoConstantAndRandomByExactText) {
@@ -154,17 +154,12 @@ TEST_F(ChestCatalogue, PriceTextJoinsAmountsAndNamesWithoutSeparators) {
 TEST_F(ChestCatalogue, AStoreProductShowsTheStorePriceWhateverItsOtherLines) {
     ChestStaticData product;
     product.Ident = "gem_pack";
-    product.Price = {{ChestPartItemType::Resource, "N1", 10},
-                     {ChestPartItemType::Social, "gem_pack", 5}};
-    EXPECT_EQ(product.GetStringPrice(), "") << "no shop has set the store price text";
+    product.Price = {{ChestPartItemType::Social, "gem_pack", 5},
+                     {ChestPartItemType::Resource, "N1", 10}};
+    EXPECT_EQ(product.GetStringPrice(), "") << "no shop is registered";
 
-    const ChestStaticData* asked = nullptr;
-    ChestStaticData::ProductPriceText = [&](const ChestStaticData& chest) {
-        asked = &chest;
-        return std::string("5 $");
-    };
-    EXPECT_EQ(product.GetStringPrice(), "5 $");
-    EXPECT_EQ(asked, &product);
+    registry->AddManager<ShopManager>();
+    EXPECT_EQ(product.GetStringPrice(), "5 $") << "the shop's back-end prices it";
 }
 
 TEST_F(ChestCatalogue, ItemLinesFindTheirCatalogueEntryByKind) {
