@@ -11,12 +11,14 @@
 #include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
+#include "services/ads/AdsComponents.h"
 #include "ui/WindowComponents.h"
 
 namespace arena {
 
 void RegisterGameComponents() {
     RegisterWindowComponents();
+    RegisterAdsComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

@@ -10,6 +10,8 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "rewards/ChestsManager.h"
+#include "services/ads/AdsDisablerManager.h"
+#include "services/ads/AdsManager.h"
 #include "rewards/ShopManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
@@ -50,7 +52,9 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     GameManager* gm = SingletonBehaviour<GameManager>::instance();
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
-    std::vector<std::type_index> expected = {typeid(CoroutineManager),        typeid(LocalizationManager),
+    std::vector<std::type_index> expected = {// the ads managers placed beside the registry come first
+                                             typeid(AdsManager), typeid(AdsDisablerManager),
+                                             typeid(CoroutineManager),        typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer), typeid(AnalyticsManager),
                                              typeid(UiManager),               typeid(ChestsManager),
                                              typeid(GameDynamicDataContainer),
