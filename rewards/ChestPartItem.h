@@ -26,8 +26,9 @@ public:
         v("WeightFormula", WeightFormula);
     }
 
-    /// The parsed WeightFormula, parsed on the first call and then kept (callers set its
-    /// Parameters before reading Value). Throws ExpressionParseError for a formula that does not
+    /// The parsed WeightFormula, parsed on the first call and then kept (callers Set its
+    /// parameters before reading Value); its "rnd" draws from engine::Random.
+    /// Throws ExpressionParseError for a formula that does not
     /// parse and stays unparsed, so the next call parses again.
     std::shared_ptr<arena::Expression> Expression() const;
     /// WeightFormula is exactly "0" or exactly "" (text comparison, no trimming).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeindex>
 
 #include "game/GameComponents.h"
@@ -79,7 +80,11 @@ TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {
     EXPECT_FALSE(gm->HasManager<TolmIntegrationManager>());
     engine.Step();
     EXPECT_TRUE(gm->HasManager<TolmIntegrationManager>());
-    EXPECT_EQ(gm->Keys().back(), std::type_index(typeid(TolmIntegrationManager)))
+    const std::vector<std::type_index> keys = gm->Keys();
+    const auto scenes = std::find(keys.begin(), keys.end(), std::type_index(typeid(ScenesManager)));
+    ASSERT_NE(scenes, keys.end());
+    ASSERT_NE(scenes + 1, keys.end());
+    EXPECT_EQ(*(scenes + 1), std::type_index(typeid(TolmIntegrationManager)))
         << "first among the game's managers, after the framework list";
 }
 

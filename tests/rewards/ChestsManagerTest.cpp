@@ -206,9 +206,9 @@ TEST(ChestDraw, AChestThatYieldsNothingWarnsAndKeepsThePrice) {
 }
 
 TEST(ChestDraw, TheSameSeedDrawsTheSameRewards) {
-    const std::string chests = R"("ChestsStatic": [{"Ident": "box", "Items": [
+    const std::string chests = R"js("ChestsStatic": [{"Ident": "box", "Items": [
         {"Ident": "coins", "MinAmount": 1, "MaxAmount": 100, "WeightFormula": "2 + TRIES/10"},
-        {"Ident": "gems", "MinAmount": 1, "MaxAmount": 9, "WeightFormula": "3"}]}])";
+        {"Ident": "gems", "MinAmount": 1, "MaxAmount": 9, "WeightFormula": "rnd(1, 5)"}]}])js";
     auto run = [&] {
         ChestRig rig(chests);
         engine::Random::InitState(4);
