@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "rewards/ChestPartItem.h"
 #include "rewards/ChestStaticData.h"
+#include "rewards/Expression.h"
 
 namespace arena {
 
@@ -31,14 +32,14 @@ ChestOpening::ChestOpening(const StaticDataContainer& staticData, ChestsDataCont
 
 ChestOpeningOutcome ChestOpening::Open(const ChestStaticData& chest, UserData& user,
                                        std::vector<UserItemData>& rewards) {
+    // the caller's list is the expansion buffer, so repeated openings reuse its storage
     rewards.clear();
     if (!user.HasItems(chest.Price)) return ChestOpeningOutcome::PriceNotHeld;
-    std::vector<UserItemData> expanded = ExpandChestFull(chest, user);
-    if (expanded.empty() && !chest.Items.empty()) return ChestOpeningOutcome::NothingToGrant;
+    ExpandChest(chest, user, rewards, 0);
+    if (rewards.empty() && !chest.Items.empty()) return ChestOpeningOutcome::NothingToGrant;
     user.RemoveItems(chest.Price);
-    user.AddItems(expanded);
+    user.AddItems(rewards);
     _chests.IncreaseChest(chest);
-    rewards = std::move(expanded);
     return ChestOpeningOutcome::Opened;
 }
 
@@ -70,12 +71,10 @@ void ChestOpening::ExpandChest(const ChestStaticData& chest, UserData& user,
     }
 }
 
-double ChestOpening::Weight(const ChestStaticData& chest, const ChestPartItem& part) const {
-    const std::shared_ptr<Expression> formula = part.Expression();
-    if (formula->Uses(ChestPartItem::TRIES)) formula->Set(ChestPartItem::TRIES, _chests.GetChestTries(chest));
-    if (formula->Uses(ChestPartItem::GOODS))
-        formula->Set(ChestPartItem::GOODS, _chests.GetChestPartCounts(chest, part));
-    return formula->Value();
+double ChestOpening::Weight(const Candidate& candidate, double tries) {
+    candidate.Formula->Set(ChestPartItem::TRIES, tries);
+    candidate.Formula->Set(ChestPartItem::GOODS, candidate.Goods);
+    return candidate.Formula->Value();
 }
 
 void ChestOpening::DrawRandomPart(const ChestStaticData& chest, std::vector<UserItemData>& result) {
@@ -83,34 +82,42 @@ void ChestOpening::DrawRandomPart(const ChestStaticData& chest, std::vector<User
     if (random.empty()) return;
     _forced.clear();
     _pool.clear();
+    const double tries = _chests.GetChestTries(chest);
     float forcedTotal = 0;
     float poolTotal = 0;
     for (const auto& part : random) {
         if (!CanOpenChestPart(*part)) continue;
+        Expression* formula = part->Expression().get();
         if (part->IsConstantWeight()) {
-            _pool.push_back(part.get());
-            poolTotal += static_cast<float>(part->Expression()->Value());
+            _pool.push_back({part.get(), formula, 0});
+            poolTotal += static_cast<float>(formula->Value());
             continue;
         }
-        const double value = Weight(chest, *part);
+        const Candidate candidate{part.get(), formula,
+                                  formula->Uses(ChestPartItem::GOODS)
+                                      ? static_cast<double>(_chests.GetChestPartCounts(chest, *part))
+                                      : 0.0};
+        const double value = Weight(candidate, tries);
         if (value == 1.0) {
-            _forced.push_back(part.get());
+            _forced.push_back(candidate);
             forcedTotal += 1;
         } else {
-            _pool.push_back(part.get());
+            _pool.push_back(candidate);
             if (value >= 0) poolTotal += static_cast<float>(value);
         }
     }
     const bool useForced = !_forced.empty();
-    const std::vector<const ChestPartItem*>& chosen = useForced ? _forced : _pool;
+    const std::vector<Candidate>& chosen = useForced ? _forced : _pool;
     float r = engine::Random::Range(0.0f, useForced ? forcedTotal : poolTotal);
-    for (const ChestPartItem* part : chosen) {
-        const double value = Weight(chest, *part);
+    for (const Candidate& candidate : chosen) {
+        // evaluated again, as a formula with rnd gives a new value each time
+        const double value = Weight(candidate, tries);
         if (value >= 0) r -= static_cast<float>(value);
         if (r <= 0) {
-            _chests.IncreaseChestPartCount(chest, *part);
-            if (LogDraws) engine::Log::Info("Выдано " + chest.Ident + " " + part->Ident);
-            AddChestPartItemToResults(chest, *part, result);
+            const ChestPartItem& part = *candidate.Part;
+            _chests.IncreaseChestPartCount(chest, part);
+            if (LogDraws) engine::Log::Info("Выдано " + chest.Ident + " " + part.Ident);
+            AddChestPartItemToResults(chest, part, result);
             return;
         }
     }
