@@ -11,6 +11,7 @@ namespace arena {
 class ChestPartItem;
 class ChestStaticData;
 class ChestsDataContainer;
+class Expression;
 class StaticDataContainer;
 class UserData;
 
@@ -65,13 +66,20 @@ private:
     bool CanOpenChestPart(const ChestPartItem& part, int depth) const;
     void AddChestPartItemToResults(const ChestStaticData& chest, const ChestPartItem& part,
                                    std::vector<UserItemData>& result);
-    /// The part's formula with TRIES and GOODS bound for this chest, evaluated.
-    double Weight(const ChestStaticData& chest, const ChestPartItem& part) const;
+    /// A random part with its formula and the GOODS it sees during one draw (nothing is counted
+    /// between sorting and walking, so the counter is read once).
+    struct Candidate {
+        const ChestPartItem* Part;
+        Expression* Formula;
+        double Goods;
+    };
+    /// The formula's value with TRIES and GOODS bound.
+    static double Weight(const Candidate& candidate, double tries);
 
     const StaticDataContainer& _staticData;
     ChestsDataContainer& _chests;
-    std::vector<const ChestPartItem*> _forced;
-    std::vector<const ChestPartItem*> _pool;
+    std::vector<Candidate> _forced;
+    std::vector<Candidate> _pool;
 };
 
 }  // namespace arena

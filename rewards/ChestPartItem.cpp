@@ -6,7 +6,7 @@
 
 namespace arena {
 
-std::shared_ptr<arena::Expression> ChestPartItem::Expression() const {
+const std::shared_ptr<arena::Expression>& ChestPartItem::Expression() const {
     if (_expression) return _expression;
     // "rnd" in a weight draws from the shared generator, so a seeded run repeats exactly
     auto parser = std::make_shared<ExpressionParser>(std::function<double()>([] {

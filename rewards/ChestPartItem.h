@@ -28,9 +28,9 @@ public:
 
     /// The parsed WeightFormula, parsed on the first call and then kept (callers Set its
     /// parameters before reading Value); its "rnd" draws from engine::Random.
-    /// Throws ExpressionParseError for a formula that does not
-    /// parse and stays unparsed, so the next call parses again.
-    std::shared_ptr<arena::Expression> Expression() const;
+    /// Throws ExpressionParseError for a formula that does not parse, which stays unparsed, so
+    /// the next call parses again.
+    const std::shared_ptr<arena::Expression>& Expression() const;
     /// WeightFormula is exactly "0" or exactly "" (text comparison, no trimming).
     bool IsConstantReward() const { return WeightFormula == "0" || WeightFormula.empty(); }
     /// WeightFormula is exactly "1" (text comparison, no trimming).
