@@ -9,6 +9,8 @@
 #include "game/BotTasks/SearchPartBotTask.h"
 #include "game/Character.h"
 
+using namespace engine;
+
 namespace arena {
 
 BotController::BotController() = default;

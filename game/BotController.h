@@ -9,7 +9,6 @@
 #include "game/BotDifficult.h"
 
 namespace arena {
-using namespace engine;
 
 class BaseBotTask;
 class Character;
@@ -20,7 +19,7 @@ class Character;
 /// chasing nor fleeing, on every physics step that finds a character within the seek radius.
 /// The running task steers on every physics step. Disabling stops the character; the task stays
 /// assigned but is no longer updated.
-class BotController : public Behaviour {
+class BotController : public engine::Behaviour {
 public:
     BotController();
     ~BotController() override;
@@ -47,9 +46,9 @@ protected:
 private:
     void InitNextTask();
     void OnCurrentTaskCompleted();
-    void Validate(const ReadContext& ctx, const std::string& path) const;
+    void Validate(const engine::ReadContext& ctx, const std::string& path) const;
 
-    Handle<Character> _character;
+    engine::Handle<Character> _character;
     // shared so a task that completes inside its own Update outlives the switch to the next one
     std::shared_ptr<BaseBotTask> _currentTask;
     float _maxSeekRadius = 10.0f;

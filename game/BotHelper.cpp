@@ -11,6 +11,8 @@
 #include "engine/platform/Random.h"
 #include "game/IBotArena.h"
 
+using namespace engine;
+
 namespace arena {
 
 std::array<RaycastHit, BotHelper::MAX_HITS> BotHelper::_tempRaycastHits{};

@@ -13,7 +13,6 @@ class Transform;
 }  // namespace engine
 
 namespace arena {
-using namespace engine;
 
 /// The bots' searches. A search grows a sphere around the character, radius 1, 2, 3 … up to
 /// the largest whole number not above `maxSeekRadius` (the first query runs even below 1), and
@@ -30,18 +29,18 @@ public:
     static constexpr int MAX_HITS = 10;
 
     /// Another character (layer CHARACTER, trigger colliders ignored), or null.
-    static GameObject* FindEnemy(Transform* characterTransform, float maxSeekRadius);
+    static engine::GameObject* FindEnemy(engine::Transform* characterTransform, float maxSeekRadius);
     /// A loose part (layer PART, triggers as the physics settings say), or null.
-    static GameObject* FindPart(Transform* characterTransform, float maxSeekRadius);
+    static engine::GameObject* FindPart(engine::Transform* characterTransform, float maxSeekRadius);
     /// A random arena point from the registered IBotArena; the arena's centre (the origin) when
     /// no registry or arena is there.
-    static Vector3 GetRandomPos();
+    static engine::Vector3 GetRandomPos();
 
 private:
-    static GameObject* Find(Transform* characterTransform, float maxSeekRadius, int mask, bool enemies);
+    static engine::GameObject* Find(engine::Transform* characterTransform, float maxSeekRadius, int mask, bool enemies);
 
-    static std::array<RaycastHit, MAX_HITS> _tempRaycastHits;
-    static std::vector<Transform*> _tempRaycastsGameObjects;
+    static std::array<engine::RaycastHit, MAX_HITS> _tempRaycastHits;
+    static std::vector<engine::Transform*> _tempRaycastsGameObjects;
 };
 
 }  // namespace arena

@@ -10,6 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/Character.h"
 
+using namespace engine;
+
 namespace arena {
 
 namespace {

@@ -14,7 +14,6 @@ class VirtualCamera;
 }  // namespace engine
 
 namespace arena {
-using namespace engine;
 
 class Character;
 
@@ -33,10 +32,10 @@ public:
     const char* TypeName() const override { return "SampleSceneCameraManager"; }
 
     /// The followed character's object, or null (also once it was destroyed).
-    GameObject* CameraTarget() const { return _cameraTarget.get(); }
+    engine::GameObject* CameraTarget() const { return _cameraTarget.get(); }
     /// Follows `target` (null: none) and re-fits the match cameras whenever its power changes.
     /// Setting the current target again does nothing.
-    void set_CameraTarget(GameObject* target);
+    void set_CameraTarget(engine::GameObject* target);
 
     void ActivateMainMenuCamera();
     void ActivateGameCamera();
@@ -48,7 +47,7 @@ public:
     /// The camera asked for last; empty before the first request.
     const std::optional<std::string>& currentCameraName() const { return _currentLensrigCameraName; }
     /// The brain found by Init, or null.
-    CameraBrain* brain() const { return _lensrigBrain.get(); }
+    engine::CameraBrain* brain() const { return _lensrigBrain.get(); }
 
 protected:
     std::string GetSceneName() override;
@@ -61,15 +60,15 @@ private:
     void FastUpdateCameraTarget(Character* character, const std::string& cameraName);
     void ActivateCamera(const std::optional<std::string>& cameraName, bool force = false);
     void DeactivateCamera(const std::string& cameraName);
-    void OnCameraActivated(VirtualCamera* incoming, VirtualCamera* outgoing);
-    static VirtualCamera* FindCamera(const std::string& cameraName);
+    void OnCameraActivated(engine::VirtualCamera* incoming, engine::VirtualCamera* outgoing);
+    static engine::VirtualCamera* FindCamera(const std::string& cameraName);
 
-    Handle<GameObject> _cameraTarget;
-    Handle<Camera> _mainCamera;
-    Handle<CameraBrain> _lensrigBrain;
+    engine::Handle<engine::GameObject> _cameraTarget;
+    engine::Handle<engine::Camera> _mainCamera;
+    engine::Handle<engine::CameraBrain> _lensrigBrain;
     std::optional<std::string> _currentLensrigCameraName;
 
-    Handle<Character> _subscribedCharacter;
+    engine::Handle<Character> _subscribedCharacter;
     int _powerSubscription = 0;
     int _activatedSubscription = 0;
 };
