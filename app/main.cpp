@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetRoot.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
 #include "app/commands/LevelsCommand.h"
+#include "engine/platform/Application.h"
+#include "engine/resources/Resources.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
         std::cout << arena::CommandLine::HelpText();
         return 0;
     }
+    // designer commands read the same assets as the game; the game reports a miss itself
+    const arena::AssetSearch assets =
+        arena::LocateAssets(cl.assets, engine::Application::executableFolder());
+    if (!assets.root.empty()) engine::Resources::SetDefaultRoot(assets.root);
     try {
         if (!cl.command.empty()) {
             const std::string& name = cl.command.front();

@@ -30,8 +30,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         Time::state() = Time::State{};
         Time::state().fixedDeltaTime = options_.fixedDeltaTime;
         // set every time: an earlier engine of this process may have pointed it elsewhere
-        Resources::SetRoot(options_.assetsRoot.empty() ? std::filesystem::path(STACKARENA_ASSETS_DIR)
-                                                       : options_.assetsRoot);
+        Resources::SetRoot(options_.assetsRoot.empty() ? Resources::defaultRoot() : options_.assetsRoot);
         Resources::ClearCache();
         LayerMask::Reload();
         RegisterEngineComponents();

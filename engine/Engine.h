@@ -20,7 +20,7 @@ struct EngineOptions {
     bool deterministic = true;
     float frameSeconds = 1.0f / 60.0f;
     float fixedDeltaTime = 0.02f;
-    std::filesystem::path assetsRoot;  ///< empty: the build's asset folder
+    std::filesystem::path assetsRoot;  ///< empty: Resources::defaultRoot()
 };
 
 /// Phases of a frame in which engine subsystems hook themselves (see PlayerLoop).

@@ -10,6 +10,10 @@ std::filesystem::path& RootPath() {
     static std::filesystem::path root = STACKARENA_ASSETS_DIR;
     return root;
 }
+std::filesystem::path& DefaultRootPath() {
+    static std::filesystem::path root = STACKARENA_ASSETS_DIR;
+    return root;
+}
 }  // namespace
 
 std::string Asset::name() const {
@@ -37,6 +41,12 @@ void Resources::SetRoot(const std::filesystem::path& root) {
 }
 
 const std::filesystem::path& Resources::root() { return RootPath(); }
+
+void Resources::SetDefaultRoot(const std::filesystem::path& root) {
+    DefaultRootPath() = root.empty() ? std::filesystem::path(STACKARENA_ASSETS_DIR) : root;
+}
+
+const std::filesystem::path& Resources::defaultRoot() { return DefaultRootPath(); }
 
 void Resources::ClearCache() { cache().clear(); }
 

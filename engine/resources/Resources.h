@@ -19,6 +19,11 @@ class Resources {
 public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
+    /// The folder an engine starts with when its options name none: the build's source assets
+    /// until the program sets another (the game sets the one it found beside its executable);
+    /// empty returns to the build's folder.
+    static void SetDefaultRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& defaultRoot();
     static void ClearCache();
 
     template <class T>

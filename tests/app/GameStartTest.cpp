@@ -95,6 +95,10 @@ TEST(GameStart, AnUnusableDataFolderIsOneLineNamingItAndExitTwo) {
     if (!root) ::chmod(unwritable.c_str(), 0700);
 }
 
+TEST(GameStart, AnEmptyAssetsFlagIsBadUsage) {
+    EXPECT_THROW(CommandLine::Parse({"--assets", ""}), UsageError);
+}
+
 TEST(GameStart, AFullDiskStopsTheStartInsteadOfLosingEverySave) {
     testsupport::TempDir data;
     GameRun run;

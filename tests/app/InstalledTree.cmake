@@ -53,6 +53,13 @@ if(at EQUAL -1)
   fail("the installed game did not use its installed assets:\n${out}")
 endif()
 
+# the designer commands read the installed assets too
+execute_process(COMMAND "${game}" levels 0 1 WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^0 ")
+  fail("'levels 0 1' from the installed tree gave ${rc}:\n${out}\n${err}")
+endif()
+
 # 2. without them it says where it looked and exits 2; the source tree is not among the places
 file(RENAME "${assets}" "${WORK_DIR}/assets-away")
 run_game(rc out err --frames 30 --data-dir "${WORK_DIR}/data")
