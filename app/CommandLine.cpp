@@ -115,6 +115,9 @@ Usage:
   stackarena formula EXPR [N=V ...]  evaluate a reward weight formula
   stackarena data check [FILE]       validate the design data (default: the game's StaticData)
   stackarena levels FROM TO          show which level each level index plays
+  stackarena chests list             show every chest with price, waiting period and parts
+  stackarena chests simulate IDENT [--openings N] [--seed S] [--profile] [--json]
+                                     open a chest N times for one simulated user
 
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)

@@ -2,6 +2,7 @@
 #include "app/WindowedRun.h"
 
 #include "app/MatchRun.h"
+#include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
 #include "app/commands/LevelsCommand.h"
@@ -150,6 +151,7 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
             if (name == "formula") return RunFormulaCommand(rest, out, err);
             if (name == "data") return RunDataCheckCommand(rest, out, err);
             if (name == "levels") return RunLevelsCommand(rest, out, err);
+            if (name == "chests") return RunChestsCommand(rest, out, err, cl.dataDir);
             err << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }

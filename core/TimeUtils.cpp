@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace arena {
 
@@ -16,15 +17,27 @@ std::string TwoDigits(long long value) {
     return text;
 }
 
+std::function<double()>& ClockOverride() {
+    static std::function<double()> clock;
+    return clock;
+}
+
 }  // namespace
 
 std::uint32_t TimeUtils::EpochNow() {
+    if (const auto& clock = ClockOverride())
+        return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(clock())));
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     return static_cast<std::uint32_t>((now - time).count());
 }
 
 double TimeUtils::EpochNowDouble() {
+    if (const auto& clock = ClockOverride()) return clock();
     return std::chrono::duration<double>(std::chrono::system_clock::now() - time).count();
+}
+
+void TimeUtils::SetClock(std::function<double()> clock) {
+    ClockOverride() = std::move(clock);
 }
 
 std::string TimeUtils::format(double timeInSeconds) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace arena {
@@ -16,6 +17,10 @@ public:
     static std::uint32_t EpochNow();
     /// The same interval with its fraction.
     static double EpochNowDouble();
+    /// Replaces the clock behind EpochNow and EpochNowDouble by `clock` (seconds since 1970);
+    /// an empty function goes back to the system clock. For tests and simulations, which must
+    /// not depend on the wall clock; main thread only.
+    static void SetClock(std::function<double()> clock);
 
     /// "HH:MM:SS" of a span of `timeInSeconds` rounded to whole milliseconds (halves away from
     /// zero); whole days are dropped, so 90000 gives "01:00:00". Parts of a negative span carry

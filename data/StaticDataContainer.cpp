@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "data/StaticDataError.h"
 #include "rewards/ExpressionParser.h"
@@ -107,7 +108,15 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
             problems.push_back(entry + "PeriodForCollect: must be 0 or more seconds");
         for (size_t k = 0; k < chest->Price.size(); ++k) {
             const UserItemData& line = chest->Price[k];
-            checkItem(entry + "Price[" + std::to_string(k) + "]", line.Type, line.Ident);
+            const std::string where = entry + "Price[" + std::to_string(k) + "]";
+            checkItem(where, line.Type, line.Ident);
+            if (line.Amount <= 0)
+                problems.push_back(where + ".Amount: must be above 0 (is " +
+                                   std::to_string(line.Amount) + ")");
+            // the store only looks at the first line, so a later Social line would be sold for
+            // resources instead
+            if (line.Type == ChestPartItemType::Social && k > 0)
+                problems.push_back(where + ".Type: a Social line must be the first price line");
         }
         for (size_t k = 0; k < chest->Items.size(); ++k) {
             const std::string where = entry + "Items[" + std::to_string(k) + "]";
@@ -117,9 +126,24 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
                 continue;
             }
             checkItem(where, part->Type, part->Ident);
+            if (part->MinAmount < 0)
+                problems.push_back(where + ".MinAmount: may not be negative (is " +
+                                   std::to_string(part->MinAmount) + ")");
+            if (part->MaxAmount < 0)
+                problems.push_back(where + ".MaxAmount: may not be negative (is " +
+                                   std::to_string(part->MaxAmount) + ")");
+            if (part->MinAmount > part->MaxAmount)
+                problems.push_back(where + ".MinAmount: above MaxAmount (" +
+                                   std::to_string(part->MinAmount) + " > " +
+                                   std::to_string(part->MaxAmount) + ")");
             if (part->IsConstantReward()) continue;
             try {
-                ExpressionParser().EvaluateExpression(part->WeightFormula);
+                auto formula = ExpressionParser().EvaluateExpression(part->WeightFormula);
+                for (const std::string& name : formula->ParameterNames())
+                    if (name != ChestPartItem::TRIES && name != ChestPartItem::GOODS)
+                        problems.push_back(where + ".WeightFormula: '" + part->WeightFormula +
+                                           "' reads the parameter '" + name +
+                                           "', which no chest provides (only TRIES and GOODS)");
             } catch (const ExpressionParseError& e) {
                 problems.push_back(where + ".WeightFormula: '" + part->WeightFormula +
                                    "' does not parse: " + e.what());
@@ -164,9 +188,13 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
         for (size_t k = 0; k < list.size(); ++k) {
             auto chest = GetChestByIdent(list[k].Ident());
             list[k].Resolve(chest);
+            const std::string where = prefix + "BaseParams." + name + "[" + std::to_string(k) + "]";
             if (!chest)
-                problems.push_back(prefix + "BaseParams." + name + "[" + std::to_string(k) +
-                                   "]: unknown chest '" + list[k].Ident() + "'");
+                problems.push_back(where + ": unknown chest '" + list[k].Ident() + "'");
+            // a price the new user does not hold would leave the grant retried at every start
+            else if (!chest->Price.empty())
+                problems.push_back(where + ": chest '" + chest->Ident +
+                                   "': Price: a first-grant chest may not have a price");
         }
     };
     resolveChests(BaseParams.UserFirstInitChests, "UserFirstInitChests");
@@ -187,6 +215,43 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
                            chestRef.Ident() + "'");
 
     return problems;
+}
+
+std::vector<std::string> StaticDataContainer::Warnings() const {
+    std::vector<std::string> warnings;
+    const std::string prefix = ProblemPrefix();
+    for (size_t i = 0; i < ChestsStatic.size(); ++i) {
+        const auto& chest = ChestsStatic[i];
+        if (!chest) continue;
+        // GOODS is kept per kind and Ident, so two random parts granting the same item feed one
+        // counter: a formula meant to count its own part also sees the other part's draws
+        std::map<std::pair<ChestPartItemType, std::string>, std::vector<size_t>> drawnParts;
+        for (size_t k = 0; k < chest->Items.size(); ++k) {
+            const auto& part = chest->Items[k];
+            if (part && !part->IsConstantReward()) drawnParts[{part->Type, part->Ident}].push_back(k);
+        }
+        for (const auto& [key, indexes] : drawnParts) {
+            if (indexes.size() < 2) continue;
+            for (size_t k : indexes) {
+                const auto& part = chest->Items[k];
+                bool readsGoods = false;
+                try {
+                    readsGoods = ExpressionParser().EvaluateExpression(part->WeightFormula)->Uses(ChestPartItem::GOODS);
+                } catch (const ExpressionParseError&) {
+                    continue;  // reported as a problem
+                }
+                if (!readsGoods) continue;
+                std::string others;
+                for (size_t other : indexes)
+                    if (other != k) others += (others.empty() ? "Items[" : ", Items[") + std::to_string(other) + "]";
+                warnings.push_back(prefix + EntryName("ChestsStatic", i, chest->Ident) + ": Items[" +
+                                   std::to_string(k) + "].WeightFormula: GOODS counts the draws of " +
+                                   ToString(key.first) + " '" + key.second + "', which " + others +
+                                   " of this chest also grants; its draws raise this part's GOODS too");
+            }
+        }
+    }
+    return warnings;
 }
 
 }  // namespace arena

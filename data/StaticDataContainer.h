@@ -62,6 +62,11 @@ public:
     /// call again after changing the data in code.
     virtual std::vector<std::string> ResolveAndValidate();
 
+    /// Doubts about sound data that loading accepts, each naming entry and field: a formula
+    /// reading GOODS in a chest where another random part grants the same item (they share the
+    /// counter).
+    std::vector<std::string> Warnings() const;
+
 protected:
     /// The file name the problems start with ("StaticData" when read from text without one).
     std::string ProblemPrefix() const;

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outcome = Parse(parser, text, first);
     fuzzing::Check(Parse(parser, text, second) == outcome, "the same text parsed two ways");
     if (!first) return 0;
-    for (const auto& [name, parameter] : first->Parameters) {
-        fuzzing::Check(parameter != nullptr && parameter->Name == name, "a parameter filed under another name");
-        parameter->Value = 2.5;
+    for (const std::string& name : first->ParameterNames()) {
+        fuzzing::Check(first->Uses(name), "a listed parameter the formula does not use");
+        fuzzing::Check(first->Set(name, 2.5), "a listed parameter that cannot be set");
     }
     (void)first->Value();  // any double, NaN included; it must not crash or throw
     return 0;

@@ -20,6 +20,7 @@
 #include "game/GameStaticDataContainer.h"
 #include "services/DeviceServiceComponents.h"
 #include "services/sound/SoundManager.h"
+#include "services/ads/AdsComponents.h"
 #include "ui/WindowComponents.h"
 
 namespace arena {
@@ -27,6 +28,7 @@ namespace arena {
 void RegisterGameComponents() {
     RegisterWindowComponents();
     RegisterDeviceServiceComponents();
+    RegisterAdsComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

@@ -13,6 +13,8 @@
 #include "data/StaticDataContainer.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "rewards/ChestsManager.h"
+#include "rewards/ShopManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
@@ -42,8 +44,13 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         AddManager<AnalyticsManager>();
         AddManager<UiManager>();
-        AddManager(std::static_pointer_cast<IBaseManager>(std::make_shared<DynamicDataContainerType>()));
+        auto* chests = AddManager<ChestsManager>();
+        auto dynamicData = std::make_shared<DynamicDataContainerType>();
+        // the save manager's load runs the first-grant check, so the chests manager joins first
+        chests->JoinDataRoot(*dynamicData);
+        AddManager(std::static_pointer_cast<IBaseManager>(dynamicData));
         AddManager<ServerManager>();
+        AddManager<ShopManager>();
         AddManager<ScenesManager>();
         AddManager<VibroManager>();
         AddManager<RateUsManager>();

@@ -15,16 +15,22 @@ class ChestPartItem : public ItemData {
 public:
     std::string WeightFormula = "0";
 
+    /// The parameters a formula may read: the chest's openings before this one, and the earlier
+    /// draws from the chest of parts with this part's kind and Ident (one counter for all of them).
+    static constexpr const char* TRIES = "TRIES";
+    static constexpr const char* GOODS = "GOODS";
+
     template <class V>
     void Reflect(V& v) {
         ItemData::Reflect(v);
         v("WeightFormula", WeightFormula);
     }
 
-    /// The parsed WeightFormula, parsed on the first call and then kept (callers set its
-    /// Parameters before reading Value). Throws ExpressionParseError for a formula that does not
-    /// parse and stays unparsed, so the next call parses again.
-    std::shared_ptr<arena::Expression> Expression() const;
+    /// The parsed WeightFormula, parsed on the first call and then kept (callers Set its
+    /// parameters before reading Value); its "rnd" draws from engine::Random.
+    /// Throws ExpressionParseError for a formula that does not parse, which stays unparsed, so
+    /// the next call parses again.
+    const std::shared_ptr<arena::Expression>& Expression() const;
     /// WeightFormula is exactly "0" or exactly "" (text comparison, no trimming).
     bool IsConstantReward() const { return WeightFormula == "0" || WeightFormula.empty(); }
     /// WeightFormula is exactly "1" (text comparison, no trimming).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
+#include "rewards/ShopManager.h"
+
 namespace arena {
 
 void ChestStaticData::Prepare() const {
@@ -31,7 +34,11 @@ std::string ChestStaticData::GetStringPrice() const {
     const bool storeProduct = std::any_of(Price.begin(), Price.end(), [](const UserItemData& line) {
         return line.Type == ChestPartItemType::Social;
     });
-    if (storeProduct) return ProductPriceText ? ProductPriceText(*this) : std::string();
+    if (storeProduct) {
+        GameManager* registry = SingletonBehaviour<GameManager>::instance();
+        if (!registry || !registry->HasManager<ShopManager>()) return std::string();
+        return registry->GetManager<ShopManager>()->GetProductStringPrice(*this);
+    }
 
     std::string text;
     for (const UserItemData& line : Price) {

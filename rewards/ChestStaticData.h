@@ -39,15 +39,12 @@ public:
     /// The other parts, in Items order.
     const std::vector<std::shared_ptr<ChestPartItem>>& RandomReward() const;
 
-    /// With a Social price line: the store's price text (ProductPriceText). Otherwise each line's
+    /// With a Social price line: the store's price text, from the registry's ShopManager ("" while
+    /// no shop is registered). Otherwise each line's
     /// Amount followed by its catalogue entry's Name, all joined without separators ("10N15N2");
     /// a line whose Ident is not in the catalogue shows its Ident in place of the name.
     /// Needs the registry's StaticDataContainer and LocalizationManager for non-Social prices.
     std::string GetStringPrice() const;
-
-    /// The store's price text for a product. The shop sets this when it starts and resets it when
-    /// it goes away; while unset, store products show "".
-    static inline std::function<std::string(const ChestStaticData&)> ProductPriceText;
 
 private:
     void Prepare() const;

@@ -119,8 +119,31 @@ Expression::NodePtr Expression::Call(Function function, std::vector<NodePtr> arg
 }
 
 Expression::Expression(NodePtr root, std::map<std::string, std::shared_ptr<Parameter>> parameters)
-    : Parameters(std::move(parameters)), _root(std::move(root)) {
+    : _parameters(parameters.begin(), parameters.end()), _root(std::move(root)) {
     assert(_root);
+}
+
+bool Expression::Set(std::string_view name, double value) {
+    const auto found = _parameters.find(name);
+    if (found == _parameters.end()) return false;
+    found->second->Value = value;
+    return true;
+}
+
+bool Expression::Uses(std::string_view name) const {
+    return _parameters.find(name) != _parameters.end();
+}
+
+double Expression::Get(std::string_view name) const {
+    const auto found = _parameters.find(name);
+    return found == _parameters.end() ? 0.0 : found->second->Value;
+}
+
+std::vector<std::string> Expression::ParameterNames() const {
+    std::vector<std::string> names;
+    names.reserve(_parameters.size());
+    for (const auto& entry : _parameters) names.push_back(entry.first);
+    return names;
 }
 
 double Expression::Value() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rewards/Parameter.h"
@@ -46,13 +47,23 @@ public:
     /// Takes the tree and the parameters it refers to (by name).
     Expression(NodePtr root, std::map<std::string, std::shared_ptr<Parameter>> parameters);
 
-    /// Every parameter the formula uses, by name; set their Value before reading Value().
-    std::map<std::string, std::shared_ptr<Parameter>> Parameters;
+    /// Gives the parameter `name` the value read by every later Value(). Returns false, and
+    /// changes nothing, when the formula does not use that name (names are case-sensitive).
+    bool Set(std::string_view name, double value);
+    /// Whether the formula reads a parameter of that name.
+    bool Uses(std::string_view name) const;
+    /// The value last set for `name`; 0 when never set or not used.
+    double Get(std::string_view name) const;
+    /// Every parameter name the formula reads, sorted.
+    std::vector<std::string> ParameterNames() const;
 
     /// The formula's value for the current parameter values; never throws (x/0 gives inf or NaN).
     double Value() const;
 
 private:
+    // the nodes hold the same parameter objects; only Set writes them, so nothing outside can
+    // swap or drop a parameter the tree reads
+    std::map<std::string, std::shared_ptr<Parameter>, std::less<>> _parameters;
     NodePtr _root;
 };
 

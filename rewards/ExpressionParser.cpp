@@ -1,6 +1,7 @@
 #include "rewards/ExpressionParser.h"
 
 #include <charconv>
+#include <stdexcept>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -278,7 +279,10 @@ double UnitDraw(std::mt19937_64& random) {
 ExpressionParser::ExpressionParser() : ExpressionParser(std::random_device{}()) {}
 
 ExpressionParser::ExpressionParser(std::uint64_t seed)
-    : _random(std::make_shared<std::mt19937_64>(seed)) {
+    : ExpressionParser([random = std::make_shared<std::mt19937_64>(seed)] { return UnitDraw(*random); }) {}
+
+ExpressionParser::ExpressionParser(std::function<double()> unitDraw) {
+    if (!unitDraw) throw std::invalid_argument("ExpressionParser: the rnd source is empty");
     _constants.emplace("PI", std::numbers::pi);
     _constants.emplace("e", std::numbers::e);
 
@@ -311,8 +315,8 @@ ExpressionParser::ExpressionParser(std::uint64_t seed)
 
     // expressions hold the generator through the function, so they may outlive the parser
     _functions.emplace("rnd",
-                       Expression::Function{2, [random = _random](std::span<const double> args) {
-                                                const double r = UnitDraw(*random);
+                       Expression::Function{2, [draw = std::move(unitDraw)](std::span<const double> args) {
+                                                const double r = draw();
                                                 if (args.empty()) return r;
                                                 if (args.size() == 1) return args[0] * r;
                                                 return args[0] + r * (args[1] - args[0]);

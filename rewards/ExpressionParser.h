@@ -51,6 +51,9 @@ public:
     ExpressionParser();
     /// Same, with the "rnd" generator seeded by `seed` so that draws are reproducible.
     explicit ExpressionParser(std::uint64_t seed);
+    /// Same, with "rnd" drawing r from `unitDraw`, which must give values in [0, 1); throws
+    /// std::invalid_argument for an empty function.
+    explicit ExpressionParser(std::function<double()> unitDraw);
 
     /// Parses `text` into a fresh expression with its own parameters (all 0); throws
     /// ExpressionParseError. Expressions keep the parser's "rnd" generator alive.
@@ -59,7 +62,6 @@ public:
 private:
     std::map<std::string, double, std::less<>> _constants;
     std::map<std::string, Expression::Function, std::less<>> _functions;
-    std::shared_ptr<std::mt19937_64> _random;
 };
 
 }  // namespace arena

@@ -49,7 +49,7 @@ void LevelTemplateProblems(const GameStaticDataContainer& data, const std::strin
 /// Validates a design data file read as `text`. Returns false when the text is not a static
 /// data asset at all (the reason is in `unreadable`).
 bool DesignDataProblems(const std::string& text, const std::string& label, std::vector<std::string>& problems,
-                        std::string& unreadable) {
+                        std::string& unreadable, std::ostream& out) {
     if (!engine::Json::accept(text)) {
         unreadable = label + ": not valid JSON";
         return false;
@@ -62,6 +62,9 @@ bool DesignDataProblems(const std::string& text, const std::string& label, std::
         }
         if (auto game = std::dynamic_pointer_cast<GameStaticDataContainer>(asset))
             LevelTemplateProblems(*game, label, problems);
+        // warnings do not fail the check
+        for (const auto& warning : std::static_pointer_cast<StaticDataContainer>(asset)->Warnings())
+            out << "warning: " << warning << "\n";
     } catch (const StaticDataError& e) {
         problems.insert(problems.end(), e.Problems.begin(), e.Problems.end());
     } catch (const engine::SerializationError& e) {
@@ -100,7 +103,7 @@ int CheckOneFile(const std::filesystem::path& file, std::ostream& out, std::ostr
     }
     std::vector<std::string> problems;
     std::string unreadable;
-    if (!DesignDataProblems(text, label, problems, unreadable)) {
+    if (!DesignDataProblems(text, label, problems, unreadable, out)) {
         err << "error: " << unreadable << "\n";
         return UNREADABLE;
     }
@@ -208,7 +211,7 @@ int CheckAllContent(std::ostream& out, std::ostream& err) {
     ++checked;
     Attempt(problems, design.string(), [&] {
         std::string unreadable;
-        if (!DesignDataProblems(engine::ReadFileText(design), design.string(), problems, unreadable))
+        if (!DesignDataProblems(engine::ReadFileText(design), design.string(), problems, unreadable, out))
             problems.push_back(unreadable);
     });
 

@@ -72,12 +72,8 @@ int RunFormulaCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     for (const Assignment& assignment : assignments) {
-        const auto parameter = expression->Parameters.find(assignment.Name);
-        if (parameter == expression->Parameters.end()) {
+        if (!expression->Set(assignment.Name, assignment.Value))
             err << "warning: parameter '" << assignment.Name << "' is not used by the formula\n";
-            continue;
-        }
-        parameter->second->Value = assignment.Value;
     }
 
     out << FormatValue(expression->Value()) << "\n";

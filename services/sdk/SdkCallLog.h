@@ -17,8 +17,8 @@ using SdkCallWindow = std::deque<SdkCall>;
 /// {"service","call","name",["valueToSum",]"params"} to
 /// "<persistent data folder>/analytics/<service>.jsonl", and the most recent `capacity` calls are
 /// kept in memory for tests and tools. Parameters are written as {"key","type","value"} objects in
-/// dictionary order, type one of int32, uint32, float, string; an absent string (NullString) is typed string with
-/// the value null. The file is opened on the first
+/// dictionary order, type one of int32, uint32, float, string;
+/// an absent string (NullString) is typed string with the value null. The file is opened on the first
 /// call and kept open, each line flushed as it is written; a change of data folder opens the new
 /// folder's file at the next call.
 class SdkCallLog {

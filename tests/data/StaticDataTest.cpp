@@ -216,9 +216,9 @@ TEST(StaticDataLoad, EveryInconsistencyIsRejectedNamingEntryAndField) {
          {"test.asset.json: ChestsStatic[0] (Ident 'box'): Items[0].Ident: unknown chest 'ghost'"}},
         {"price lines name unknown entries",
          "{" + resources +
-             R"(, "ChestsStatic": [{"Ident": "box", "Price": [{"Type": 0, "Ident": "gold", "Amount": 1},
-             {"Type": 2, "Ident": "anything", "Amount": 1}, {"Type": 1, "Ident": "crate", "Amount": 1}]}]})",
-         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Price[0].Ident: unknown resource 'gold'",
+             R"(, "ChestsStatic": [{"Ident": "box", "Price": [{"Type": 2, "Ident": "anything", "Amount": 1},
+             {"Type": 0, "Ident": "gold", "Amount": 1}, {"Type": 1, "Ident": "crate", "Amount": 1}]}]})",
+         {"test.asset.json: ChestsStatic[0] (Ident 'box'): Price[1].Ident: unknown resource 'gold'",
           "test.asset.json: ChestsStatic[0] (Ident 'box'): Price[2].Ident: unknown chest 'crate'"}},
         {"an item kind that does not exist",
          "{" + resources +

@@ -291,10 +291,10 @@ TEST_F(LevelData, TheShippedCatalogueLoadsWithItsScenerySkiesAndChests) {
         for (const auto& part : chest->Items) {
             nested |= part->Type == ChestPartItemType::Chest;
             if (part->IsConstantReward()) continue;
-            const auto& parameters = part->Expression()->Parameters;
-            usesTries |= parameters.count("TRIES") > 0;
-            usesGoods |= parameters.count("GOODS") > 0;
-            for (const auto& [name, parameter] : parameters)
+            const auto expression = part->Expression();
+            usesTries |= expression->Uses("TRIES");
+            usesGoods |= expression->Uses("GOODS");
+            for (const std::string& name : expression->ParameterNames())
                 EXPECT_TRUE(name == "TRIES" || name == "GOODS") << chest->Ident << ": " << name;
         }
     }

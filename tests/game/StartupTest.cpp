@@ -13,6 +13,10 @@
 #include "services/sound/SoundManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
+#include "rewards/ChestsManager.h"
+#include "services/ads/AdsDisablerManager.h"
+#include "services/ads/AdsManager.h"
+#include "rewards/ShopManager.h"
 #include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -54,21 +58,33 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     GameManager* gm = SingletonBehaviour<GameManager>::instance();
     ASSERT_NE(gm, nullptr);
     EXPECT_NE(dynamic_cast<GM*>(gm), nullptr);
-    // the sound manager is placed beside the registry in the scene, so step 1 registers it first
-    std::vector<std::type_index> expected = {typeid(SoundManager),            typeid(CoroutineManager),
-                                             typeid(LocalizationManager),     typeid(GameStaticDataContainer),
+    // the managers placed beside the registry in the scene come first, in component order
+    std::vector<std::type_index> expected = {typeid(SoundManager),
+                                             typeid(AdsManager),
+                                             typeid(AdsDisablerManager),
+                                             typeid(CoroutineManager),
+                                             typeid(LocalizationManager),
+                                             typeid(GameStaticDataContainer),
                                              typeid(AnalyticsManager),
-                                             typeid(UiManager),               typeid(GameDynamicDataContainer),
+                                             typeid(UiManager),
+                                             typeid(ChestsManager),
+                                             typeid(GameDynamicDataContainer),
                                              // cached by the save manager's load, which runs while it is added
-                                             typeid(DynamicDataContainer), typeid(ServerManager), typeid(ScenesManager),
-                                             typeid(VibroManager),         typeid(RateUsManager)};
+                                             typeid(DynamicDataContainer),
+                                             // cached by the first-grant check of the same load
+                                             typeid(StaticDataContainer),
+                                             typeid(ServerManager),
+                                             typeid(ShopManager),
+                                             typeid(ScenesManager),
+                                             typeid(VibroManager),
+                                             typeid(RateUsManager)};
     std::vector<std::string> names, expectedNames;
     for (auto key : gm->Keys()) names.push_back(DemangledName(key));
     for (auto key : expected) expectedNames.push_back(DemangledName(key));
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
-    EXPECT_EQ(gm->EntryCount(), expected.size() + 1) << "the static data's base-type lookup was cached";
+    EXPECT_EQ(gm->EntryCount(), expected.size()) << "base-type lookups are cached once";
 }
 
 TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {

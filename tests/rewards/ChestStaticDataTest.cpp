@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "rewards/ChestStaticData.h"
+#include "rewards/ShopManager.h"
 #include "rewards/ChestUtils.h"
 #include "rewards/ExpressionParser.h"
 #include "rewards/UserItemData.h"
@@ -49,7 +50,6 @@ protected:
         data->ResourcesStatic = {Entry<ResourceStaticData>("N1"), Entry<ResourceStaticData>("N2")};
         data->ChestsStatic = {Entry<ChestStaticData>("box")};
     }
-    void TearDown() override { ChestStaticData::ProductPriceText = nullptr; }
 };
 
 TEST(ChestParts, FormulasSortPartsIntoConstantAndRandomByExactText) {
@@ -100,7 +100,7 @@ TEST(ChestParts, TheParsedFormulaIsKeptAndAFailedParseIsRetried) {
     auto part = Part(ChestPartItemType::Resource, "r", "TRIES/10");
     auto first = part->Expression();
     ASSERT_NE(first, nullptr);
-    first->Parameters.at("TRIES")->Value = 30;
+    ASSERT_TRUE(first->Set("TRIES", 30));
     auto again = part->Expression();
     EXPECT_EQ(again, first) << "parsed once";
     EXPECT_DOUBLE_EQ(again->Value(), 3) << "parameters set on the kept formula stay set";
@@ -114,14 +114,14 @@ TEST(ChestParts, TheParsedFormulaIsKeptAndAFailedParseIsRetried) {
     auto repaired = broken->Expression();
     ASSERT_NE(repaired, nullptr);
     EXPECT_DOUBLE_EQ(repaired->Value(), 0);
-    repaired->Parameters.at("GOODS")->Value = 4;
+    ASSERT_TRUE(repaired->Set("GOODS", 4));
     EXPECT_DOUBLE_EQ(broken->Expression()->Value(), 1);
 }
 
 TEST(ChestParts, CopiesOfAChestShareTheirPartObjects) {
     ChestStaticData chest;
     chest.Items = {Part(ChestPartItemType::Resource, "r", "GOODS")};
-    chest.Items[0]->Expression()->Parameters.at("GOODS")->Value = 2;
+    ASSERT_TRUE(chest.Items[0]->Expression()->Set("GOODS", 2));
     ChestStaticData copy = chest;
     EXPECT_EQ(copy.RandomReward().front(), chest.Items[0]);
     EXPECT_DOUBLE_EQ(copy.RandomReward().front()->Expression()->Value(), 2);
@@ -154,17 +154,12 @@ TEST_F(ChestCatalogue, PriceTextJoinsAmountsAndNamesWithoutSeparators) {
 TEST_F(ChestCatalogue, AStoreProductShowsTheStorePriceWhateverItsOtherLines) {
     ChestStaticData product;
     product.Ident = "gem_pack";
-    product.Price = {{ChestPartItemType::Resource, "N1", 10},
-                     {ChestPartItemType::Social, "gem_pack", 5}};
-    EXPECT_EQ(product.GetStringPrice(), "") << "no shop has set the store price text";
+    product.Price = {{ChestPartItemType::Social, "gem_pack", 5},
+                     {ChestPartItemType::Resource, "N1", 10}};
+    EXPECT_EQ(product.GetStringPrice(), "") << "no shop is registered";
 
-    const ChestStaticData* asked = nullptr;
-    ChestStaticData::ProductPriceText = [&](const ChestStaticData& chest) {
-        asked = &chest;
-        return std::string("5 $");
-    };
-    EXPECT_EQ(product.GetStringPrice(), "5 $");
-    EXPECT_EQ(asked, &product);
+    registry->AddManager<ShopManager>();
+    EXPECT_EQ(product.GetStringPrice(), "5 $") << "the shop's back-end prices it";
 }
 
 TEST_F(ChestCatalogue, ItemLinesFindTheirCatalogueEntryByKind) {

@@ -41,12 +41,7 @@ double Evaluate(const ValueCase& c) {
     ExpressionParser parser(1);
     std::shared_ptr<Expression> expression = parser.EvaluateExpression(c.text);
     for (const auto& [name, value] : c.parameters) {
-        const auto found = expression->Parameters.find(name);
-        if (found == expression->Parameters.end()) {
-            ADD_FAILURE() << "formula does not use " << name;
-            continue;
-        }
-        found->second->Value = value;
+        if (!expression->Set(name, value)) ADD_FAILURE() << "formula does not use " << name;
     }
     return expression->Value();
 }
@@ -304,12 +299,8 @@ TEST(ExpressionParser, ParametersListExactlyTheNamesTheFormulaReads) {
     for (const NamesCase& c : cases) {
         SCOPED_TRACE("formula \"" + c.text + "\"");
         const std::shared_ptr<Expression> expression = parser.EvaluateExpression(c.text);
-        std::vector<std::string> names;
-        for (const auto& [name, parameter] : expression->Parameters) {
-            names.push_back(name);
-            EXPECT_EQ(parameter->Name, name);
-            EXPECT_EQ(parameter->Value, 0);
-        }
+        const std::vector<std::string> names = expression->ParameterNames();
+        for (const std::string& name : names) EXPECT_EQ(expression->Get(name), 0) << name;
         EXPECT_EQ(names, c.names);
     }
 }
@@ -318,24 +309,21 @@ TEST(ExpressionParser, OneParameterObjectFeedsEveryUseOfItsName) {
     ExpressionParser parser;
     const std::shared_ptr<Expression> expression =
         parser.EvaluateExpression("TRIES + TRIES*2 + max(TRIES, 0)");
-    ASSERT_EQ(expression->Parameters.size(), 1u);
-    const std::shared_ptr<Parameter> tries = expression->Parameters.at("TRIES");
+    ASSERT_EQ(expression->ParameterNames(), std::vector<std::string>{"TRIES"});
     EXPECT_EQ(expression->Value(), 0);
-    tries->Value = 2;
+    ASSERT_TRUE(expression->Set("TRIES", 2));
     EXPECT_EQ(expression->Value(), 8);
-    tries->Value = -1;
+    ASSERT_TRUE(expression->Set("TRIES", -1));
     EXPECT_EQ(expression->Value(), -3);
 }
 
 TEST(ExpressionParser, ValueIsRecomputedAfterEveryParameterChange) {
     ExpressionParser parser;
     const std::shared_ptr<Expression> expression = parser.EvaluateExpression("TRIES/10 + GOODS");
-    Parameter& tries = *expression->Parameters.at("TRIES");
-    Parameter& goods = *expression->Parameters.at("GOODS");
     for (int step = 0; step < 5; ++step) {
         SCOPED_TRACE(step);
-        tries.Value = step * 10;
-        goods.Value = step;
+        ASSERT_TRUE(expression->Set("TRIES", step * 10));
+        ASSERT_TRUE(expression->Set("GOODS", step));
         EXPECT_DOUBLE_EQ(expression->Value(), 2.0 * step);
     }
 }
@@ -344,7 +332,7 @@ TEST(ExpressionParser, EachParsedFormulaHasItsOwnParameters) {
     ExpressionParser parser;
     const std::shared_ptr<Expression> first = parser.EvaluateExpression("GOODS");
     const std::shared_ptr<Expression> second = parser.EvaluateExpression("GOODS");
-    first->Parameters.at("GOODS")->Value = 5;
+    ASSERT_TRUE(first->Set("GOODS", 5));
     EXPECT_EQ(first->Value(), 5);
     EXPECT_EQ(second->Value(), 0);
 }
@@ -363,9 +351,9 @@ TEST(ExpressionParser, RandomDrawsStayWithinTheirBounds) {
     for (const RandomCase& c : cases) {
         SCOPED_TRACE("formula \"" + c.text + "\"");
         const std::shared_ptr<Expression> expression = parser.EvaluateExpression(c.text);
-        if (expression->Parameters.count("a")) {
-            expression->Parameters.at("a")->Value = 3;
-            expression->Parameters.at("b")->Value = 4;
+        if (expression->Uses("a")) {
+            ASSERT_TRUE(expression->Set("a", 3));
+            ASSERT_TRUE(expression->Set("b", 4));
         }
         constexpr int DRAWS = 20000;
         double lowest = c.high;
@@ -411,9 +399,30 @@ TEST(ExpressionParser, ARejectedFormulaDoesNotSpoilTheParser) {
     ExpressionParser parser;
     EXPECT_THROW(parser.EvaluateExpression("min(1, GOODS"), ExpressionParseError);
     const std::shared_ptr<Expression> expression = parser.EvaluateExpression("min(1, GOODS)");
-    EXPECT_EQ(expression->Parameters.size(), 1u);
-    expression->Parameters.at("GOODS")->Value = 3;
+    EXPECT_EQ(expression->ParameterNames(), std::vector<std::string>{"GOODS"});
+    ASSERT_TRUE(expression->Set("GOODS", 3));
     EXPECT_EQ(expression->Value(), 1);
+}
+
+template <class T>
+concept ExposesParameterTable = requires(T& expression) { expression.Parameters; };
+
+// The evaluator reads its parameter table while it evaluates; callers only ever reach it
+// through Set, so a typo cannot add a parameter the formula never reads, and nothing can swap
+// out or drop one that it does.
+TEST(ExpressionParameters, AreSetOnlyByNameAndOnlyWhenTheFormulaUsesThem) {
+    EXPECT_FALSE(ExposesParameterTable<Expression>);
+
+    ExpressionParser parser;
+    const std::shared_ptr<Expression> expression = parser.EvaluateExpression("TRIES/10 + GOODS");
+    EXPECT_FALSE(expression->Set("tries", 50)) << "names are case-sensitive";
+    EXPECT_FALSE(expression->Set("COUNT", 1));
+    EXPECT_EQ(expression->ParameterNames(), (std::vector<std::string>{"GOODS", "TRIES"}));
+    EXPECT_EQ(expression->Value(), 0);
+    EXPECT_TRUE(expression->Set("TRIES", 30));
+    EXPECT_TRUE(expression->Set("GOODS", 1));
+    EXPECT_DOUBLE_EQ(expression->Value(), 4);
+    EXPECT_EQ(expression->Get("TRIES"), 30);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 using namespace engine;
 
 using namespace arena;
+using namespace engine;
 
 namespace {
 

@@ -1,0 +1,100 @@
+#include "rewards/ChestsManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/GameManager.h"
+#include "core/LocalizationManager.h"
+#include "core/TimeUtils.h"
+#include "data/DynamicDataContainer.h"
+#include "data/StaticDataContainer.h"
+#include "data/UserData.h"
+#include "engine/object/Handle.h"
+#include "rewards/ChestStaticData.h"
+#include "ui/UiManager.h"
+#include "ui/WarningWindow.h"
+
+namespace arena {
+
+namespace {
+
+GameManager& Registry() {
+    GameManager* registry = SingletonBehaviour<GameManager>::instance();
+    if (!registry) throw std::logic_error("ChestsManager: the GameManager is not running");
+    return *registry;
+}
+
+}  // namespace
+
+ChestOpening& ChestsManager::Opening() {
+    if (!_opening) {
+        GameManager& registry = Registry();
+        _opening = std::make_unique<ChestOpening>(*registry.GetManager<StaticDataContainer>(),
+                                                  registry.GetManager<DynamicDataContainer>()->Chests);
+    }
+    return *_opening;
+}
+
+bool ChestsManager::GetChestWasOpen(const ChestStaticData& chest) {
+    return Registry().GetManager<DynamicDataContainer>()->Chests.GetChestCounts(chest) > 0;
+}
+
+double ChestsManager::GetChestRemainTime(const ChestStaticData& chest) {
+    const uint32_t last = Registry().GetManager<DynamicDataContainer>()->Chests.GetChestLastUpdateTime(chest);
+    if (last == 0) return 0;
+    const double remain = static_cast<double>(last) + static_cast<double>(chest.PeriodForCollect) -
+                          static_cast<double>(TimeUtils::EpochNow());
+    return std::max(0.0, remain);
+}
+
+bool ChestsManager::CanOpenChest(const ChestStaticData& chest, const UserData& user) {
+    return user.HasItems(chest.Price) && (chest.PeriodForCollect == 0 || GetChestRemainTime(chest) == 0);
+}
+
+std::vector<UserItemData> ChestsManager::NeedToOpenChest(const ChestStaticData& chest,
+                                                         const UserData& user) const {
+    return user.NeedItems(chest.Price);
+}
+
+std::optional<std::vector<UserItemData>> ChestsManager::AddChestToUser(const ChestStaticData& chest,
+                                                                      UserData& user) {
+    std::vector<UserItemData> rewards;
+    const ChestOpeningOutcome outcome = Opening().Open(chest, user, rewards);
+    if (outcome == ChestOpeningOutcome::PriceNotHeld) return std::nullopt;
+    if (outcome == ChestOpeningOutcome::NothingToGrant) {
+        GameManager& registry = Registry();
+        auto* window = registry.GetManager<UiManager>()->OpenWindow<WarningWindow>(-1);
+        window->SetDescriptionText(
+            registry.GetManager<LocalizationManager>()->GetTranslation("VimboCore.Chests.Maintenance"));
+    }
+    onUpdated.Invoke();
+    return rewards;
+}
+
+std::vector<UserItemData> ChestsManager::ExpandChestFull(const ChestStaticData& chest, UserData& user) {
+    return Opening().ExpandChestFull(chest, user);
+}
+
+template <class List>
+void ChestsManager::CheckFirstInitChests(const List& chests, UserData& user) {
+    for (const auto& chest : chests) {
+        // references the loader could not resolve read as none and are skipped
+        if (!chest || GetChestWasOpen(*chest)) continue;
+        AddChestToUser(*chest, user);
+    }
+}
+
+void ChestsManager::JoinDataRoot(DynamicDataContainer& root) {
+    engine::Handle<ChestsManager> self(this);
+    root.SetFirstGrantCheck([self](DynamicDataContainer& data) {
+        if (ChestsManager* manager = self.get()) manager->CheckAllFirstInitChests(data);
+    });
+}
+
+void ChestsManager::CheckAllFirstInitChests(DynamicDataContainer& root) {
+    const StaticDataContainer& data = *Registry().GetManager<StaticDataContainer>();
+    CheckFirstInitChests(data.BaseParams.UserFirstInitChests, root.God());
+    CheckFirstInitChests(data.BaseParams.AndroidUserFirstInitChests, root.God());
+}
+
+}  // namespace arena
