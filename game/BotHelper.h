@@ -8,6 +8,7 @@
 #include "game/Layers.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -39,7 +40,7 @@ public:
 private:
     static engine::GameObject* Find(engine::Transform* characterTransform, float maxSeekRadius, int mask, bool enemies);
 
-    static std::array<engine::RaycastHit, MAX_HITS> _tempRaycastHits;
+    static std::array<engine::Collider*, MAX_HITS> _tempColliders;
     static std::vector<engine::Transform*> _tempRaycastsGameObjects;
 };
 
