@@ -40,7 +40,9 @@ GameObject* BotHelper::Find(Transform* characterTransform, float maxSeekRadius, 
     SphereOverlapProbe probe(center, std::max(1.0f, maxSeekRadius), mask, triggers);
     float radius = 1.0f;
     do {
-        const int count = probe.Overlap(radius, _tempColliders.data(), MAX_HITS);
+        // the searcher's own colliders take places below the cap, then drop out
+        const int count = probe.OverlapExcept(radius, enemies ? characterTransform->gameObject() : nullptr,
+                                              _tempColliders.data(), MAX_HITS);
         if (count > 0) {
             _tempRaycastsGameObjects.clear();
             for (int i = 0; i < count; ++i) {

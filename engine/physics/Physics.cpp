@@ -248,11 +248,37 @@ SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int laye
 }
 
 int SphereOverlapProbe::Overlap(float radius, Collider** results, int maxResults) {
+    return OverlapExcept(radius, nullptr, results, maxResults);
+}
+
+namespace {
+
+/// The object of the body a collider belongs to: its rigid body's object, else its own.
+const GameObject* BodyObject(const Collider* c) {
+    const Rigidbody* r = c->attachedRigidbody();
+    return r ? r->gameObject() : c->gameObject();
+}
+
+/// Drops the colliders of `ignore`'s body from the first `count` results, keeping their order.
+int DropBody(const GameObject* ignore, Collider** results, int count) {
+    if (!ignore) return count;
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (BodyObject(results[i]) != ignore) results[kept++] = results[i];
+    return kept;
+}
+
+}  // namespace
+
+int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Collider** results,
+                                      int maxResults) {
     if (!results || maxResults <= 0 || radius < 0.0f) return 0;
     if (!(radius <= maxRadius_)) {
         QueryTriggerInteraction q =
             hitTriggers_ ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
-        return Physics::OverlapSphereNonAlloc(center_, radius, results, maxResults, layerMask_, q);
+        int count =
+            Physics::OverlapSphereNonAlloc(center_, radius, results, maxResults, layerMask_, q);
+        return DropBody(ignore, results, count);
     }
     QueryScratch& scratch = world_.queryScratch();
     scratch.Begin();
@@ -265,9 +291,22 @@ int SphereOverlapProbe::Overlap(float radius, Collider** results, int maxResults
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
     OverlapCallback callback(filter, scratch);
     btDiscreteDynamicsWorld& bullet = world_.bullet();
-    for (const QueryScratch::BroadCandidate& k : scratch.broad)
-        if (Intersect(k.leaf->volume, bounds)) bullet.contactPairTest(&scratch.probe, k.object, callback);
-    return TakeOverlaps(scratch, results, maxResults);
+    btCollisionObject* ignored = nullptr;  // one body per object, so at most one
+    for (const QueryScratch::BroadCandidate& k : scratch.broad) {
+        if (!Intersect(k.leaf->volume, bounds)) continue;
+        if (ignore && PhysicsBody::Of(k.object)->gameObject == ignore) {
+            ignored = k.object;
+            continue;
+        }
+        bullet.contactPairTest(&scratch.probe, k.object, callback);
+    }
+    size_t found = scratch.candidates.size();
+    if (found == 0) return 0;
+    // the ignored body's colliders only matter where they could take places below the cap
+    if (ignored &&
+        found + PhysicsBody::Of(ignored)->shapeColliders.size() > static_cast<size_t>(maxResults))
+        bullet.contactPairTest(&scratch.probe, ignored, callback);
+    return DropBody(ignore, results, TakeOverlaps(scratch, results, maxResults));
 }
 
 int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,

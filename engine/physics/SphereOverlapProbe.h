@@ -6,6 +6,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class PhysicsWorld;
 
 /// A run of sphere overlap queries around one centre with growing radii (a search that widens
@@ -25,6 +26,10 @@ public:
     /// Colliders overlapping the sphere of `radius` (at most maxRadius), at most `maxResults`,
     /// ordered by creation; returns the count.
     int Overlap(float radius, Collider** results, int maxResults);
+    /// Overlap(radius, results, maxResults) without the colliders of the body of `ignore` (its
+    /// rigid body's object, or the object of a static collider), which still count towards
+    /// `maxResults` where they would have been answered. Null ignores nothing.
+    int OverlapExcept(float radius, const GameObject* ignore, Collider** results, int maxResults);
 
 private:
     PhysicsWorld& world_;
