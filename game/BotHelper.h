@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/RaycastHit.h"
 #include "game/Layers.h"
 
 namespace engine {
