@@ -281,6 +281,12 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
         return DropBody(ignore, results, count);
     }
     QueryScratch& scratch = world_.queryScratch();
+    // nothing but the ignored body within the largest radius: nothing to answer at any radius
+    if (std::all_of(scratch.broad.begin(), scratch.broad.end(),
+                    [ignore](const QueryScratch::BroadCandidate& k) {
+                        return ignore && PhysicsBody::Of(k.object)->gameObject == ignore;
+                    }))
+        return 0;
     scratch.Begin();
     Filter filter;
     filter.layerMask = static_cast<uint32_t>(layerMask_);
