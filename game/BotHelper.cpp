@@ -6,8 +6,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereOverlapProbe.h"
 #include "engine/platform/Random.h"
 #include "game/IBotArena.h"
 
@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace arena {
 
-std::array<RaycastHit, BotHelper::MAX_HITS> BotHelper::_tempRaycastHits{};
+std::array<Collider*, BotHelper::MAX_HITS> BotHelper::_tempColliders{};
 std::vector<Transform*> BotHelper::_tempRaycastsGameObjects = [] {
     std::vector<Transform*> list;
     list.reserve(BotHelper::MAX_HITS);
@@ -33,20 +33,21 @@ GameObject* BotHelper::FindPart(Transform* characterTransform, float maxSeekRadi
 GameObject* BotHelper::Find(Transform* characterTransform, float maxSeekRadius, int mask, bool enemies) {
     if (!characterTransform) return nullptr;
     const Vector3 center = characterTransform->position();
-    const Vector3 forward = characterTransform->forward();
     const QueryTriggerInteraction triggers =
         enemies ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::UseGlobal;
+    // one broadphase walk for the whole search; each radius answers as a sphere query would
+    SphereOverlapProbe probe(center, std::max(1.0f, maxSeekRadius), mask, triggers);
     float radius = 1.0f;
     do {
-        // a sweep of length zero: every collider the sphere overlaps where it stands
-        const int count = Physics::SphereCastNonAlloc(center, radius, forward, _tempRaycastHits.data(), MAX_HITS,
-                                                      0.0f, mask, triggers);
+        // the searcher's own colliders take places below the cap, then drop out
+        const int count = probe.OverlapExcept(radius, enemies ? characterTransform->gameObject() : nullptr,
+                                              _tempColliders.data(), MAX_HITS);
         if (count > 0) {
             _tempRaycastsGameObjects.clear();
             for (int i = 0; i < count; ++i) {
-                const RaycastHit& hit = _tempRaycastHits[static_cast<size_t>(i)];
-                Transform* body = hit.rigidbody ? hit.rigidbody->transform()
-                                                : (hit.collider ? hit.collider->transform() : nullptr);
+                Collider* collider = _tempColliders[static_cast<size_t>(i)];
+                Rigidbody* rigidbody = collider->attachedRigidbody();
+                Transform* body = rigidbody ? rigidbody->transform() : collider->transform();
                 if (!body) continue;
                 if (enemies && body == characterTransform) continue;
                 if (std::find(_tempRaycastsGameObjects.begin(), _tempRaycastsGameObjects.end(), body) ==

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/RaycastHit.h"
 #include "game/Layers.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -39,7 +39,7 @@ public:
 private:
     static engine::GameObject* Find(engine::Transform* characterTransform, float maxSeekRadius, int mask, bool enemies);
 
-    static std::array<engine::RaycastHit, MAX_HITS> _tempRaycastHits;
+    static std::array<engine::Collider*, MAX_HITS> _tempColliders;
     static std::vector<engine::Transform*> _tempRaycastsGameObjects;
 };
 

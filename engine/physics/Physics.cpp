@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereOverlapProbe.h"
 #include "engine/physics/detail/PhysicsBody.h"
 #include "engine/physics/detail/QueryScratch.h"
 
@@ -152,6 +155,27 @@ void CollectOverlaps(PhysicsWorld& world, QueryScratch& scratch, Vector3 center,
     world.bullet().contactTest(&scratch.probe, callback);
 }
 
+/// Places the probe sphere and gives its broadphase box, as contactTest computes it.
+void SphereBounds(QueryScratch& scratch, Vector3 center, float radius, btVector3& min,
+                  btVector3& max) {
+    scratch.sphere.setUnscaledRadius(std::max(radius, kMinRadius));
+    scratch.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(center)));
+    scratch.sphere.getAabb(scratch.probe.getWorldTransform(), min, max);
+}
+
+/// The scratch candidates in creation order, so that the capped answer does not depend on the
+/// broadphase's history.
+int TakeOverlaps(QueryScratch& scratch, Collider** results, int maxResults) {
+    auto& found = scratch.candidates;
+    std::sort(found.begin(), found.end(),
+              [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
+                  return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+              });
+    int count = std::min(maxResults, static_cast<int>(found.size()));
+    for (int i = 0; i < count; ++i) results[i] = found[static_cast<size_t>(i)].collider;
+    return count;
+}
+
 void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
     hit.collider = c;
     hit.point = point;
@@ -194,15 +218,101 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** resu
     scratch.Begin();
     Filter filter = MakeFilter(layerMask, queryTriggers, world);
     CollectOverlaps(world, scratch, center, radius, filter);
-    auto& found = scratch.candidates;
-    // creation order, so that the capped answer does not depend on the broadphase's history
-    std::sort(found.begin(), found.end(),
-              [](const QueryScratch::Candidate& a, const QueryScratch::Candidate& b) {
-                  return a.collider->GetInstanceID() < b.collider->GetInstanceID();
-              });
-    int count = std::min(maxResults, static_cast<int>(found.size()));
-    for (int i = 0; i < count; ++i) results[i] = found[static_cast<size_t>(i)].collider;
-    return count;
+    return TakeOverlaps(scratch, results, maxResults);
+}
+
+SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int layerMask,
+                                       QueryTriggerInteraction queryTriggers)
+    : world_(PhysicsWorld::Get()), center_(center), maxRadius_(maxRadius), layerMask_(layerMask) {
+    world_.PrepareQuery();
+    Filter filter = MakeFilter(layerMask, queryTriggers, world_);
+    hitTriggers_ = filter.hitTriggers;
+    QueryScratch& scratch = world_.queryScratch();
+    scratch.broad.clear();
+    if (!(maxRadius >= 0.0f)) return;
+    btVector3 min, max;
+    SphereBounds(scratch, center, maxRadius, min, max);
+    // what contactTest's broadphase pass would hand to the narrow phase at the largest radius
+    struct Gather : btBroadphaseAabbCallback {
+        Gather(const Filter& f, QueryScratch& s) : filter(f), scratch(s) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o != &scratch.probe && filter.Accepts(o))
+                scratch.broad.push_back({o, static_cast<const btDbvtProxy*>(proxy)->leaf});
+            return true;
+        }
+        const Filter& filter;
+        QueryScratch& scratch;
+    } gather(filter, scratch);
+    world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+}
+
+int SphereOverlapProbe::Overlap(float radius, Collider** results, int maxResults) {
+    return OverlapExcept(radius, nullptr, results, maxResults);
+}
+
+namespace {
+
+/// The object of the body a collider belongs to: its rigid body's object, else its own.
+const GameObject* BodyObject(const Collider* c) {
+    const Rigidbody* r = c->attachedRigidbody();
+    return r ? r->gameObject() : c->gameObject();
+}
+
+/// Drops the colliders of `ignore`'s body from the first `count` results, keeping their order.
+int DropBody(const GameObject* ignore, Collider** results, int count) {
+    if (!ignore) return count;
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (BodyObject(results[i]) != ignore) results[kept++] = results[i];
+    return kept;
+}
+
+}  // namespace
+
+int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Collider** results,
+                                      int maxResults) {
+    if (!results || maxResults <= 0 || radius < 0.0f) return 0;
+    if (!(radius <= maxRadius_)) {
+        QueryTriggerInteraction q =
+            hitTriggers_ ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+        int count =
+            Physics::OverlapSphereNonAlloc(center_, radius, results, maxResults, layerMask_, q);
+        return DropBody(ignore, results, count);
+    }
+    QueryScratch& scratch = world_.queryScratch();
+    // nothing but the ignored body within the largest radius: nothing to answer at any radius
+    if (std::all_of(scratch.broad.begin(), scratch.broad.end(),
+                    [ignore](const QueryScratch::BroadCandidate& k) {
+                        return ignore && PhysicsBody::Of(k.object)->gameObject == ignore;
+                    }))
+        return 0;
+    scratch.Begin();
+    Filter filter;
+    filter.layerMask = static_cast<uint32_t>(layerMask_);
+    filter.hitTriggers = hitTriggers_;
+    btVector3 min, max;
+    SphereBounds(scratch, center_, radius, min, max);
+    // a leaf outside the sphere's box is never handed to the narrow phase by contactTest either
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    OverlapCallback callback(filter, scratch);
+    btDiscreteDynamicsWorld& bullet = world_.bullet();
+    btCollisionObject* ignored = nullptr;  // one body per object, so at most one
+    for (const QueryScratch::BroadCandidate& k : scratch.broad) {
+        if (!Intersect(k.leaf->volume, bounds)) continue;
+        if (ignore && PhysicsBody::Of(k.object)->gameObject == ignore) {
+            ignored = k.object;
+            continue;
+        }
+        bullet.contactPairTest(&scratch.probe, k.object, callback);
+    }
+    size_t found = scratch.candidates.size();
+    if (found == 0) return 0;
+    // the ignored body's colliders only matter where they could take places below the cap
+    if (ignored &&
+        found + PhysicsBody::Of(ignored)->shapeColliders.size() > static_cast<size_t>(maxResults))
+        bullet.contactPairTest(&scratch.probe, ignored, callback);
+    return DropBody(ignore, results, TakeOverlaps(scratch, results, maxResults));
 }
 
 int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,

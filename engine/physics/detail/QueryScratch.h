@@ -2,6 +2,7 @@
 
 // Engine-private: included by engine/physics .cpp files only, never by a public header.
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -20,9 +21,16 @@ struct QueryScratch {
         btVector3 normal{0, 0, 0};
     };
 
+    /// An object a SphereOverlapProbe may test, with its broadphase leaf.
+    struct BroadCandidate {
+        btCollisionObject* object = nullptr;
+        const btDbvtNode* leaf = nullptr;
+    };
+
     btSphereShape sphere{0.5f};
     btCollisionObject probe;
     std::vector<Candidate> candidates;
+    std::vector<BroadCandidate> broad;  ///< the running SphereOverlapProbe's objects
     uint64_t stamp = 0;
 
     /// Starts a query: no collider counts as reported yet.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class PhysicsWorld;
+
+/// A run of sphere overlap queries around one centre with growing radii (a search that widens
+/// until it finds something). Overlap(r) answers exactly what
+/// Physics::OverlapSphereNonAlloc(center, r, ...) would with the same mask and triggers, but the
+/// broadphase is walked once, at `maxRadius`, and each radius only tests the shapes whose
+/// broadphase boxes its sphere reaches.
+/// Valid while nothing in the physics scene changes (no step, move, layer or collider change
+/// between the calls); one probe at a time, main thread only. Allocates nothing once warm.
+class SphereOverlapProbe {
+public:
+    SphereOverlapProbe(Vector3 center, float maxRadius, int layerMask,
+                       QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    SphereOverlapProbe(const SphereOverlapProbe&) = delete;
+    SphereOverlapProbe& operator=(const SphereOverlapProbe&) = delete;
+
+    /// Colliders overlapping the sphere of `radius` (at most maxRadius), at most `maxResults`,
+    /// ordered by creation; returns the count.
+    int Overlap(float radius, Collider** results, int maxResults);
+    /// Overlap(radius, results, maxResults) without the colliders of the body of `ignore` (its
+    /// rigid body's object, or the object of a static collider), which still count towards
+    /// `maxResults` where they would have been answered. Null ignores nothing.
+    int OverlapExcept(float radius, const GameObject* ignore, Collider** results, int maxResults);
+
+private:
+    PhysicsWorld& world_;
+    Vector3 center_;
+    float maxRadius_;
+    int layerMask_;
+    bool hitTriggers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereOverlapProbe.h"
+
+namespace engine {
+namespace {
+
+using test::PhysicsScene;
+
+constexpr int kCharacter = 8, kPart = 10;
+constexpr int kPartMask = 1 << kPart, kCharacterMask = 1 << kCharacter;
+
+std::vector<Collider*> List(Collider** found, int count) { return {found, found + count}; }
+
+/// The plain query's answer without the colliders of one body, as a search that skips its own
+/// searcher reads it.
+std::vector<Collider*> Without(std::vector<Collider*> all, const GameObject* body) {
+    std::vector<Collider*> out;
+    for (Collider* c : all) {
+        Rigidbody* r = c->attachedRigidbody();
+        if ((r ? r->gameObject() : c->gameObject()) != body) out.push_back(c);
+    }
+    return out;
+}
+
+class SphereOverlapProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PhysicsScene::Floor();
+        // characters first, so that they come first in creation order and take places below a cap
+        for (int i = 0; i < 3; ++i)
+            characters.push_back(PhysicsScene::Character("Character" + std::to_string(i),
+                                                         {-1.5f + 1.5f * i, 0, -1.0f}));
+        for (int i = 0; i < 12; ++i)
+            PhysicsScene::DynamicBox("Part" + std::to_string(i), {-2.75f + 0.5f * i, 0.25f, 1.5f},
+                                     {0.4f, 0.4f, 0.4f}, kPart);
+        PhysicsScene::DynamicBox("FarPart", {7, 0.25f, 7}, {0.4f, 0.4f, 0.4f}, kPart);
+        PhysicsScene::Steps(30);
+    }
+
+    Engine eng;
+    std::vector<Rigidbody*> characters;
+    Collider* expected[32] = {};
+    Collider* found[32] = {};
+};
+
+TEST_F(SphereOverlapProbeTest, EveryRadiusAnswersAsTheSphereQuery) {
+    const Vector3 centres[] = {{0, 0, 0}, {-1.5f, 0, -1}, {3, 0.5f, 2}, {7, 0, 7}, {-9, 0, -9}};
+    const int masks[] = {kPartMask, kCharacterMask, kPartMask | kCharacterMask, Physics::AllLayers};
+    for (Vector3 centre : centres)
+        for (int mask : masks)
+            for (int cap : {1, 3, 32}) {
+                SphereOverlapProbe probe(centre, 9.0f, mask);
+                for (float radius = 0.0f; radius <= 9.0f; radius += 0.75f) {
+                    SCOPED_TRACE(::testing::Message() << "centre " << centre.x << "," << centre.z
+                                                      << " mask " << mask << " cap " << cap
+                                                      << " radius " << radius);
+                    int want = Physics::OverlapSphereNonAlloc(centre, radius, expected, cap, mask);
+                    int got = probe.Overlap(radius, found, cap);
+                    EXPECT_EQ(List(found, got), List(expected, want));
+                }
+            }
+}
+
+TEST_F(SphereOverlapProbeTest, AnIgnoredBodyStillTakesItsPlacesBelowTheCap) {
+    GameObject* self = characters[0]->gameObject();
+    const Vector3 feet = characters[0]->position();
+    for (int cap : {1, 2, 3, 10}) {
+        SphereOverlapProbe probe(feet, 6.0f, kCharacterMask | kPartMask);
+        for (float radius = 1.0f; radius <= 6.0f; radius += 1.0f) {
+            SCOPED_TRACE(::testing::Message() << "cap " << cap << " radius " << radius);
+            int want = Physics::OverlapSphereNonAlloc(feet, radius, expected, cap,
+                                                      kCharacterMask | kPartMask);
+            int got = probe.OverlapExcept(radius, self, found, cap);
+            EXPECT_EQ(List(found, got), Without(List(expected, want), self));
+        }
+    }
+    // with a cap of one the searcher, first in creation order, hides everyone else
+    SphereOverlapProbe probe(feet, 6.0f, kCharacterMask);
+    EXPECT_EQ(probe.OverlapExcept(6.0f, self, found, 1), 0);
+    EXPECT_EQ(probe.OverlapExcept(6.0f, self, found, 10), 2);
+}
+
+TEST_F(SphereOverlapProbeTest, RadiiBeyondTheProbeAndBadArgumentsFallBackSafely) {
+    SphereOverlapProbe probe({0, 0, 0}, 1.0f, kPartMask);
+    // past the probe's own radius it asks the world afresh rather than missing far colliders
+    int want = Physics::OverlapSphereNonAlloc({0, 0, 0}, 12.0f, expected, 32, kPartMask);
+    EXPECT_EQ(List(found, probe.Overlap(12.0f, found, 32)), List(expected, want));
+    EXPECT_EQ(probe.Overlap(-1.0f, found, 32), 0);
+    EXPECT_EQ(probe.Overlap(1.0f, found, 0), 0);
+    EXPECT_EQ(probe.Overlap(1.0f, nullptr, 32), 0);
+}
+
+}  // namespace
+}  // namespace engine
