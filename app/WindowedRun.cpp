@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/GameApp.h"
@@ -24,6 +25,7 @@ namespace arena {
 
 int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, std::ostream& out,
                 std::ostream& err) {
+    const auto entered = std::chrono::steady_clock::now();
     engine::WindowDesc desc;
     desc.width = cl.width;
     desc.height = cl.height;
@@ -92,7 +94,14 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                 renderer->device().PresentToWindow(renderer->frameTarget(), renderer->frameWidth(),
                                                    renderer->frameHeight(), window->drawableWidth(),
                                                    window->drawableHeight());
+            if (drawn == 0) renderer->device().ReadPixels({}, 0, 0, 1, 1);  // waits for the first frame
             window->Swap();
+            if (drawn == 0)
+                engine::Log::Info("window: first frame on screen " +
+                                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - entered)
+                                                     .count()) +
+                                  " ms after the window run began");
             ++drawn;
             if (cl.frames && drawn >= *cl.frames) break;
             const int fps = engine::QualitySettings::targetFrameRate();

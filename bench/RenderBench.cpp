@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,9 +35,12 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// both programs write this once their first frame is on screen
+constexpr const char* kFirstFrameLine = "first frame on screen";
 
 struct Run {
     double seconds = 0;
+    double exitSeconds = 0;  ///< SpawnUntilLine: until the program ended
     double peakMb = 0;
     bool ok = false;
 };
@@ -70,6 +74,50 @@ Run Spawn(const std::vector<std::string>& args) {
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// Starts a program with its stdout and stderr on a pipe and reports the wall time until it wrote
+// a line holding `marker` (its first frame on screen), then waits for it to end. `ok` is false
+// when the line never came or the program failed.
+Run SpawnUntilLine(const std::vector<std::string>& args, const std::string& marker) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    Run r;
+    if (pipe(fds) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (!spawned) {
+        close(fds[0]);
+        return r;
+    }
+    std::string text;
+    bool seen = false;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (!seen && text.find(marker) != std::string::npos) {
+            seen = true;
+            r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
 
@@ -139,21 +187,26 @@ BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseR
 void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string size[2] = {std::to_string(kWidth), std::to_string(kHeight)};
     const std::string dataDir = "/tmp/stackarena-renderbench";
-    std::vector<double> game, reference;
+    std::vector<double> game, reference, gameExit, referenceExit;
     for (auto _ : state) {
-        const Run g = Spawn({STACKARENA_BINARY, "--frames", "1", "--width", size[0], "--height", size[1], "--data-dir",
-                             dataDir});
-        const Run r = Spawn({REFERENCE_BINARY, size[0], size[1]});
+        const Run g = SpawnUntilLine({STACKARENA_BINARY, "--frames", "1", "--width", size[0], "--height", size[1],
+                                      "--data-dir", dataDir},
+                                     kFirstFrameLine);
+        const Run r = SpawnUntilLine({REFERENCE_BINARY, size[0], size[1]}, kFirstFrameLine);
         if (!g.ok || !r.ok) {
             state.SkipWithError("a program failed to start");
             return;
         }
         game.push_back(g.seconds);
         reference.push_back(r.seconds);
+        gameExit.push_back(g.exitSeconds);
+        referenceExit.push_back(r.exitSeconds);
     }
     state.counters["game_ms"] = Median(game) * 1000;
     state.counters["reference_ms"] = Median(reference) * 1000;
     state.counters["ratio"] = Median(game) / Median(reference);
+    // the whole run of one frame, shutting down included, for comparison with older figures
+    state.counters["exit_ratio"] = Median(gameExit) / Median(referenceExit);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

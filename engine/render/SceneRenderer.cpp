@@ -721,7 +721,7 @@ void SceneRenderer::DrawCanvases() {
                     int lo = label->resizeTextMinSize, hi = label->resizeTextMaxSize, best = lo;
                     while (lo <= hi) {
                         const int mid = (lo + hi) / 2;
-                        TextLayoutResult t = text_->Layout(label->text(), mid * scale, ax, true, width);
+                        const TextLayoutResult t = text_->Measure(label->text(), mid * scale, true, width);
                         if (t.width <= width + 0.5f && t.height <= height + 0.5f && !t.brokeWords) {
                             best = mid;
                             lo = mid + 1;

@@ -100,6 +100,8 @@ std::vector<uint8_t> TextSystem::RenderGlyphCoverage(const FontChain& chain, int
 const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     const Key key{c, size, bold};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (measuring_)
+        if (auto it = metrics_.find(key); it != metrics_.end()) return &it->second;
     FontChain& chain = Chain(size, bold);
     if (chain.empty()) return nullptr;
     int font = chain.FontFor(c);
@@ -107,6 +109,11 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     auto* f = static_cast<TTF_Font*>(chain.font(font));
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+    if (measuring_) {
+        Glyph m{};
+        m.advance = advance;
+        return &metrics_.emplace(key, m).first->second;
+    }
     int w = 0, h = 0;
     std::vector<uint8_t> coverage = RenderGlyphCoverage(chain, font, c, &w, &h);
     Glyph g{};
@@ -232,6 +239,14 @@ TextLayoutResult TextSystem::Layout(const std::string& text, float pixelSize, fl
             r.quads[q].x1 += shift;
         }
     }
+    return r;
+}
+
+TextLayoutResult TextSystem::Measure(const std::string& text, float pixelSize, bool bold, float maxWidth) {
+    measuring_ = true;
+    TextLayoutResult r = Layout(text, pixelSize, 0.0f, bold, maxWidth);
+    measuring_ = false;
+    r.quads.clear();
     return r;
 }
 

@@ -43,6 +43,10 @@ public:
     /// scaled), lines aligned left (0), centred (0.5) or right (1) within the widest line.
     TextLayoutResult Layout(const std::string& text, float pixelSize, float align = 0.0f, bool bold = false,
                             float maxWidth = 0.0f);
+    /// The size Layout would give the same text (width, height, ascent, line height, missing
+    /// glyphs, broken words) with no quads, from glyph metrics alone: nothing is rasterised or
+    /// added to the atlas, so best-fit searches over many sizes stay cheap.
+    TextLayoutResult Measure(const std::string& text, float pixelSize, bool bold = false, float maxWidth = 0.0f);
     /// Sends glyphs added since the last call to the atlas texture.
     void Upload();
     TextureHandle atlas() const { return texture_; }
@@ -81,6 +85,8 @@ private:
     bool hasFonts_ = false;
     std::map<std::pair<int, bool>, std::unique_ptr<FontChain>> chains_;
     std::map<Key, Glyph> glyphs_;
+    std::map<Key, Glyph> metrics_;  // advances only (no picture), for Measure
+    bool measuring_ = false;
     std::vector<uint8_t> pixels_;
     TextureHandle texture_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -409,6 +411,26 @@ private:
         return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 
+    // levels 1.. of the bound texture from its level-0 pixels, halved on the CPU (see MipChain.h)
+    static void UploadMipChain(const TextureDesc& desc) {
+        if (desc.format == TextureFormat::Depth24) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            return;
+        }
+        auto [internal, format, type] = Formats(desc.format);
+        const int channels = desc.format == TextureFormat::R8 ? 1 : 4;
+        std::vector<uint8_t> level(static_cast<const uint8_t*>(desc.pixels),
+                                   static_cast<const uint8_t*>(desc.pixels) +
+                                       static_cast<size_t>(desc.width) * desc.height * channels);
+        int w = desc.width, h = desc.height;
+        for (GLint i = 1; w > 1 || h > 1; ++i) {
+            level = HalveTexels(level.data(), w, h, channels);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, type, level.data());
+        }
+    }
+
     GlTexture MakeTexture(const TextureDesc& desc) {
         GlTexture t;
         t.desc = desc;
@@ -434,7 +456,7 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
         }
-        if (desc.mipmaps && desc.pixels) glGenerateMipmap(GL_TEXTURE_2D);
+        if (desc.mipmaps && desc.pixels) UploadMipChain(desc);
         return t;
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/RenderDevice.h"
 #include "engine/text/FontChain.h"
 #include "engine/render/TextSystem.h"
@@ -83,6 +85,34 @@ TEST(TextLayout, LinesWrapAtSpacesAndAlignWithinTheWidestLine) {
     // a word wider than the line breaks between characters instead of overflowing
     const TextLayoutResult narrow = text.Layout("王小明龍", 20, 0, false, 30);
     EXPECT_GE(narrow.height, 2 * narrow.lineHeight);
+}
+
+TEST(TextLayout, MeasureGivesTheLayoutsSizeWithoutTouchingTheAtlas) {
+    auto device = RenderDevice::CreateNull();
+    TextSystem text(*device);
+    if (!text.hasFonts()) GTEST_SKIP() << "no fonts installed";
+    struct Case {
+        const char* text;
+        float size;
+        float maxWidth;
+    };
+    const Case cases[] = {{"STACK ARENA", 96, 0},        {"Play again now", 20, 120}, {"王小明龍", 30, 50},
+                          {"Grab parts, grow your stack", 37, 200}, {"Longwordwithoutspaces", 24, 60}, {"a\nb", 12, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<uint8_t> before = text.atlasPixels();
+        const TextLayoutResult m = text.Measure(c.text, c.size, true, c.maxWidth);
+        EXPECT_EQ(text.atlasPixels(), before) << "measuring rasterised glyphs";
+        EXPECT_TRUE(m.quads.empty());
+        const TextLayoutResult l = text.Layout(c.text, c.size, 0.5f, true, c.maxWidth);
+        EXPECT_FLOAT_EQ(m.width, l.width);
+        EXPECT_FLOAT_EQ(m.height, l.height);
+        EXPECT_FLOAT_EQ(m.ascent, l.ascent);
+        EXPECT_EQ(m.brokeWords, l.brokeWords);
+        EXPECT_EQ(m.missingGlyphs, l.missingGlyphs);
+        // measured again once the glyphs are in the atlas: the same answer
+        EXPECT_FLOAT_EQ(text.Measure(c.text, c.size, true, c.maxWidth).width, l.width);
+    }
 }
 
 }  // namespace
