@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
-  libgl-dev libegl-dev libgles-dev
+  libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libbox2d-dev librecast-dev
   nlohmann-json3-dev libsqlite3-dev libgif-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
