@@ -77,6 +77,14 @@ public:
         throw NotImplementedError("Can't find requested manager " + FullTypeName<T>());
     }
 
+    /// The running registry's T, or null when no registry runs or it holds no T: for optional
+    /// services and for code (screens, tools) that also runs without the registry.
+    template <class T>
+    static T* FindManager() {
+        GameManager* registry = instance();
+        return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+    }
+
     /// The stored keys in order (tests and diagnostics).
     std::vector<std::type_index> Keys() const;
     size_t EntryCount() const {

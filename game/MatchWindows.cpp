@@ -7,47 +7,54 @@
 #include "game/FailWindow.h"
 #include "game/GameDynamicDataContainer.h"
 #include "game/MainMenuWindow.h"
+#include "game/MatchScreen.h"
 #include "game/SampleSceneCameraManager.h"
 #include "game/SampleSceneManager.h"
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 
-// The four match screens. They reach the director and the cameras through the registry; a
-// screen opened without them (a window test) still shows and closes.
 namespace arena {
 
 namespace {
 
-template <class T>
-T* Manager() {
-    GameManager* registry = GameManager::instance();
-    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+/// The label of the window's descendant `name`, or null.
+engine::Text* LabelOf(engine::Transform* root, const std::string& name) {
+    engine::Transform* t = GameObjectUtils::FindDescendentTransform(root, name);
+    return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
 
-void AskForMainMenuCamera() {
-    if (auto* cameras = Manager<SampleSceneCameraManager>()) cameras->ActivateMainMenuCamera();
-}
-
-/// Subscribes `onClick` to the button of the window's descendant "ContinueButton", if any.
-template <class F>
-void WireContinue(engine::Transform* root, F onClick) {
-    if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(root, "ContinueButton"))
-        if (auto* button = t->gameObject()->GetComponent<engine::Button>()) button->onClick.Subscribe(onClick);
+/// The saved level index counted from 1, without overflowing at the top of its range.
+long long LevelNumber() {
+    auto* data = GameManager::FindManager<GameDynamicDataContainer>();
+    return data ? static_cast<long long>(data->God().CurrentLevelIndex()) + 1 : 1;
 }
 
 }  // namespace
 
+void MatchScreen::WireContinueButton() {
+    if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "ContinueButton"))
+        if (auto* button = t->gameObject()->GetComponent<engine::Button>())
+            button->onClick.Subscribe([this] { OnContinueButtonClick(); });
+}
+
+void MatchScreen::AskForMainMenuCamera() {
+    if (auto* cameras = GameManager::FindManager<SampleSceneCameraManager>()) cameras->ActivateMainMenuCamera();
+}
+
+void MatchScreen::RestartMatch() {
+    if (auto* director = GameManager::FindManager<SampleSceneManager>()) director->RestartLevel();
+    Close();
+}
+
 void MainMenuWindow::Init() {
     AskForMainMenuCamera();
-    WireContinue(transform(), [this] { OnContinueButtonClick(); });
-    if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "Level"))
-        if (auto* text = t->gameObject()->GetComponent<engine::Text>())
-            if (auto* data = Manager<GameDynamicDataContainer>())
-                text->set_text("LEVEL " + std::to_string(static_cast<long long>(data->God().CurrentLevelIndex()) + 1));
+    WireContinueButton();
+    if (GameManager::FindManager<GameDynamicDataContainer>())
+        if (engine::Text* level = LabelOf(transform(), "Level")) level->set_text("LEVEL " + std::to_string(LevelNumber()));
 }
 
 void MainMenuWindow::OnContinueButtonClick() {
-    if (auto* director = Manager<SampleSceneManager>()) director->StartLevel();
+    if (auto* director = GameManager::FindManager<SampleSceneManager>()) director->StartLevel();
     Close();
 }
 
@@ -57,27 +64,18 @@ void StartWindow::Init() {
 
 void WinWindow::Init() {
     AskForMainMenuCamera();
-    if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "Title"))
-        if (auto* title = t->gameObject()->GetComponent<engine::Text>()) {
-            const int index = Manager<GameDynamicDataContainer>() ? Manager<GameDynamicDataContainer>()->God().CurrentLevelIndex() : 0;
-            title->set_text("Level " + std::to_string(static_cast<long long>(index) + 1) + "\nCOMPLETED");
-        }
-    WireContinue(transform(), [this] { OnContinueButtonClick(); });
+    if (engine::Text* title = LabelOf(transform(), "Title"))
+        title->set_text("Level " + std::to_string(LevelNumber()) + "\nCOMPLETED");
+    WireContinueButton();
 }
 
-void WinWindow::OnContinueButtonClick() {
-    if (auto* director = Manager<SampleSceneManager>()) director->RestartLevel();
-    Close();
-}
+void WinWindow::OnContinueButtonClick() { RestartMatch(); }
 
 void FailWindow::Init() {
     AskForMainMenuCamera();
-    WireContinue(transform(), [this] { OnContinueButtonClick(); });
+    WireContinueButton();
 }
 
-void FailWindow::OnContinueButtonClick() {
-    if (auto* director = Manager<SampleSceneManager>()) director->RestartLevel();
-    Close();
-}
+void FailWindow::OnContinueButtonClick() { RestartMatch(); }
 
 }  // namespace arena

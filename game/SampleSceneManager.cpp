@@ -129,11 +129,16 @@ void SampleSceneManager::PrepareUser() {
     auto* character = _userCharacter->GetComponent<Character>();
     if (!character) throw std::runtime_error("SampleSceneManager: \"UserCharacter\" has no Character");
     character->set_Name("You");
+    WatchKnockOut(*character);
+    if (auto* controller = _userCharacter->GetComponent<UserController>()) controller->set_enabled(false);
+}
+
+void SampleSceneManager::WatchKnockOut(Character& character) {
+    // a handle: the director may be gone before the character is knocked out
     Handle<SampleSceneManager> self(this);
-    character->Died.Subscribe([self](Character* c) {
+    character.Died.Subscribe([self](Character* c) {
         if (self) self->OnCharacterDied(c);
     });
-    if (auto* controller = _userCharacter->GetComponent<UserController>()) controller->set_enabled(false);
 }
 
 void SampleSceneManager::GenerateParts() {
@@ -162,10 +167,7 @@ void SampleSceneManager::GenerateBot() {
     if (!character) throw std::runtime_error("SampleSceneManager: \"BotCharacter\" has no Character");
     character->set_Name(FakeUserData::GetRandom().Name());
     if (auto* controller = bot->GetComponent<BotController>()) controller->set_enabled(false);
-    Handle<SampleSceneManager> self(this);
-    character->Died.Subscribe([self](Character* c) {
-        if (self) self->OnCharacterDied(c);
-    });
+    WatchKnockOut(*character);
     bot->SetActive(true);
     _bots.emplace_back(bot);
 }
@@ -219,12 +221,10 @@ GameObject* SampleSceneManager::GetBestBot() const {
 void SampleSceneManager::OnCharacterDied(Character* character) {
     auto& cameras = *Registry().GetManager<SampleSceneCameraManager>();
     const bool isUser = character && character->gameObject() == _userCharacter.get();
-    if (isUser) {
+    // the user's knock-out, or any later one once the user is gone, moves the observer on
+    if (isUser || !_userCharacter)
         Invoke("ActivateObserverCamera", kObserverDelaySeconds, [this] { ActivateObserverCamera(); });
-        Fail();
-    } else if (!_userCharacter) {
-        Invoke("ActivateObserverCamera", kObserverDelaySeconds, [this] { ActivateObserverCamera(); });
-    }
+    if (isUser) Fail();
 
     if (GetCharactersCount() == 1) {
         if (Alive(_userCharacter)) {

@@ -52,6 +52,8 @@ private:
     LevelStaticData& GetCurrentLevelStaticData() const;
     void PrepareLevel();
     void PrepareUser();
+    /// Subscribes OnCharacterDied to the character's knock-out.
+    void WatchKnockOut(Character& character);
     void GenerateParts();
     void GenerateBots();
     void GenerateBot();
