@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "support/StepUntil.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -34,11 +35,7 @@ public:
     /// Steps until `done` holds or `maxFrames` passed; returns whether it held.
     template <class F>
     bool StepUntil(F done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine_->Step();
-        }
-        return done();
+        return testsupport::StepUntil(*engine_, done, maxFrames);
     }
 
     /// Height of the middle of a character's body above its root (its feet) in the templates.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "support/StepUntil.h"
 #include "engine/math/Vector2.h"
 #include "support/TempDir.h"
 
@@ -56,11 +57,7 @@ public:
 
     template <class F>
     bool StepUntil(F done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine_->Step();
-        }
-        return done();
+        return testsupport::StepUntil(*engine_, done, maxFrames);
     }
 
     /// Clicks the main menu's continue button and waits for the start banner.

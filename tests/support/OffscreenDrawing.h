@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Window;
+}
+
+namespace testsupport {
+
+/// An off-screen SDL window (the offscreen video driver unless the caller chose one) whose GL
+/// device draws for the running engine. Null, with `why` saying so, where no window or no GL 3.3
+/// is to be had: the caller skips its test then. Detach the device before the engine goes.
+std::unique_ptr<engine::Window> OpenOffscreenDrawing(int width, int height, std::string& why);
+
+/// How many different RGB colours an RGBA picture holds.
+size_t DistinctColours(const std::vector<uint8_t>& rgba);
+
+}  // namespace testsupport
