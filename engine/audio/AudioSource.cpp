@@ -14,8 +14,7 @@ float Clamp01(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
 AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
-    if (!voice_) return;
-    if (AudioSystem* system = AudioSystem::Find()) system->mixer().RemoveVoice(voice_);
+    if (AudioMixer* mixer = VoiceMixer()) mixer->RemoveVoice(voice_);
 }
 
 void AudioSource::Awake() {
@@ -34,16 +33,20 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
-    if (!voice_) return;
-    if (AudioSystem* system = AudioSystem::Find()) system->mixer().RemoveVoice(voice_);
+    if (AudioMixer* mixer = VoiceMixer()) mixer->RemoveVoice(voice_);
     voice_.reset();
 }
 
-void AudioSource::Push() {
-    if (!voice_) return;
+AudioMixer* AudioSource::VoiceMixer() const {
+    if (!voice_) return nullptr;
     AudioSystem* system = AudioSystem::Find();
-    if (!system) return;
-    system->mixer().Edit([&] {
+    return system ? &system->mixer() : nullptr;
+}
+
+void AudioSource::Push() {
+    AudioMixer* mixer = VoiceMixer();
+    if (!mixer) return;
+    mixer->Edit([&] {
         voice_->volume = volume_;
         voice_->mute = mute_;
         voice_->loop = loop_;
@@ -100,10 +103,9 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (!voice_) return;
-    AudioSystem* system = AudioSystem::Find();
-    if (!system) return;
-    system->mixer().Edit([&] {
+    AudioMixer* mixer = VoiceMixer();
+    if (!mixer) return;
+    mixer->Edit([&] {
         voice_->playing = false;
         voice_->paused = false;
         voice_->position = 0;
@@ -124,17 +126,15 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    if (!voice_) return false;
-    AudioSystem* system = AudioSystem::Find();
-    if (!system) return false;
-    return system->mixer().Edit([&] { return voice_->playing && !voice_->paused; });
+    AudioMixer* mixer = VoiceMixer();
+    if (!mixer) return false;
+    return mixer->Edit([&] { return voice_->playing && !voice_->paused; });
 }
 
 float AudioSource::time() const {
-    if (!voice_) return 0.0f;
-    AudioSystem* system = AudioSystem::Find();
-    if (!system) return 0.0f;
-    return system->mixer().Edit(
+    AudioMixer* mixer = VoiceMixer();
+    if (!mixer) return 0.0f;
+    return mixer->Edit(
         [&] { return static_cast<float>(static_cast<double>(voice_->position) / AudioMixer::kSampleRate); });
 }
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class AudioMixer;
+
 /// Plays one clip at a time through the mixer. Settings apply at once, also while playing.
 /// Whether it is playing follows the mixer: a clip that is not looping stops by itself after its
 /// length of mixed sound (listener pause holds it unless `ignoreListenerPause`). Disabling the
@@ -76,6 +78,8 @@ protected:
 
 private:
     void Push();
+    /// The mixer holding this source's voice; null before Awake or once the audio system is gone.
+    AudioMixer* VoiceMixer() const;
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;

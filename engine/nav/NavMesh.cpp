@@ -117,8 +117,9 @@ bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxD
     const float center[3] = {sourcePosition.x, sourcePosition.y, sourcePosition.z};
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     float best = maxDistance;
-    for (Entry& entry : Get().entries_) {
-        dtNavMeshQuery* query = Get().QueryFor(entry);
+    NavMesh& nav = Get();
+    for (Entry& entry : nav.entries_) {
+        dtNavMeshQuery* query = nav.QueryFor(entry);
         if (!query) continue;
         dtPolyRef ref = 0;
         float nearest[3];

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"

@@ -87,17 +87,20 @@ BaseAdsManager* AdsManager::FirstThatCanShowBanner(BannerPlacementType placement
     return nullptr;
 }
 
-bool AdsManager::CanShowInterstitial() {
+bool AdsManager::InterstitialTimingAllows() const {
     if (_interstitialDisabled) return false;
     const AdsParamsStaticData& params = Params();
     const uint32_t now = TimeUtils::EpochNow();
-    if (!Passed(now, _sessionStartTime, params.InterstitialStartSessionDelay)) return false;
-    if (!Passed(now, _lastInterstitialShowTime, params.InterstitialInterval)) return false;
-    return FirstThatCanShowInterstitial() != nullptr;
+    return Passed(now, _sessionStartTime, params.InterstitialStartSessionDelay) &&
+           Passed(now, _lastInterstitialShowTime, params.InterstitialInterval);
+}
+
+bool AdsManager::CanShowInterstitial() {
+    return InterstitialTimingAllows() && FirstThatCanShowInterstitial() != nullptr;
 }
 
 bool AdsManager::ShowInterstitial() {
-    if (!CanShowInterstitial()) return false;
+    if (!InterstitialTimingAllows()) return false;
     BaseAdsManager* backEnd = FirstThatCanShowInterstitial();
     if (!backEnd) return false;
     backEnd->ShowInterstitial();

@@ -77,6 +77,8 @@ private:
     void Join(BaseAdsManager* backEnd);
     /// The live back-ends in list order (destroyed ones are skipped).
     std::vector<BaseAdsManager*> BackEnds() const;
+    /// Not disabled, and past both the session's quiet period and the interval since the last one.
+    bool InterstitialTimingAllows() const;
     BaseAdsManager* FirstThatCanShowInterstitial() const;
     BaseAdsManager* FirstThatCanShowRewarded() const;
     BaseAdsManager* FirstThatCanShowBanner(BannerPlacementType placementType) const;
