@@ -35,12 +35,6 @@ using engine::Vector3;
 
 namespace {
 
-template <class T>
-T* Manager() {
-    GameManager* registry = GameManager::instance();
-    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
-}
-
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
 
 /// Whether the main camera shows the point (everything counts without a camera).
@@ -89,7 +83,7 @@ void Autopilot::Tick() {
     }
     if (PressScreenButton()) return;
 
-    auto* director = Manager<SampleSceneManager>();
+    auto* director = FindManager<SampleSceneManager>();
     GameObject* user = director ? director->userCharacter() : nullptr;
     auto* controller = user && user->activeInHierarchy() ? user->GetComponent<UserController>() : nullptr;
     if (!controller || !controller->enabled()) {
@@ -100,7 +94,7 @@ void Autopilot::Tick() {
 }
 
 bool Autopilot::PressScreenButton() {
-    auto* ui = Manager<UiManager>();
+    auto* ui = FindManager<UiManager>();
     std::vector<GameObject*> windows = ui ? ui->windows() : std::vector<GameObject*>{};
     engine::Button* button = nullptr;
     if (!windows.empty()) {
@@ -166,7 +160,7 @@ void Autopilot::Steer(GameObject* user) {
 
 Vector3 Autopilot::PatrolPoint() const {
     float hx = 25.0f, hz = 25.0f;
-    if (auto* data = Manager<GameStaticDataContainer>()) {
+    if (auto* data = FindManager<GameStaticDataContainer>()) {
         hx = data->GameParams.LevelSize.x * 0.3f;
         hz = data->GameParams.LevelSize.y * 0.3f;
     }
@@ -200,7 +194,7 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
     Vector3 flee;
     float preyDistance = std::numeric_limits<float>::max();
     Vector3 prey;
-    if (auto* director = Manager<SampleSceneManager>()) {
+    if (auto* director = FindManager<SampleSceneManager>()) {
         for (const auto& bot : director->bots()) {
             if (!bot || !bot->activeInHierarchy()) continue;
             auto* other = bot->GetComponent<Character>();
@@ -263,7 +257,7 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
     }
 
     // bend away from a wall that is close ahead
-    if (auto* data = Manager<GameStaticDataContainer>()) {
+    if (auto* data = FindManager<GameStaticDataContainer>()) {
         const float hx = data->GameParams.LevelSize.x * 0.5f, hz = data->GameParams.LevelSize.y * 0.5f;
         const float margin = 4.0f;
         Vector3 push;

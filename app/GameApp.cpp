@@ -47,11 +47,13 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland) || (driver && std::string(driver) == "offscreen");
 }
 
-}  // namespace
+AssetSearch FindAssets(const CommandLine& cl) {
+    return LocateAssets(cl.assets, engine::Application::executableFolder());
+}
 
-void RegisterAllComponents() { RegisterGameComponents(); }
-
-int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+// The game with the asset search already done; a failed search is reported where the run first
+// needs the assets.
+int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& out, std::ostream& err) {
     bool headless = cl.headless;
     if (!headless && !HasDisplay()) {
         out << "No display found: running headless." << std::endl;
@@ -66,7 +68,6 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
             headless = true;
         }
         if (headless) {
-            const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
             if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
             CommandLine matchLine = cl;
             if (!matchLine.matches && !matchLine.replay) matchLine.matches = 1;
@@ -81,7 +82,6 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
                         engine::Application::persistentDataPath().string() + ": " + *problem,
                     2);
     }
-    const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
     if (assets.root.empty()) return Fail(err, windowed, DescribeFailedSearch(assets), 2);
     if (windowed) {
         if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
@@ -129,6 +129,14 @@ int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+}  // namespace
+
+void RegisterAllComponents() { RegisterGameComponents(); }
+
+int RunGame(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    return RunGameWith(cl, FindAssets(cl), out, err);
+}
+
 int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CommandLine cl;
     try {
@@ -142,7 +150,7 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
     // designer commands read the same assets as the game; the game reports a miss itself
-    const AssetSearch assets = LocateAssets(cl.assets, engine::Application::executableFolder());
+    const AssetSearch assets = FindAssets(cl);
     if (!assets.root.empty()) engine::Resources::SetDefaultRoot(assets.root);
     try {
         if (!cl.command.empty()) {
@@ -155,7 +163,7 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
             err << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }
-        return RunGame(cl, out, err);
+        return RunGameWith(cl, assets, out, err);
     } catch (const std::exception& e) {
         err << "stackarena: " << e.what() << "\n";
         return 1;

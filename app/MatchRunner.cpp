@@ -27,10 +27,11 @@ namespace arena {
 
 namespace {
 
-template <class T>
-T* Manager() {
-    GameManager* registry = GameManager::instance();
-    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+/// Throws "the match runner is stuck: <what> <limit> game seconds" once `waited` passes `limit`.
+void ThrowIfStuck(double waited, double limit, const char* what) {
+    if (waited > limit)
+        throw std::runtime_error(std::string("the match runner is stuck: ") + what + " " +
+                                 std::to_string(static_cast<int>(limit)) + " game seconds");
 }
 
 class Fnv {
@@ -70,7 +71,7 @@ void HashContestant(Fnv& h, engine::GameObject* object) {
 /// The level's name for a level index, drawn without disturbing the shared generator (the
 /// catalogue reseeds it for indexes past the first pass).
 std::string LevelName(int index) {
-    auto* data = Manager<GameStaticDataContainer>();
+    auto* data = FindManager<GameStaticDataContainer>();
     if (!data) return "?";
     const engine::Random::State saved = engine::Random::GetState();
     std::string name = "?";
@@ -114,8 +115,8 @@ void MatchRunner::Step() {
 void MatchRunner::AfterFrame() {
     if (done()) return;
     const double now = engine::Time::time();
-    auto* director = Manager<SampleSceneManager>();
-    auto* ui = Manager<UiManager>();
+    auto* director = FindManager<SampleSceneManager>();
+    auto* ui = FindManager<UiManager>();
     switch (phase_) {
         case Phase::WaitingForMenu:
         case Phase::Ended:
@@ -128,9 +129,7 @@ void MatchRunner::AfterFrame() {
                     return;
                 }
             }
-            if (now - phaseSince_ > options_.stuckSeconds)
-                throw std::runtime_error("the match runner is stuck: no main menu of a new match appeared within " +
-                                         std::to_string(static_cast<int>(options_.stuckSeconds)) + " game seconds");
+            ThrowIfStuck(now - phaseSince_, options_.stuckSeconds, "no main menu of a new match appeared within");
             return;
         case Phase::Menu:
             if (!director_) throw std::runtime_error("the match director went away before its match started");
@@ -139,9 +138,7 @@ void MatchRunner::AfterFrame() {
                 startedAt_ = now;
                 return;
             }
-            if (now - phaseSince_ > options_.stuckSeconds)
-                throw std::runtime_error("the match runner is stuck: the main menu stayed open for " +
-                                         std::to_string(static_cast<int>(options_.stuckSeconds)) + " game seconds");
+            ThrowIfStuck(now - phaseSince_, options_.stuckSeconds, "the main menu stayed open for");
             return;
         case Phase::Playing:
             if (!director_) throw std::runtime_error("the match director went away during its match");
@@ -161,7 +158,7 @@ void MatchRunner::BeginMatch(SampleSceneManager* director) {
     tally_ = std::make_shared<Tally>();
     current_ = MatchResult{};
     current_.number = static_cast<int>(results_.size()) + 1;
-    auto* dynamicData = Manager<GameDynamicDataContainer>();
+    auto* dynamicData = FindManager<GameDynamicDataContainer>();
     current_.levelIndex = dynamicData ? dynamicData->God().CurrentLevelIndex() : 0;
     current_.levelName = LevelName(current_.levelIndex);
     current_.bots = static_cast<int>(director->bots().size());

@@ -111,4 +111,11 @@ private:
     std::vector<std::shared_ptr<IBaseManager>> owned_;
 };
 
+/// The registered manager satisfying T, or nullptr when there is no registry or no such manager.
+template <class T>
+T* FindManager() {
+    GameManager* registry = GameManager::instance();
+    return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
+}
+
 }  // namespace arena

@@ -35,9 +35,8 @@ std::string ChestStaticData::GetStringPrice() const {
         return line.Type == ChestPartItemType::Social;
     });
     if (storeProduct) {
-        GameManager* registry = SingletonBehaviour<GameManager>::instance();
-        if (!registry || !registry->HasManager<ShopManager>()) return std::string();
-        return registry->GetManager<ShopManager>()->GetProductStringPrice(*this);
+        ShopManager* shop = FindManager<ShopManager>();
+        return shop ? shop->GetProductStringPrice(*this) : std::string();
     }
 
     std::string text;

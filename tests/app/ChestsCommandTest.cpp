@@ -133,8 +133,11 @@ TEST(ChestsCommand, ProfileStartsFromTheStoredCountersAndWritesNothing) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["profile"], "stored");
-    for (const auto& part : j["parts"])
-        if (part["ident"] == "gem_bonus") EXPECT_EQ(part["first_opening"], 1) << "ten tries were already made";
+    for (const auto& part : j["parts"]) {
+        if (part["ident"] == "gem_bonus") {
+            EXPECT_EQ(part["first_opening"], 1) << "ten tries were already made";
+        }
+    }
     EXPECT_EQ(engine::Application::Store().GetString("chests"), chests);
     EXPECT_EQ(engine::Application::Store().GetString("god"), god);
     engine::Application::SetDataFolder({});
