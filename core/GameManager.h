@@ -77,14 +77,6 @@ public:
         throw NotImplementedError("Can't find requested manager " + FullTypeName<T>());
     }
 
-    /// The running registry's T, or null when no registry runs or it holds no T: for optional
-    /// services and for code (screens, tools) that also runs without the registry.
-    template <class T>
-    static T* FindManager() {
-        GameManager* registry = instance();
-        return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
-    }
-
     /// The stored keys in order (tests and diagnostics).
     std::vector<std::type_index> Keys() const;
     size_t EntryCount() const {
@@ -111,7 +103,8 @@ private:
     std::vector<std::shared_ptr<IBaseManager>> owned_;
 };
 
-/// The registered manager satisfying T, or nullptr when there is no registry or no such manager.
+/// The registered manager satisfying T, or nullptr when there is no registry or no such manager:
+/// for optional services and for code (screens, tools) that also runs without the registry.
 template <class T>
 T* FindManager() {
     GameManager* registry = GameManager::instance();

@@ -25,7 +25,7 @@ engine::Text* LabelOf(engine::Transform* root, const std::string& name) {
 
 /// The saved level index counted from 1, without overflowing at the top of its range.
 long long LevelNumber() {
-    auto* data = GameManager::FindManager<GameDynamicDataContainer>();
+    auto* data = FindManager<GameDynamicDataContainer>();
     return data ? static_cast<long long>(data->God().CurrentLevelIndex()) + 1 : 1;
 }
 
@@ -38,23 +38,23 @@ void MatchScreen::WireContinueButton() {
 }
 
 void MatchScreen::AskForMainMenuCamera() {
-    if (auto* cameras = GameManager::FindManager<SampleSceneCameraManager>()) cameras->ActivateMainMenuCamera();
+    if (auto* cameras = FindManager<SampleSceneCameraManager>()) cameras->ActivateMainMenuCamera();
 }
 
 void MatchScreen::RestartMatch() {
-    if (auto* director = GameManager::FindManager<SampleSceneManager>()) director->RestartLevel();
+    if (auto* director = FindManager<SampleSceneManager>()) director->RestartLevel();
     Close();
 }
 
 void MainMenuWindow::Init() {
     AskForMainMenuCamera();
     WireContinueButton();
-    if (GameManager::FindManager<GameDynamicDataContainer>())
+    if (FindManager<GameDynamicDataContainer>())
         if (engine::Text* level = LabelOf(transform(), "Level")) level->set_text("LEVEL " + std::to_string(LevelNumber()));
 }
 
 void MainMenuWindow::OnContinueButtonClick() {
-    if (auto* director = GameManager::FindManager<SampleSceneManager>()) director->StartLevel();
+    if (auto* director = FindManager<SampleSceneManager>()) director->StartLevel();
     Close();
 }
 
