@@ -49,12 +49,6 @@ Matrix4x4 ViewFromPose(Vector3 position, Quaternion rotation) {
     return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(position, rotation, Vector3(1, 1, 1)).inverse();
 }
 
-void Rgb(Color c, float* out) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-}
-
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // every scene object that is active in the hierarchy, parents before children
@@ -267,7 +261,6 @@ SceneRenderer::Resolved SceneRenderer::Resolve(const Material* material) {
     r.texture = white_;
     if (!material) return r;
     const std::string& shader = material->shader;
-    const std::string label = material->resourcePath().empty() ? std::string("(unnamed)") : material->resourcePath();
     if (shader == "Standard") {
         r.shader = 0;
     } else if (shader == "Transparent") {
@@ -276,6 +269,9 @@ SceneRenderer::Resolved SceneRenderer::Resolve(const Material* material) {
     } else if (shader == "Unlit") {
         r.shader = 1;
     } else {
+        // named only here: Resolve runs for every renderer every frame
+        const std::string label =
+            material->resourcePath().empty() ? std::string("(unnamed)") : material->resourcePath();
         if (reported_.insert("shader:" + label).second)
             Log::Error("material " + label + ": unknown shader '" + shader + "'; drawing it magenta");
         r.magenta = true;
@@ -826,10 +822,6 @@ void SceneRenderer::Render(int width, int height) {
 std::vector<uint8_t> SceneRenderer::ReadFrame() {
     return device_.ReadPixels(frame_, 0, 0, frameWidth_, frameHeight_);
 }
-
-}  // namespace engine
-
-namespace engine {
 
 bool SceneRenderer::SavePng(const std::filesystem::path& file, std::string* error) {
     auto fail = [&](const std::string& why) {

@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-const char* kInstancedVertex = R"(
+// the mesh and per-instance attributes (names the device binds to fixed locations) and the
+// matrices every instanced vertex stage reads
+constexpr const char* kInstanceInputs = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -17,7 +19,9 @@ in vec4 iExtra;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
-out vec3 vWorld;
+)";
+
+constexpr const char* kUnlitVertex = R"(out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -46,20 +50,7 @@ ShaderDesc Shaders::Lit() {
     // light is worked out per vertex (the built-in shapes are finely divided, and flat faces
     // light evenly anyway); the pixel only adds texture, shadow and fog, which keeps a full
     // screen of floor cheap on a software rasteriser
-    d.vertexSource = R"(
-in vec3 aPosition;
-in vec3 aNormal;
-in vec2 aUv;
-in vec4 iModel0;
-in vec4 iModel1;
-in vec4 iModel2;
-in vec4 iModel3;
-in vec4 iColor;
-in vec4 iExtra;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uTiling;
-uniform vec3 uSunDirection;   // towards the sun
+    d.vertexSource = std::string(kInstanceInputs) + R"(uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
@@ -138,7 +129,7 @@ void main() {
 ShaderDesc Shaders::Unlit() {
     ShaderDesc d;
     d.name = "Unlit";
-    d.vertexSource = kInstancedVertex;
+    d.vertexSource = std::string(kInstanceInputs) + kUnlitVertex;
     d.fragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;

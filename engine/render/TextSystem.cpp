@@ -120,7 +120,7 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     g.advance = advance;
     g.bearingX = 0;
     // a glyph's picture spans its font's line from the ascent down; line fonts up by ascent
-    g.offsetY = chain.ascent() - TTF_FontAscent(static_cast<TTF_Font*>(chain.font(font)));
+    g.offsetY = chain.ascent() - TTF_FontAscent(f);
     g.width = w;
     g.height = h;
     if (w > 0 && h > 0) {

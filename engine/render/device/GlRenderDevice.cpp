@@ -123,10 +123,7 @@ public:
     }
 
     void DestroyBuffer(BufferHandle buffer) override {
-        auto it = buffers_.find(buffer.id);
-        if (it == buffers_.end()) return;
-        glDeleteBuffers(1, &it->second.id);
-        buffers_.erase(it);
+        Forget(buffers_, buffer.id, [](GlBuffer& b) { glDeleteBuffers(1, &b.id); });
     }
 
     TextureHandle CreateTexture(const TextureDesc& desc) override {
@@ -147,10 +144,7 @@ public:
     }
 
     void DestroyTexture(TextureHandle texture) override {
-        auto it = textures_.find(texture.id);
-        if (it == textures_.end()) return;
-        glDeleteTextures(1, &it->second.id);
-        textures_.erase(it);
+        Forget(textures_, texture.id, [](GlTexture& t) { glDeleteTextures(1, &t.id); });
     }
 
     ShaderHandle CreateShader(const ShaderDesc& desc) override {
@@ -191,10 +185,7 @@ public:
     }
 
     void DestroyShader(ShaderHandle shader) override {
-        auto it = shaders_.find(shader.id);
-        if (it == shaders_.end()) return;
-        glDeleteProgram(it->second.program);
-        shaders_.erase(it);
+        Forget(shaders_, shader.id, [](GlShader& s) { glDeleteProgram(s.program); });
     }
 
     GeometryHandle CreateGeometry(const GeometryDesc& desc) override {
@@ -243,10 +234,7 @@ public:
     }
 
     void DestroyGeometry(GeometryHandle geometry) override {
-        auto it = geometries_.find(geometry.id);
-        if (it == geometries_.end()) return;
-        glDeleteVertexArrays(1, &it->second.vao);
-        geometries_.erase(it);
+        Forget(geometries_, geometry.id, [](GlGeometry& g) { glDeleteVertexArrays(1, &g.vao); });
     }
 
     RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc) override {
@@ -294,13 +282,12 @@ public:
     }
 
     void DestroyRenderTarget(RenderTargetHandle target) override {
-        auto it = targets_.find(target.id);
-        if (it == targets_.end()) return;
-        glDeleteFramebuffers(1, &it->second.fbo);
-        if (it->second.depthRenderbuffer) glDeleteRenderbuffers(1, &it->second.depthRenderbuffer);
-        DestroyTexture(it->second.color);
-        DestroyTexture(it->second.depth);
-        targets_.erase(it);
+        Forget(targets_, target.id, [this](GlTarget& t) {
+            glDeleteFramebuffers(1, &t.fbo);
+            if (t.depthRenderbuffer) glDeleteRenderbuffers(1, &t.depthRenderbuffer);
+            DestroyTexture(t.color);
+            DestroyTexture(t.depth);
+        });
     }
 
     TextureHandle ColorTexture(RenderTargetHandle target) const override {
@@ -402,6 +389,15 @@ public:
     }
 
 private:
+    // drops one entry of a table after releasing its GL objects; unknown handles are ignored
+    template <class Table, class Release>
+    static void Forget(Table& table, uint32_t id, Release release) {
+        auto it = table.find(id);
+        if (it == table.end()) return;
+        release(it->second);
+        table.erase(it);
+    }
+
     static std::tuple<GLint, GLenum, GLenum> Formats(TextureFormat f) {
         switch (f) {
             case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
