@@ -69,7 +69,8 @@ void Character::FixedUpdate() {
         for (size_t i = 0; i < _parts.size(); ++i) {
             if (!_parts[i]) continue;
             float sign = i % 2 == 0 ? 1.0f : -1.0f;
-            if (Part* part = _partComponents[i].get()) part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
+            if (Part* part = _partComponents[i].get())
+                part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
         }
         if (_avatarAnimator) _avatarAnimator->SetBool(MOVE, true);
     } else if (_avatarAnimator) {

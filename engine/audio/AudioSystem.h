@@ -10,8 +10,8 @@ namespace engine {
 
 /// The engine's audio: the mixer and its output. It starts on the null device, which moves the
 /// voices on by exactly the real time of every frame (after rendering) without summing any sound,
-/// so playing state and clip lengths behave as on a sound card in headless runs and tests. OpenDevice
-/// switches to a real output through SDL2_mixer. Reached through `AudioSystem::Get()`.
+/// so playing state and clip lengths behave as on a sound card in headless runs and tests.
+/// OpenDevice switches to a real output through SDL2_mixer. Reached through `AudioSystem::Get()`.
 class AudioSystem {
 public:
     AudioSystem();

@@ -168,7 +168,9 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return WorldMatrix().MultiplyPoint3x4(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return WorldMatrix().MultiplyPoint3x4(local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     // a flattened (zero-scale) axis has no inverse; the matrix inverse reads as zero then, so

@@ -687,7 +687,8 @@ void PhysicsWorld::ApplyMoves(PhysicsBody& b, float dt) {
             if (b.outside) {
                 // outside Bullet the move's velocity is derived here, as Bullet would
                 btVector3 linear, angular;
-                btTransformUtil::calculateVelocity(rb->getWorldTransform(), to, dt, linear, angular);
+                btTransformUtil::calculateVelocity(rb->getWorldTransform(), to, dt, linear,
+                                                   angular);
                 rb->setLinearVelocity(linear);
                 rb->setAngularVelocity(angular);
                 b.movedOutside = true;
