@@ -103,8 +103,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->RefreshActivation();
 }
 
-// Points go through the full matrix chain: with a rotated child of a non-uniformly scaled
-// parent the per-axis lossy scale is not the map the parents really apply.
 void Transform::Invalidate() {
     worldValid_ = false;
     inverseValid_ = false;
@@ -137,6 +135,8 @@ const Matrix4x4& Transform::InverseWorldMatrix() const {
     return inverseWorld_;
 }
 
+// Points go through the full matrix chain: with a rotated child of a non-uniformly scaled
+// parent the per-axis lossy scale is not the map the parents really apply.
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
     return parent_->WorldMatrix().MultiplyPoint3x4(localPosition_);
