@@ -281,11 +281,24 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
         return DropBody(ignore, results, count);
     }
     QueryScratch& scratch = world_.queryScratch();
-    // nothing but the ignored body within the largest radius: nothing to answer at any radius
-    if (std::all_of(scratch.broad.begin(), scratch.broad.end(),
-                    [ignore](const QueryScratch::BroadCandidate& k) {
-                        return ignore && PhysicsBody::Of(k.object)->gameObject == ignore;
-                    }))
+    // a shape lies inside its leaf's box, and the narrow phase never answers a touch farther
+    // than the slop: a box the sphere misses by more than that (with room for rounding) holds
+    // nothing the contact test would report, so the test is not run for it
+    const btVector3 c = detail::ToBt(center_);
+    const btScalar reach = std::max(radius, kMinRadius) + kTouchSlop + btScalar(0.01);
+    const btScalar reach2 = reach * reach;
+    auto reaches = [&c, reach2](const QueryScratch::BroadCandidate& k) {
+        btVector3 nearest = c;
+        nearest.setMax(k.leaf->volume.Mins());
+        nearest.setMin(k.leaf->volume.Maxs());
+        return (nearest - c).length2() <= reach2;
+    };
+    // nothing but the ignored body within reach: nothing to answer at this radius
+    if (std::none_of(scratch.broad.begin(), scratch.broad.end(),
+                     [ignore, &reaches](const QueryScratch::BroadCandidate& k) {
+                         return !(ignore && PhysicsBody::Of(k.object)->gameObject == ignore) &&
+                                reaches(k);
+                     }))
         return 0;
     scratch.Begin();
     Filter filter;
@@ -304,6 +317,7 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
             ignored = k.object;
             continue;
         }
+        if (!reaches(k)) continue;
         bullet.contactPairTest(&scratch.probe, k.object, callback);
     }
     size_t found = scratch.candidates.size();
