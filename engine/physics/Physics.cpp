@@ -25,6 +25,8 @@ constexpr float kMinRadius = 1e-4f;
 constexpr float kMaxCastDistance = 1e5f;
 // shapes that just touch count as overlapping, against round-off in the distance solvers
 constexpr float kTouchSlop = 1e-4f;
+// objects in the world from which a probe walks the broadphase trees instead of every object
+constexpr int kWalkTreesFrom = 64;
 
 struct Filter {
     uint32_t layerMask = ~0u;
@@ -244,7 +246,20 @@ SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int laye
         const Filter& filter;
         QueryScratch& scratch;
     } gather(filter, scratch);
-    world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+    // a small world: reading every object's leaf is cheaper than walking both trees, and finds
+    // the same leaves (those whose box meets the query's box; their order does not matter, the
+    // answers are put in creation order)
+    const btCollisionObjectArray& objects = world_.bullet().getCollisionObjectArray();
+    if (objects.size() > kWalkTreesFrom) {
+        world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+        return;
+    }
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        if (proxy && Intersect(proxy->leaf->volume, bounds)) gather.process(proxy);
+    }
 }
 
 int SphereOverlapProbe::Overlap(float radius, Collider** results, int maxResults) {
