@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -302,19 +303,25 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
     const btVector3 c = detail::ToBt(center_);
     const btScalar reach = std::max(radius, kMinRadius) + kTouchSlop + btScalar(0.01);
     const btScalar reach2 = reach * reach;
-    auto reaches = [&c, reach2](const QueryScratch::BroadCandidate& k) {
+    auto boxDistance2 = [&c](const QueryScratch::BroadCandidate& k) {
         btVector3 nearest = c;
         nearest.setMax(k.leaf->volume.Mins());
         nearest.setMin(k.leaf->volume.Maxs());
-        return (nearest - c).length2() <= reach2;
+        return (nearest - c).length2();
     };
+    auto reaches = [&boxDistance2, reach2](const QueryScratch::BroadCandidate& k) {
+        return boxDistance2(k) <= reach2;
+    };
+    if (!nearestKnown_ || nearestIgnore_ != ignore) {
+        nearest2_ = std::numeric_limits<float>::infinity();
+        for (const QueryScratch::BroadCandidate& k : scratch.broad)
+            if (!(ignore && PhysicsBody::Of(k.object)->gameObject == ignore))
+                nearest2_ = std::min(nearest2_, boxDistance2(k));
+        nearestIgnore_ = ignore;
+        nearestKnown_ = true;
+    }
     // nothing but the ignored body within reach: nothing to answer at this radius
-    if (std::none_of(scratch.broad.begin(), scratch.broad.end(),
-                     [ignore, &reaches](const QueryScratch::BroadCandidate& k) {
-                         return !(ignore && PhysicsBody::Of(k.object)->gameObject == ignore) &&
-                                reaches(k);
-                     }))
-        return 0;
+    if (nearest2_ > reach2) return 0;
     scratch.Begin();
     Filter filter;
     filter.layerMask = static_cast<uint32_t>(layerMask_);
