@@ -29,9 +29,7 @@ void BotController::OnDisable() {
 
 void BotController::FixedUpdate() {
     if (!_currentTask) return;
-    const bool contesting = dynamic_cast<EscapeEnemyBotTask*>(_currentTask.get()) ||
-                            dynamic_cast<AttackEnemyBotTask*>(_currentTask.get());
-    if (!contesting && BotHelper::FindEnemy(transform(), _maxSeekRadius)) InitNextTask();
+    if (!_contesting && BotHelper::FindEnemy(transform(), _maxSeekRadius)) InitNextTask();
     std::shared_ptr<BaseBotTask> task = _currentTask;
     task->Update();
 }
@@ -42,10 +40,12 @@ void BotController::InitNextTask() {
 
     Character* self = _character.get();
     std::shared_ptr<BaseBotTask> next;
+    bool contesting = false;
     GameObject* enemyObject = BotHelper::FindEnemy(transform(), _maxSeekRadius);
     // only characters belong on the character layer; anything else there is passed over
     const Character* enemy = enemyObject ? enemyObject->GetComponent<Character>() : nullptr;
     if (enemy && self) {
+        contesting = true;
         if (enemy->Power() < self->Power()) {
             auto attack = std::make_shared<AttackEnemyBotTask>();
             attack->MaxSeekRadius = _maxSeekRadius;
@@ -65,6 +65,7 @@ void BotController::InitNextTask() {
 
     next->Character = self;
     _currentTask = next;
+    _contesting = contesting;
     next->Start();
     Handle<BotController> handle(this);
     _completedSubscription = next->Completed.Subscribe([handle] {

@@ -51,6 +51,8 @@ private:
     engine::Handle<Character> _character;
     // shared so a task that completes inside its own Update outlives the switch to the next one
     std::shared_ptr<BaseBotTask> _currentTask;
+    // the current task attacks or escapes: no enemy check then before its update
+    bool _contesting = false;
     float _maxSeekRadius = 10.0f;
     int _completedSubscription = 0;
 };

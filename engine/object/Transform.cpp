@@ -143,8 +143,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::set_position(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Moved();
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -154,8 +153,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::set_rotation(Quaternion world) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
-    Moved();
+    Assign(localRotation_, parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized()
+                                   : world.normalized());
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -18,7 +19,7 @@ enum class Space { World, Self };
 /// The world matrix, its inverse and the world rotation are kept once computed, until this
 /// transform's local pose or parent, or that of an object above, changes: a read gives the same
 /// bits as computing it afresh, and a change marks the objects below stale (stopping where they
-/// already are). Main-thread only, like the rest of the hierarchy.
+/// already are). Setting a pose to the bits it already has is no change. Main-thread only, like the rest of the hierarchy.
 class Transform : public Component {
 public:
     const char* TypeName() const override { return "Transform"; }
@@ -42,20 +43,11 @@ public:
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 v) {
-        localPosition_ = v;
-        Moved();
-    }
+    void set_localPosition(Vector3 v) { Assign(localPosition_, v); }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) {
-        localRotation_ = q.normalized();
-        Moved();
-    }
+    void set_localRotation(Quaternion q) { Assign(localRotation_, q.normalized()); }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 v) {
-        localScale_ = v;
-        Moved();
-    }
+    void set_localScale(Vector3 v) { Assign(localScale_, v); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(Vector3 e) {
         localRotation_ = Quaternion::Euler(e);
@@ -95,6 +87,14 @@ private:
     /// After a change of the local pose or the parent: this object and those below are stale.
     void Moved() {
         if (worldValid_) Invalidate();
+    }
+    /// Stores a local pose member; a value with the same bits as the stored one changes
+    /// nothing, so the kept world pose below stays (it would be recomputed to the same bits).
+    template <class T>
+    void Assign(T& member, const T& value) {
+        if (std::memcmp(&member, &value, sizeof(T)) == 0) return;
+        member = value;
+        Moved();
     }
     void Invalidate();
     const Matrix4x4& WorldMatrix() const;

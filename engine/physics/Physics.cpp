@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -25,6 +26,8 @@ constexpr float kMinRadius = 1e-4f;
 constexpr float kMaxCastDistance = 1e5f;
 // shapes that just touch count as overlapping, against round-off in the distance solvers
 constexpr float kTouchSlop = 1e-4f;
+// objects in the world from which a probe walks the broadphase trees instead of every object
+constexpr int kWalkTreesFrom = 64;
 
 struct Filter {
     uint32_t layerMask = ~0u;
@@ -244,7 +247,20 @@ SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int laye
         const Filter& filter;
         QueryScratch& scratch;
     } gather(filter, scratch);
-    world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+    // a small world: reading every object's leaf is cheaper than walking both trees, and finds
+    // the same leaves (those whose box meets the query's box; their order does not matter, the
+    // answers are put in creation order)
+    const btCollisionObjectArray& objects = world_.bullet().getCollisionObjectArray();
+    if (objects.size() > kWalkTreesFrom) {
+        world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+        return;
+    }
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        if (proxy && Intersect(proxy->leaf->volume, bounds)) gather.process(proxy);
+    }
 }
 
 int SphereOverlapProbe::Overlap(float radius, Collider** results, int maxResults) {
@@ -281,12 +297,31 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
         return DropBody(ignore, results, count);
     }
     QueryScratch& scratch = world_.queryScratch();
-    // nothing but the ignored body within the largest radius: nothing to answer at any radius
-    if (std::all_of(scratch.broad.begin(), scratch.broad.end(),
-                    [ignore](const QueryScratch::BroadCandidate& k) {
-                        return ignore && PhysicsBody::Of(k.object)->gameObject == ignore;
-                    }))
-        return 0;
+    // a shape lies inside its leaf's box, and the narrow phase never answers a touch farther
+    // than the slop: a box the sphere misses by more than that (with room for rounding) holds
+    // nothing the contact test would report, so the test is not run for it
+    const btVector3 c = detail::ToBt(center_);
+    const btScalar reach = std::max(radius, kMinRadius) + kTouchSlop + btScalar(0.01);
+    const btScalar reach2 = reach * reach;
+    auto boxDistance2 = [&c](const QueryScratch::BroadCandidate& k) {
+        btVector3 nearest = c;
+        nearest.setMax(k.leaf->volume.Mins());
+        nearest.setMin(k.leaf->volume.Maxs());
+        return (nearest - c).length2();
+    };
+    auto reaches = [&boxDistance2, reach2](const QueryScratch::BroadCandidate& k) {
+        return boxDistance2(k) <= reach2;
+    };
+    if (!nearestKnown_ || nearestIgnore_ != ignore) {
+        nearest2_ = std::numeric_limits<float>::infinity();
+        for (const QueryScratch::BroadCandidate& k : scratch.broad)
+            if (!(ignore && PhysicsBody::Of(k.object)->gameObject == ignore))
+                nearest2_ = std::min(nearest2_, boxDistance2(k));
+        nearestIgnore_ = ignore;
+        nearestKnown_ = true;
+    }
+    // nothing but the ignored body within reach: nothing to answer at this radius
+    if (nearest2_ > reach2) return 0;
     scratch.Begin();
     Filter filter;
     filter.layerMask = static_cast<uint32_t>(layerMask_);
@@ -304,6 +339,7 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
             ignored = k.object;
             continue;
         }
+        if (!reaches(k)) continue;
         bullet.contactPairTest(&scratch.probe, k.object, callback);
     }
     size_t found = scratch.candidates.size();

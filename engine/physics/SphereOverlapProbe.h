@@ -37,6 +37,11 @@ private:
     float maxRadius_;
     int layerMask_;
     bool hitTriggers_;
+    // the squared distance from the centre to the nearest broadphase box of a body other than
+    // that of nearestIgnore_ (infinite when there is none); known once asked for that body
+    bool nearestKnown_ = false;
+    const GameObject* nearestIgnore_ = nullptr;
+    float nearest2_ = 0.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/object/World.h"
 #include "engine/object/GameObject.h"
@@ -88,9 +89,18 @@ Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    if (viewValid_ && std::memcmp(&position, &viewPosition_, sizeof position) == 0 &&
+        std::memcmp(&rotation, &viewRotation_, sizeof rotation) == 0)
+        return view_;
     // the inverse of the unscaled pose, then z flipped so the camera looks down -z
-    const Matrix4x4 pose = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.inverse();
+    const Matrix4x4 pose = Matrix4x4::TRS(position, rotation, Vector3::one());
+    view_ = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.inverse();
+    viewPosition_ = position;
+    viewRotation_ = rotation;
+    viewValid_ = true;
+    return view_;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

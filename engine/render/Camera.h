@@ -55,7 +55,7 @@ public:
     /// Projection for the camera's own viewport aspect.
     Matrix4x4 projectionMatrix() const { return projectionMatrix(aspect()); }
     /// World to view space; view space looks down -z with +y up (so visible points have
-    /// negative view z).
+    /// negative view z). Kept until the camera's world pose changes (same bits as afresh).
     Matrix4x4 worldToCameraMatrix() const;
 
     /// Pixel position of a world point; z is its distance in front of the camera along the
@@ -82,6 +82,11 @@ private:
     void Validate(const ReadContext& ctx, const std::string& path) const;
     struct Registry;
     Registry* registry_ = nullptr;
+    // worldToCameraMatrix() of the pose it was last computed for
+    mutable Vector3 viewPosition_;
+    mutable Quaternion viewRotation_;
+    mutable Matrix4x4 view_;
+    mutable bool viewValid_ = false;
 };
 
 }  // namespace engine

@@ -20,11 +20,12 @@ std::vector<Canvas*>& EnabledCanvases() {
     return canvases;
 }
 
-void LayoutBelow(Transform* node) {
+// `nodeRect` is the node's rectangle as its children's parentRect() answers it; handing it down
+// keeps each object from walking up to the canvas again for its parent's rectangle
+void LayoutBelow(Transform* node, const Rect& nodeRect) {
     for (Transform* child : node->children()) {
-        if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>())
-            rt->ApplyLayout();
-        LayoutBelow(child);
+        RectTransform* rt = child->gameObject()->GetComponent<RectTransform>();
+        LayoutBelow(child, rt ? rt->ApplyLayoutIn(nodeRect) : Rect());
     }
 }
 
@@ -84,7 +85,7 @@ void Canvas::LayoutNow() {
         rt->sizeDelta = Vector2(w / s, h / s);
         rt->SyncFromTransform();
     }
-    LayoutBelow(t);
+    LayoutBelow(t, rt ? rt->rect() : Rect());
 }
 
 void Canvas::Awake() {

@@ -45,6 +45,9 @@ public:
 
     /// Places the Transform from anchoredPosition under the current parent rectangle and anchors.
     void ApplyLayout();
+    /// ApplyLayout() for a caller that knows the parent's rectangle (a layout pass walking down
+    /// the tree): `parentRect` must be what parentRect() answers. Returns rect() under it.
+    Rect ApplyLayoutIn(const Rect& parentRect);
     /// Takes the Transform's current local position as the truth for anchoredPosition.
     void SyncFromTransform();
 
@@ -73,8 +76,9 @@ protected:
     void Awake() override;
 
 private:
-    Vector2 AnchorReference() const;
-    void Sync() const;
+    Vector2 AnchorReference(const Rect& parentRect) const;
+    Rect RectIn(const Rect& parentRect) const;
+    void Sync(const Rect* parentRect) const;
 
     mutable Vector2 anchoredPosition_;
     /// The local position that matches anchoredPosition_; empty until the first sync.

@@ -70,6 +70,35 @@ TEST_F(SphereOverlapProbeTest, EveryRadiusAnswersAsTheSphereQuery) {
             }
 }
 
+// Fine radii across the point where a sphere off a shape's corner first touches it: there the
+// sphere's box already overlaps the shape's box while the sphere does not reach the shape.
+TEST_F(SphereOverlapProbeTest, RadiiAcrossACornerAnswerAsTheSphereQuery) {
+    struct Case {
+        Vector3 centre;
+        int mask;
+        float from, to;
+    };
+    const Case cases[] = {
+        {{9.0f, 0.2f, 9.0f}, kPartMask, 2.2f, 2.9f},            // off the far part's edge
+        {{3.5f, 1.5f, -3.0f}, kCharacterMask, 1.5f, 3.2f},      // off a character's side
+        {{-4.0f, 2.5f, 3.5f}, kPartMask | kCharacterMask, 1.0f, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SphereOverlapProbe probe(c.centre, c.to, c.mask);
+        bool sawNone = false, sawSome = false;
+        for (float radius = c.from; radius <= c.to; radius += 0.005f) {
+            SCOPED_TRACE(::testing::Message() << "centre " << c.centre.x << "," << c.centre.z
+                                              << " radius " << radius);
+            int want = Physics::OverlapSphereNonAlloc(c.centre, radius, expected, 32, c.mask);
+            int got = probe.Overlap(radius, found, 32);
+            EXPECT_EQ(List(found, got), List(expected, want));
+            (want == 0 ? sawNone : sawSome) = true;
+        }
+        // the sweep crosses the first touch
+        EXPECT_TRUE(sawNone && sawSome) << "centre " << c.centre.x << "," << c.centre.z;
+    }
+}
+
 TEST_F(SphereOverlapProbeTest, AnIgnoredBodyStillTakesItsPlacesBelowTheCap) {
     GameObject* self = characters[0]->gameObject();
     const Vector3 feet = characters[0]->position();
