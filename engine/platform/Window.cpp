@@ -93,6 +93,11 @@ bool Window::CreateContext(std::string* error) {
     return true;
 }
 
+void Window::LeaveThread() {
+    MakeContextCurrent(false);
+    SDL_TLSCleanup();  // SDL remembers the current context per thread, and only frees that on its own threads
+}
+
 bool Window::MakeContextCurrent(bool current) {
     if (!context_) return false;
     auto* window = static_cast<SDL_Window*>(window_);

@@ -35,6 +35,9 @@ public:
     /// Makes the context current on the calling thread (true) or on none (false), so it can
     /// move to another thread. A context is current on one thread at a time.
     bool MakeContextCurrent(bool current);
+    /// For a thread that is done with the window and ends: makes the context current on no
+    /// thread and frees what SDL keeps for the calling thread.
+    void LeaveThread();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderStartup.h"
 
 #include <chrono>
+#include <exception>
 
 #include "engine/platform/Window.h"
 
@@ -17,16 +18,23 @@ void RenderStartup::Run() {
         result_.error = why;
     } else {
         result_.contextMade = true;
-        result_.device = RenderDevice::CreateGl(&why);
-        if (result_.device) {
-            result_.renderer = std::make_unique<SceneRenderer>(*result_.device);
-            result_.renderer->SetDrawToWindow(true);
-        } else {
-            result_.error = why;
+        try {
+            result_.device = RenderDevice::CreateGl(&why);
+            if (result_.device) {
+                result_.renderer = std::make_unique<SceneRenderer>(*result_.device);
+                result_.renderer->SetDrawToWindow(true);
+            } else {
+                result_.error = why;
+            }
+        } catch (const std::exception& e) {
+            // nothing may escape a thread; the taker hears of it as no device
+            result_.renderer.reset();
+            result_.device.reset();
+            result_.error = std::string("the renderer could not be made: ") + e.what();
         }
-        // the context moves to the thread that takes the result
-        window_.MakeContextCurrent(false);
     }
+    // the context moves to the thread that takes the result
+    window_.LeaveThread();
     result_.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
