@@ -225,8 +225,10 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
     float partDistance = std::numeric_limits<float>::max();
     Vector3 part;
     for (engine::Behaviour* b : engine::Engine::Get().world().behaviours()) {
+        // the layer test first: it is cheap and leaves out every behaviour but the loose parts'
+        if (b->gameObject()->layer() != Layers::PART) continue;
         auto* p = dynamic_cast<Part*>(b);
-        if (!p || !p->gameObject()->activeInHierarchy() || p->gameObject()->layer() != Layers::PART) continue;
+        if (!p || !p->gameObject()->activeInHierarchy()) continue;
         const Vector3 pos = p->transform()->position();
         if (!OnScreen(pos)) continue;
         const Vector3 to = Flat(pos) - at;

@@ -31,6 +31,7 @@ void Character::Awake() {
     _rigidbody = GetComponent<Rigidbody>();
     _collider = GetComponent<Collider>();
     _parts.clear();
+    _partComponents.clear();
     if (Transform* name = GameObjectUtils::FindDescendentTransform(transform(), "Name"))
         _nameField = name->GetComponent<TextMesh>();
     _top = GameObjectUtils::FindDescendentTransform(transform(), "Top");
@@ -68,7 +69,8 @@ void Character::FixedUpdate() {
         for (size_t i = 0; i < _parts.size(); ++i) {
             if (!_parts[i]) continue;
             float sign = i % 2 == 0 ? 1.0f : -1.0f;
-            if (auto* part = _parts[i]->GetComponent<Part>()) part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
+            if (Part* part = _partComponents[i].get())
+                part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
         }
         if (_avatarAnimator) _avatarAnimator->SetBool(MOVE, true);
     } else if (_avatarAnimator) {
@@ -105,6 +107,7 @@ void Character::AddPart(GameObject* part) {
     part->transform()->SetParent(transform(), true);
     part->transform()->set_localRotation(Quaternion::identity());
     _parts.insert(_parts.begin(), Handle<GameObject>(part));
+    _partComponents.insert(_partComponents.begin(), Handle<Part>(component));
     PowerChanged.Invoke(this);
     UpdateTop();
 }
@@ -118,6 +121,7 @@ void Character::RemoveAllParts() {
         if (auto* component = part->GetComponent<Part>()) component->Deattach();
     }
     _parts.clear();
+    _partComponents.clear();
     PowerChanged.Invoke(this);
     gameObject()->set_layer(Layers::CHARACTER_INVISIBLE);
     CancelInvoke("EnableCollisions");

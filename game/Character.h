@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Prefab.h"
 #include "game/CharacterEvent.h"
+#include "game/Part.h"
 
 namespace engine {
 class Rigidbody;
@@ -82,6 +83,8 @@ private:
     engine::Handle<engine::Rigidbody> _rigidbody;
     engine::Handle<engine::Collider> _collider;
     std::vector<engine::Handle<engine::GameObject>> _parts;
+    /// The Part component of each entry of _parts, looked up once when it was stacked.
+    std::vector<engine::Handle<Part>> _partComponents;
     engine::Handle<engine::TextMesh> _nameField;
     engine::Handle<engine::Transform> _top;
     engine::Handle<engine::Animator> _avatarAnimator;

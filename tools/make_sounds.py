@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds and its music loop as small WAV files (16-bit mono, 44.1 kHz: the
-mixer's rate, so loading a clip only widens it to stereo float and never resamples it).
+"""Synthesises the game's sounds and its music loop as small WAV files (16-bit mono, 44.1 kHz,
+the mixer's rate, so that loading a clip converts its samples but resamples nothing).
 
 Everything is made from sine, square and noise generators here, so the files are our own.
 Run from the repository root:  python3 tools/make_sounds.py
@@ -14,7 +14,7 @@ import random
 import struct
 import wave
 
-RATE = 44100  # AudioMixer::kSampleRate
+RATE = 44100
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "SoundManager")
 
 

@@ -42,7 +42,7 @@ void AudioMixer::set_listenerVolume(float value) {
 }
 
 void AudioMixer::Mix(float* out, size_t frames) {
-    std::fill(out, out + frames * kChannels, 0.0f);
+    if (out) std::fill(out, out + frames * kChannels, 0.0f);
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& holder : voices_) {
         AudioVoice& v = *holder;
@@ -66,7 +66,7 @@ void AudioMixer::Mix(float* out, size_t frames) {
                 v.position = 0;
             }
             const size_t run = std::min(frames - done, length - v.position);
-            if (gain != 0.0f) {
+            if (out && gain != 0.0f) {
                 const float* s = src + v.position * kChannels;
                 float* d = out + done * kChannels;
                 for (size_t i = 0; i < run * kChannels; ++i) d[i] += s[i] * gain;
@@ -80,7 +80,8 @@ void AudioMixer::Mix(float* out, size_t frames) {
             v.position = 0;
         }
     }
-    for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+        for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

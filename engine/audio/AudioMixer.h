@@ -37,6 +37,9 @@ public:
     /// Writes `frames` frames (2 × frames floats) to `out`, each sample clamped to [-1, 1], and
     /// advances the voices; a voice that reaches its end stops unless it loops.
     void Mix(float* out, size_t frames);
+    /// Moves the voices on by `frames` frames exactly as Mix would, producing no sound (the
+    /// null device, whose output nobody hears).
+    void Advance(size_t frames) { Mix(nullptr, frames); }
 
 private:
     mutable std::mutex mutex_;

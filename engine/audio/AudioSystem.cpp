@@ -38,7 +38,10 @@ AudioSystem* AudioSystem::Find() {
 
 void AudioSystem::MixTimed(float* out, size_t frames) {
     auto start = std::chrono::steady_clock::now();
-    mixer_.Mix(out, frames);
+    if (out)
+        mixer_.Mix(out, frames);
+    else
+        mixer_.Advance(frames);
     double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::lock_guard<std::mutex> lock(statsMutex_);
     mixSeconds_ += spent;
@@ -51,8 +54,8 @@ void AudioSystem::Tick(float realSeconds) {
     const size_t frames = static_cast<size_t>(std::floor(pendingFrames_));
     if (frames == 0) return;
     pendingFrames_ -= static_cast<double>(frames);
-    scratch_.resize(frames * AudioMixer::kChannels);
-    MixTimed(scratch_.data(), frames);
+    // nobody hears the null device: the voices move on as if mixed, and no samples are summed
+    MixTimed(nullptr, frames);
 }
 
 void AudioSystem::DeviceCallback(void* self, unsigned char* stream, int bytes) {

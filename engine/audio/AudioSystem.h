@@ -8,11 +8,11 @@
 
 namespace engine {
 
-/// The engine's audio: the mixer and its output. It starts on the null device, which mixes
-/// exactly the real time of every frame (after rendering) and throws the sound away, so playing
-/// state and clip lengths behave as on a sound card in headless runs and tests. OpenDevice
-/// switches to a real output, an SDL audio device whose callback runs the mixer. Reached through
-/// `AudioSystem::Get()`.
+/// The engine's audio: the mixer and its output. It starts on the null device, which moves the
+/// voices on by exactly the real time of every frame (after rendering) without summing any sound,
+/// so playing state and clip lengths behave as on a sound card in headless runs and tests.
+/// OpenDevice switches to a real output, an SDL audio device whose callback runs the mixer.
+/// Reached through `AudioSystem::Get()`.
 class AudioSystem {
 public:
     AudioSystem();
@@ -37,7 +37,8 @@ public:
     std::string driverName() const;
 
     /// Seconds spent inside the mixer for device output so far, and the frames it produced
-    /// (both devices), for measuring the cost of mixing.
+    /// (both devices; on the null device the frames it moved the voices on by), for measuring
+    /// the cost of mixing.
     double mixSeconds() const;
     size_t mixedFrames() const;
 
@@ -52,7 +53,6 @@ private:
     bool deviceOpen_ = false;
     bool sdlAudioStarted_ = false;
     double pendingFrames_ = 0.0;
-    std::vector<float> scratch_;
     mutable std::mutex statsMutex_;
     double mixSeconds_ = 0.0;
     size_t mixedFrames_ = 0;

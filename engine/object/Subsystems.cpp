@@ -28,9 +28,9 @@ void Subsystems::Shutdown() {
     while (!order_.empty()) {
         auto holder = order_.back();
         order_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it)
-            if (it->second == holder) {
-                services_.erase(it);
+        for (auto& slot : slots_)
+            if (slot == holder) {
+                slot.reset();
                 break;
             }
         holder.reset();

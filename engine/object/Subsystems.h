@@ -1,16 +1,27 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/object/LoopPhase.h"
 
 namespace engine {
+
+namespace detail {
+inline std::atomic<size_t> nextServiceSlot{0};
+/// A process-wide index per subsystem type, so that finding a subsystem is one array read (it
+/// runs many times a frame) instead of hashing the type's name.
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = nextServiceSlot.fetch_add(1);
+    return slot;
+}
+}  // namespace detail
 
 /// The subsystems of one world (physics scene, tweens, input, screen state), created on first
 /// use, and the per-frame hooks they run in. The World holds them, so a folder above object/
@@ -31,14 +42,16 @@ public:
         if (T* existing = FindService<T>()) return *existing;
         auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         T* raw = static_cast<T*>(holder.get());
-        services_.emplace(std::type_index(typeid(T)), holder);
+        const size_t slot = detail::ServiceSlot<T>();
+        if (slots_.size() <= slot) slots_.resize(slot + 1);
+        slots_[slot] = holder;
         order_.push_back(std::move(holder));
         return *raw;
     }
     template <class T>
     T* FindService() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = detail::ServiceSlot<T>();
+        return slot < slots_.size() ? static_cast<T*>(slots_[slot].get()) : nullptr;
     }
 
     /// Registers a hook run in `phase` of every frame (PhysicsStep: every fixed step), after the
@@ -53,7 +66,7 @@ public:
     void Shutdown();
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> slots_;  // by detail::ServiceSlot<T>(); empty where none
     std::vector<std::shared_ptr<void>> order_;
     // replaced, never changed in place, so a running phase keeps the list it started with
     std::array<std::shared_ptr<const HookList>, 6> hooks_;

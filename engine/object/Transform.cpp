@@ -66,6 +66,7 @@ void Transform::DetachFromParent() {
         auto& list = parent_->children_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parent_ = nullptr;
+        Moved();
     } else if (Scene* scene = gameObject()->scene_) {
         auto& roots = scene->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
@@ -85,6 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* scene = gameObject()->scene();
     DetachFromParent();
     parent_ = newParent;
+    Moved();
     ++hierarchyVersion_;
     if (newParent) {
         newParent->children_.push_back(this);
@@ -96,28 +98,64 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         set_position(worldPos);
         set_rotation(worldRot);
         localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        Moved();
     }
     gameObject()->RefreshActivation();
+}
+
+void Transform::Invalidate() {
+    worldValid_ = false;
+    inverseValid_ = false;
+    for (Transform* c : children_)
+        if (c->worldValid_) c->Invalidate();
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    if (!worldValid_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (parent_) {
+            world_ = parent_->WorldMatrix() * local;
+            worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
+        worldValid_ = true;
+        inverseValid_ = false;
+    }
+    return world_;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+    const Matrix4x4& world = WorldMatrix();
+    if (!inverseValid_) {
+        inverseWorld_ = world.inverse();
+        inverseValid_ = true;
+    }
+    return inverseWorld_;
 }
 
 // Points go through the full matrix chain: with a rotated child of a non-uniformly scaled
 // parent the per-axis lossy scale is not the map the parents really apply.
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_);
+    return parent_->WorldMatrix().MultiplyPoint3x4(localPosition_);
 }
 
 void Transform::set_position(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+    WorldMatrix();
+    return worldRotation_;
 }
 
 void Transform::set_rotation(Quaternion world) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -130,26 +168,24 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return WorldMatrix().MultiplyPoint3x4(local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     // a flattened (zero-scale) axis has no inverse; the matrix inverse reads as zero then, so
     // fall back to dividing per axis, which maps that axis to 0
-    Matrix4x4 inverse = localToWorldMatrix().inverse();
+    const Matrix4x4& inverse = InverseWorldMatrix();
     if (inverse(3, 3) != 0.0f) return inverse.MultiplyPoint3x4(world);
     return SafeDivide(Quaternion::Inverse(rotation()) * (world - position()), lossyScale());
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        Moved();
+    } else
         set_rotation(q * rotation());
 }
 

@@ -14,6 +14,11 @@ enum class Space { World, Self };
 
 /// Position, rotation and scale relative to the parent, and the ordered list of children.
 /// Every GameObject has exactly one, created with it.
+///
+/// The world matrix, its inverse and the world rotation are kept once computed, until this
+/// transform's local pose or parent, or that of an object above, changes: a read gives the same
+/// bits as computing it afresh, and a change marks the objects below stale (stopping where they
+/// already are). Main-thread only, like the rest of the hierarchy.
 class Transform : public Component {
 public:
     const char* TypeName() const override { return "Transform"; }
@@ -37,13 +42,25 @@ public:
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 v) { localPosition_ = v; }
+    void set_localPosition(Vector3 v) {
+        localPosition_ = v;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void set_localRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 v) { localScale_ = v; }
+    void set_localScale(Vector3 v) {
+        localScale_ = v;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void set_localEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Moved();
+    }
 
     Vector3 position() const;
     void set_position(Vector3 world);
@@ -63,8 +80,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
     /// Rotates by Euler degrees in the object's own frame (Self) or about world axes (World).
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
@@ -75,6 +92,13 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    /// After a change of the local pose or the parent: this object and those below are stale.
+    void Moved() {
+        if (worldValid_) Invalidate();
+    }
+    void Invalidate();
+    const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& InverseWorldMatrix() const;
 
     static inline uint64_t hierarchyVersion_ = 0;
     Transform* parent_ = nullptr;
@@ -82,6 +106,12 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    // the world pose as last computed; valid here implies valid at every object above
+    mutable Matrix4x4 world_;
+    mutable Matrix4x4 inverseWorld_;
+    mutable Quaternion worldRotation_;
+    mutable bool worldValid_ = false;
+    mutable bool inverseValid_ = false;
 };
 
 }  // namespace engine

@@ -208,6 +208,7 @@ void World::DestroyGameObject(GameObject* go) {
     Scene* scene = go->scene();
     for (Transform* k : go->transform_->children_) {
         k->parent_ = nullptr;
+        k->Moved();
         k->gameObject()->scene_ = scene;
     }
     go->transform_->children_.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/object/World.h"
 #include "engine/object/GameObject.h"
@@ -108,6 +110,34 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     return nullptr;
 }
 
+/// Bullet's world with one sweep per driven body and step instead of two. A body driven by
+/// MovePosition sweeps its motion before the solver (a predictive contact, so the solver stops it
+/// at whatever lies ahead); the solved motion is then no longer than the swept one unless a
+/// contact pushed it, which the discrete contacts of the next step take up, so the clamping sweep
+/// Bullet runs again while integrating is left out for it. Bodies that only move by their own
+/// velocity (fired, falling) keep both sweeps.
+class DriveWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        held_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            const PhysicsBody* b = PhysicsBody::Of(rb);
+            if (!b || !b->driving || rb->getCcdMotionThreshold() == btScalar(0)) continue;
+            held_.push_back({rb, rb->getCcdMotionThreshold()});
+            rb->setCcdMotionThreshold(0);
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (const auto& [rb, threshold] : held_) rb->setCcdMotionThreshold(threshold);
+    }
+
+private:
+    std::vector<std::pair<btRigidBody*, btScalar>> held_;
+};
+
 /// The pose of `t` under its ancestor `top`, composed from the local poses in between only, so
 /// that it keeps its bits while nothing in between changes. False when `top` is not above `t`.
 bool RelativePose(const Transform* t, const Transform* top, detail::PartPose& out) {
@@ -133,8 +163,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DriveWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          config_.get());
     // statics are refreshed when they move, so the step only recomputes boxes of moving bodies
     world_->setForceUpdateAllAabbs(false);
     emptyShape_ = std::make_unique<btEmptyShape>();
@@ -564,6 +594,10 @@ void PhysicsWorld::AddToWorld(PhysicsBody& b) {
     if (b.inWorld) return;
     b.layer = b.gameObject->layer();
     b.matrixVersion = matrixVersion_;
+    // a kinematic body that meets nothing (a carried part) has nothing to simulate: it stays out
+    // of Bullet, so neither the broadphase nor the step visit it while it follows its transform
+    b.outside = b.isRigid && !b.dynamic && !b.collides;
+    if (b.outside) return;
     int group = 0;
     int mask = 0;
     if (b.collides) {
@@ -649,7 +683,17 @@ void PhysicsWorld::ApplyMoves(PhysicsBody& b, float dt) {
         if (!b.dynamic) {
             // Bullet derives a kinematic body's velocity from this move, so it pushes what it meets
             Vector3 target = b.hasMovePosition ? b.movePosition : position;
-            rb->setWorldTransform(detail::BodyTransform(b, target, targetRotation));
+            btTransform to = detail::BodyTransform(b, target, targetRotation);
+            if (b.outside) {
+                // outside Bullet the move's velocity is derived here, as Bullet would
+                btVector3 linear, angular;
+                btTransformUtil::calculateVelocity(rb->getWorldTransform(), to, dt, linear,
+                                                   angular);
+                rb->setLinearVelocity(linear);
+                rb->setAngularVelocity(angular);
+                b.movedOutside = true;
+            }
+            rb->setWorldTransform(to);
             b.writeBack = true;
         } else {
             if (b.hasMoveRotation) {
@@ -668,6 +712,11 @@ void PhysicsWorld::ApplyMoves(PhysicsBody& b, float dt) {
         }
         b.hasMovePosition = false;
         b.hasMoveRotation = false;
+    } else if (b.outside && b.movedOutside) {
+        // a step without a move leaves a kinematic body at rest
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        b.movedOutside = false;
     }
     b.velocityBefore = rb->getLinearVelocity();
 }

@@ -36,6 +36,10 @@ struct QueryScratch;
 /// own object. Adding, enabling, disabling or removing a collider or a Rigidbody moves colliders
 /// at once; a reparenting anywhere is noticed (Transform::hierarchyVersion) before the next step
 /// or query, and a change of a compound child's local pose before the next step.
+///
+/// A kinematic body that takes part in no contact stays out of Bullet (nothing there would meet
+/// it), so the broadphase does not refresh its box every step. A body driven by MovePosition is
+/// swept once per step, before the solver (see PhysicsWorld.cpp, DriveWorld).
 class PhysicsWorld {
 public:
     PhysicsWorld();

@@ -42,7 +42,9 @@ public:
     /// Switchable at any time, also inside contact callbacks; applies from the next step.
     bool isKinematic() const { return isKinematic_; }
     void set_isKinematic(bool value);
-    /// False: the body takes part in no contact and no query (it still moves).
+    /// False: the body takes part in no contact and no query (it still moves). A kinematic body
+    /// that detects no collisions is kept out of the simulation altogether (a part carried on a
+    /// stack): it follows its transform and MovePosition, which also gives its velocity.
     bool detectCollisions() const { return detectCollisions_; }
     void set_detectCollisions(bool value);
     RigidbodyConstraints constraints() const { return constraints_; }

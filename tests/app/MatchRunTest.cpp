@@ -79,9 +79,10 @@ bool IsEmptyOrMissing(const std::filesystem::path& dir) {
 
 TEST(MatchRun, SameSeedRepeatsOtherSeedDiffersAndWinsAdvanceTheSavedLevel) {
     testsupport::TempDir a, b, c;
-    const Outcome first = Stackarena(Matches(a, 6, 5));
-    const Outcome again = Stackarena(Matches(b, 6, 5));
-    const Outcome other = Stackarena(Matches(c, 6, 6));
+    // two seeds whose short two-bot runs each hold a win, so both saved levels are checked
+    const Outcome first = Stackarena(Matches(a, 6, 8));
+    const Outcome again = Stackarena(Matches(b, 6, 8));
+    const Outcome other = Stackarena(Matches(c, 6, 9));
     ASSERT_EQ(first.code, 0) << first.err;
     ASSERT_EQ(first.matchLines().size(), 6u) << first.out;
     EXPECT_EQ(first.matchLines(), again.matchLines());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,10 +12,17 @@
 using namespace arena;
 
 TEST(TimeUtils, EpochNowIsWholeUtcSecondsSince1970) {
-    const std::time_t before = std::time(nullptr);
+    // std::time may read a coarse clock that lags the precise one by a tick, so the bounds come
+    // from the precise clock too; otherwise a read just after a whole second fails the check
+    const auto wholeSeconds = [] {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+            .time_since_epoch()
+            .count();
+    };
+    const auto before = wholeSeconds();
     const std::uint32_t now = TimeUtils::EpochNow();
     const double precise = TimeUtils::EpochNowDouble();
-    const std::time_t after = std::time(nullptr);
+    const auto after = wholeSeconds();
     EXPECT_GE(now, static_cast<std::uint32_t>(before));
     EXPECT_LE(now, static_cast<std::uint32_t>(after));
     EXPECT_GE(precise, static_cast<double>(now));

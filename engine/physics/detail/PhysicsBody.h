@@ -64,6 +64,8 @@ struct PhysicsBody {
     uint32_t matrixVersion = 0;
 
     bool inWorld = false;
+    bool outside = false;       ///< kept out of Bullet: a kinematic body that meets nothing
+    bool movedOutside = false;  ///< an outside body was moved by a Move call in the last step
     bool dirty = false;  ///< listed in the world's dirty list, waiting for Rebuild
     bool shapeDirty = true;
     bool isRigid = false;

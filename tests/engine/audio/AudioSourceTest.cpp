@@ -4,7 +4,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
@@ -179,6 +181,59 @@ TEST(AudioMixer, SumsVoicesWithVolumeMuteGroupsAndClamps) {
     EXPECT_FLOAT_EQ(tail[2 * 40], 0.0f);
     EXPECT_FALSE(a->playing);
     EXPECT_FALSE(b->playing);
+}
+
+TEST(AudioMixer, AdvanceMovesTheVoicesOnExactlyAsMixing) {
+    // the null device advances instead of mixing: every kind of voice must end up where mixing
+    // the same blocks would leave it
+    auto data = std::make_shared<AudioBuffer>();
+    data->samples.assign(2 * 100, 0.25f);  // 100 frames
+    struct Kind {
+        bool loop, paused, mute, ignoreListenerPause;
+        size_t start;
+    };
+    const Kind kinds[] = {
+        {false, false, false, false, 0},  // ends inside the second block
+        {true, false, false, false, 30},  // wraps round
+        {false, true, false, false, 10},  // held by its source
+        {false, false, true, false, 0},   // muted: still moves on
+        {false, false, false, true, 0},   // plays through the listener pause
+        {false, false, false, false, 20}, // ends exactly at a block's end
+    };
+    AudioMixer mixed, advanced;
+    std::vector<std::shared_ptr<AudioVoice>> a, b;
+    for (const Kind& k : kinds)
+        for (auto* pair : {&a, &b}) {
+            AudioMixer& m = pair == &a ? mixed : advanced;
+            auto v = m.CreateVoice();
+            m.Edit([&] {
+                v->buffer = data;
+                v->playing = true;
+                v->loop = k.loop;
+                v->paused = k.paused;
+                v->mute = k.mute;
+                v->ignoreListenerPause = k.ignoreListenerPause;
+                v->position = k.start;
+            });
+            pair->push_back(v);
+        }
+    std::vector<float> out(2 * 80);
+    const size_t blocks[] = {40, 40, 80, 7, 33};
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+        SCOPED_TRACE(testing::Message() << "block " << i);
+        const bool pause = i == 3;
+        mixed.set_listenerPause(pause);
+        advanced.set_listenerPause(pause);
+        mixed.Mix(out.data(), blocks[i]);
+        advanced.Advance(blocks[i]);
+        for (size_t v = 0; v < a.size(); ++v) {
+            EXPECT_EQ(a[v]->position, b[v]->position) << "voice " << v;
+            EXPECT_EQ(a[v]->playing, b[v]->playing) << "voice " << v;
+        }
+    }
+    EXPECT_FALSE(b[0]->playing);
+    EXPECT_TRUE(b[1]->playing);
+    EXPECT_EQ(b[2]->position, 10u);
 }
 
 TEST(AudioClip, LoadsTheGamesSoundsWithTheirLengths) {

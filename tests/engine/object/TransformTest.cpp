@@ -110,6 +110,87 @@ TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalPose) {
     }
 }
 
+/// The world matrix and rotation of `t` computed afresh from the local poses, as the chain of
+/// parents gives them.
+void Afresh(const Transform* t, Matrix4x4& matrix, Quaternion& rotation) {
+    Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    if (!t->parent()) {
+        matrix = local;
+        rotation = t->localRotation();
+        return;
+    }
+    Matrix4x4 parentMatrix;
+    Quaternion parentRotation;
+    Afresh(t->parent(), parentMatrix, parentRotation);
+    matrix = parentMatrix * local;
+    rotation = (parentRotation * t->localRotation()).normalized();
+}
+
+TEST(Transform, AKeptWorldPoseFollowsEveryChangeAtOrAboveIt) {
+    struct Chain {
+        Transform* gp;
+        Transform* p;
+        Transform* t;
+        Transform* other;  // a root beside the chain
+    };
+    struct Case {
+        const char* what;
+        void (*change)(const Chain&);
+    };
+    const Case cases[] = {
+        {"grandparent local position", [](const Chain& c) { c.gp->set_localPosition({4, -1, 2}); }},
+        {"grandparent local rotation",
+         [](const Chain& c) { c.gp->set_localRotation(Quaternion::Euler(10, 70, -5)); }},
+        {"parent local scale", [](const Chain& c) { c.p->set_localScale({2, 0.5f, 1}); }},
+        {"parent local euler angles",
+         [](const Chain& c) { c.p->set_localEulerAngles({0, -30, 60}); }},
+        {"grandparent world position", [](const Chain& c) { c.gp->set_position({-3, 3, 0}); }},
+        {"parent world rotation",
+         [](const Chain& c) { c.p->set_rotation(Quaternion::Euler(45, 0, 0)); }},
+        {"parent rotated in its own frame",
+         [](const Chain& c) { c.p->Rotate({0, 90, 0}, Space::Self); }},
+        {"parent rotated about world axes",
+         [](const Chain& c) { c.p->Rotate({30, 0, 0}, Space::World); }},
+        {"grandparent translated", [](const Chain& c) { c.gp->Translate({1, 2, 3}); }},
+        {"grandparent turned to look", [](const Chain& c) { c.gp->LookAt({5, 5, 5}); }},
+        {"the object itself moved", [](const Chain& c) { c.t->set_localPosition({0, 7, 0}); }},
+        {"moved under another parent", [](const Chain& c) { c.t->SetParent(c.other, false); }},
+        {"parent made a root", [](const Chain& c) { c.p->SetParent(nullptr, false); }},
+        {"grandparent moved under another", [](const Chain& c) { c.gp->SetParent(c.other, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine eng;
+        Transform* gp = Make("GP", {{1, 0, 0}, {0, 30, 0}, {1.5f, 1.5f, 1.5f}});
+        Transform* p = Make("P", {{0, 2, 0}, {20, 0, 10}}, gp);
+        Transform* t = Make("T", {{1, -2, 0.5f}, {10, 20, 30}}, p);
+        Transform* other = Make("Other", {{-5, 1, 2}, {0, -90, 0}, {2, 2, 2}});
+        // every read fills what the transforms keep
+        (void)t->position();
+        (void)t->rotation();
+        (void)t->worldToLocalMatrix();
+        (void)other->localToWorldMatrix();
+        c.change({gp, p, t, other});
+        Matrix4x4 matrix;
+        Quaternion rotation;
+        Afresh(t, matrix, rotation);
+        // the same bits as computing afresh, not merely close
+        EXPECT_TRUE(t->localToWorldMatrix().m == matrix.m);
+        EXPECT_TRUE(t->worldToLocalMatrix().m == matrix.inverse().m);
+        const Quaternion r = t->rotation();
+        EXPECT_TRUE(r.x == rotation.x && r.y == rotation.y && r.z == rotation.z &&
+                    r.w == rotation.w);
+        Matrix4x4 parentMatrix;
+        Quaternion parentRotation;
+        if (t->parent()) Afresh(t->parent(), parentMatrix, parentRotation);
+        const Vector3 expected =
+            t->parent() ? parentMatrix.MultiplyPoint3x4(t->localPosition()) : t->localPosition();
+        const Vector3 position = t->position();
+        EXPECT_TRUE(position.x == expected.x && position.y == expected.y &&
+                    position.z == expected.z);
+    }
+}
+
 TEST(Transform, ReparentingFollowsActivationAndRejectsCycles) {
     LogCapture log;
     Engine eng;

@@ -133,16 +133,21 @@ TEST(PhysicsWorld, MovePositionOfADynamicBodyReachesItsTargetOnOpenGround) {
     EXPECT_LT(std::fabs(character->velocity().z), 0.05f);
 }
 
-TEST(PhysicsWorld, MovePositionIntoAWallAtTenUnitsPerSecondNeverPassesThrough) {
+TEST(PhysicsWorld, MovePositionIntoAWallNeverPassesThrough) {
     struct Case {
         const char* what;
         Vector3 bodySize;
         float wallThickness;
+        float speed = 10.0f;
     };
+    // a driven body sweeps its motion once per step, before the solver; at 40 units per second a
+    // step carries the capsule across its own width
     const Case cases[] = {
         {"capsule character, thin wall", {}, 0.1f},
         {"small box, thin wall", {0.1f, 0.1f, 0.1f}, 0.05f},
         {"small box, thick wall", {0.1f, 0.1f, 0.1f}, 1.0f},
+        {"capsule character at 40 units/s, thin wall", {}, 0.1f, 40.0f},
+        {"small box at 40 units/s, thin wall", {0.1f, 0.1f, 0.1f}, 0.05f, 40.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +166,7 @@ TEST(PhysicsWorld, MovePositionIntoAWallAtTenUnitsPerSecondNeverPassesThrough) {
         float dt = Time::fixedDeltaTime();
         float deepest = 0.0f;
         for (int i = 0; i < 100; ++i) {
-            body->MovePosition(body->position() + Vector3::forward() * 10.0f * dt);
+            body->MovePosition(body->position() + Vector3::forward() * c.speed * dt);
             PhysicsScene::Steps(1);
             deepest = std::max(deepest, body->position().z + halfDepth - wallFace);
         }
@@ -229,6 +234,41 @@ TEST(PhysicsWorld, ARigidbodyAddedToAStaticColliderMakesItFall) {
     box->transform()->set_position({0, 3, 0});
     PhysicsScene::Steps(20);
     EXPECT_FLOAT_EQ(box->transform()->position().y, 3.0f);
+}
+
+TEST(PhysicsWorld, AKinematicBodyThatDetectsNoCollisionsStillFollowsItsMovesAndItsTransform) {
+    // a part carried on a stack: kinematic, colliding with nothing, moved with its carrier
+    Engine eng;
+    PhysicsScene::Floor();
+    Rigidbody* part = PhysicsScene::DynamicBox("Part", {0, 0.5f, 0}, {1, 1, 1});
+    part->set_isKinematic(true);
+    part->set_detectCollisions(false);
+    Rigidbody* crate = PhysicsScene::DynamicBox("Crate", {0, 0.5f, 2}, {1, 1, 1});
+    PhysicsScene::Steps(10);
+    const float dt = Time::fixedDeltaTime();
+    for (int i = 0; i < 40; ++i) {
+        part->MovePosition(part->position() + Vector3::forward() * 0.05f);
+        PhysicsScene::Steps(1);
+    }
+    EXPECT_NEAR(part->transform()->position().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(part->velocity().z, 0.05f / dt, 1e-2f);  // derived from the move
+    EXPECT_NEAR(crate->position().z, 2.0f, 1e-3f);        // passed through, pushing nothing
+    PhysicsScene::Steps(1);
+    EXPECT_NEAR(part->velocity().magnitude(), 0.0f, 1e-6f);  // no move, at rest
+
+    part->transform()->set_position({3, 2, 1});
+    PhysicsScene::Steps(1);
+    EXPECT_NEAR((part->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f);
+    Collider* found[4];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({3, 2, 1}, 1.0f, found, 4, Physics::AllLayers), 0);
+
+    // dropped: it joins the simulation where its transform put it and lands on the floor
+    part->set_isKinematic(false);
+    part->set_detectCollisions(true);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({3, 2, 1}, 1.0f, found, 4, Physics::AllLayers), 1);
+    PhysicsScene::Steps(100);
+    EXPECT_NEAR(part->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(part->position().x, 3.0f, 1e-2f);
 }
 
 TEST(PhysicsWorld, DetectCollisionsOffLetsABodyFallThroughButKeepsItSimulated) {
