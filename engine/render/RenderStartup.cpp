@@ -3,6 +3,10 @@
 #include <chrono>
 #include <exception>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/platform/Window.h"
 
 namespace engine {
@@ -44,6 +48,11 @@ RenderStartup::Result RenderStartup::Take() {
     if (taken_) return {};
     taken_ = true;
     window_.MakeContextCurrent(true);
+#ifdef __GLIBC__
+    // what the driver and the compiler freed while starting stays in the thread's allocation
+    // arena; give those pages back before the game runs (a few MB of peak memory, 0.1 ms)
+    malloc_trim(0);
+#endif
     return std::move(result_);
 }
 

@@ -35,7 +35,7 @@ public:
         double milliseconds = 0;  ///< how long the thread took
     };
     /// Waits for the thread and hands over what it made, the context now current on the
-    /// calling thread. Once.
+    /// calling thread, and memory freed while starting returned to the system. Once.
     Result Take();
 
 private:
