@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/ImGuiPass.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderStartup.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowConnection.h"
 #include "engine/scene/SceneManager.h"
@@ -31,14 +32,9 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
     desc.height = cl.height;
     desc.fullscreen = cl.fullscreen;
     std::string why;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(desc, &why);
+    std::unique_ptr<engine::Window> window = engine::Window::CreateWithoutContext(desc, &why);
     if (!window) {
         out << "No window (" << why << "): running headless." << std::endl;
-        return kNoWindow;
-    }
-    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::CreateGl(&why);
-    if (!device) {
-        out << "No OpenGL 3.3 (" << why << "): running headless." << std::endl;
         return kNoWindow;
     }
 
@@ -54,10 +50,10 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         RegisterAllComponents();
         if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
         engine::ConnectWindow(*window);
-        engine::Log::Info("window: " + device->description() + ", video driver " + window->videoDriver());
-        engine::RenderSystem::Get().Attach(std::move(device));
-        auto gui = std::make_unique<engine::ImGuiPass>(*window);
-        engine::AudioSystem::Get().OpenDevice();
+        // The GL driver starts, and the renderer compiles its shaders, on a thread of their own
+        // while the game is set up here; from here to Take() this thread leaves the window and
+        // the render layer alone.
+        engine::RenderStartup graphics(*window);
         // --matches: the autopilot plays them in the window, the same frames as headless
         std::unique_ptr<MatchSession> session;
         if (cl.matches) {
@@ -68,16 +64,28 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                 return 2;
             }
         }
-
         if (!engine.scenes().LoadNow("SampleScene")) {
             err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
             code = 1;
         }
+        engine::RenderStartup::Result graphicsReady = graphics.Take();
+        if (!graphicsReady.device) {
+            out << (graphicsReady.contextMade ? "No OpenGL 3.3 (" : "No window (") << graphicsReady.error
+                << "): running headless." << std::endl;
+            engine::Log::SetFile({});
+            return kNoWindow;
+        }
+        engine::Log::Info("window: " + graphicsReady.device->description() + ", video driver " +
+                          window->videoDriver() + " (ready " +
+                          std::to_string(static_cast<int>(graphicsReady.milliseconds)) + " ms after the window)");
+        engine::RenderSystem::Get().Attach(std::move(graphicsReady.device), std::move(graphicsReady.renderer));
+        auto gui = std::make_unique<engine::ImGuiPass>(*window);
+        // opened once the scene is loaded: until the first frame nothing is mixed either way
+        engine::AudioSystem::Get().OpenDevice();
         engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
         const auto start = std::chrono::steady_clock::now();
         auto nextFrame = start;
         int drawn = 0;
-        renderer->SetDrawToWindow(true);
         while (code == 0 && window->PumpEvents()) {
             // the frame a screenshot is taken of is drawn into the renderer's own target
             if (cl.screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();

@@ -25,20 +25,24 @@ std::shared_ptr<AudioBuffer> AudioClip::Decode(const std::filesystem::path& file
         SDL_FreeWAV(raw);
         return nullptr;
     }
-    std::vector<Uint8> work(static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(work.data(), raw, rawLength);
+    // converted in place in the buffer's own storage (the conversion needs len_mult times the
+    // input), then cut to the converted length: one allocation and no copy of the samples
+    auto buffer = std::make_shared<AudioBuffer>();
+    const size_t workBytes = static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult);
+    buffer->samples.resize((workBytes + sizeof(float) - 1) / sizeof(float));
+    auto* work = reinterpret_cast<Uint8*>(buffer->samples.data());
+    std::memcpy(work, raw, rawLength);
     SDL_FreeWAV(raw);
-    cvt.buf = work.data();
+    cvt.buf = work;
     cvt.len = static_cast<int>(rawLength);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    auto buffer = std::make_shared<AudioBuffer>();
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : rawLength;
     const size_t frames = bytes / (sizeof(float) * AudioMixer::kChannels);
     buffer->samples.resize(frames * AudioMixer::kChannels);
-    std::memcpy(buffer->samples.data(), work.data(), buffer->samples.size() * sizeof(float));
+    buffer->samples.shrink_to_fit();
     return buffer;
 }
 

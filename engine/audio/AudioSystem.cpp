@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,8 +15,10 @@ namespace {
 constexpr int kHookOrder = 100;
 constexpr int kDeviceChunkFrames = 1024;
 
-// SDL2_mixer drives one output per process; remember which system fills it
+// one output per process; remember which system fills it
 AudioSystem* g_deviceOwner = nullptr;
+// the open output (SDL's device id), 0 when closed
+SDL_AudioDeviceID g_device = 0;
 }  // namespace
 
 AudioSystem::AudioSystem() {
@@ -69,16 +70,26 @@ bool AudioSystem::OpenDevice() {
         Log::Error("Audio: the sound output is already open for another engine");
         return false;
     }
-    auto tryOpen = [](std::string& why) {
+    AudioSystem* self = this;
+    auto tryOpen = [self](std::string& why) {
         // each attempt holds its own reference to SDL audio; a failed one gives it back
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             why = SDL_GetError();
             return false;
         }
-        // no format changes allowed: SDL converts, and the callback always gets stereo float
-        if (Mix_OpenAudioDevice(AudioMixer::kSampleRate, AUDIO_F32SYS, AudioMixer::kChannels, kDeviceChunkFrames,
-                                nullptr, 0) < 0) {
-            why = Mix_GetError();
+        // no format changes allowed: SDL converts, and the callback always gets stereo float.
+        // The mixing is ours, so SDL's own device is all the output needs (a sound library
+        // would only add start-up time: it links a dozen decoders the game never uses).
+        SDL_AudioSpec want{};
+        want.freq = AudioMixer::kSampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = AudioMixer::kChannels;
+        want.samples = kDeviceChunkFrames;
+        want.callback = &AudioSystem::DeviceCallback;
+        want.userdata = self;
+        g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (g_device == 0) {
+            why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -98,14 +109,14 @@ bool AudioSystem::OpenDevice() {
     g_deviceOwner = this;
     deviceOpen_ = true;
     pendingFrames_ = 0.0;
-    Mix_HookMusic(&AudioSystem::DeviceCallback, this);
+    SDL_PauseAudioDevice(g_device, 0);  // devices open paused
     return true;
 }
 
 void AudioSystem::CloseDevice() {
     if (!deviceOpen_) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(g_device);  // waits for a callback still running
+    g_device = 0;
     if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioStarted_ = false;
     deviceOpen_ = false;

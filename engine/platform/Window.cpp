@@ -42,6 +42,12 @@ void PinGlDriver() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
+    std::unique_ptr<Window> w = CreateWithoutContext(desc, error);
+    if (w && !w->CreateContext(error)) return nullptr;
+    return w;
+}
+
+std::unique_ptr<Window> Window::CreateWithoutContext(const WindowDesc& desc, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<Window> {
         if (error) *error = why;
         return nullptr;
@@ -63,24 +69,39 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = window;
+    w->vsync_ = desc.vsync;
+    return w;
+}
+
+bool Window::CreateContext(std::string* error) {
+    if (context_) return true;
+    auto* window = static_cast<SDL_Window*>(window_);
     SDL_GLContext context = MakeContext(window, false);
     if (!context) context = MakeContext(window, true);
     if (!context) {
-        const std::string why = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail(why);
+        if (error) *error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        return false;
     }
     SDL_GL_MakeCurrent(window, context);
     PinGlDriver();
     // adaptive vsync where the driver has it, plain vsync otherwise
-    if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+    if (vsync_ && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    context_ = context;
+    return true;
+}
 
-    std::unique_ptr<Window> w(new Window());
-    w->window_ = window;
-    w->context_ = context;
-    return w;
+void Window::LeaveThread() {
+    MakeContextCurrent(false);
+    SDL_TLSCleanup();  // SDL remembers the current context per thread, and only frees that on its own threads
+}
+
+bool Window::MakeContextCurrent(bool current) {
+    if (!context_) return false;
+    auto* window = static_cast<SDL_Window*>(window_);
+    return SDL_GL_MakeCurrent(window, current ? static_cast<SDL_GLContext>(context_) : nullptr) == 0;
 }
 
 Window::~Window() {

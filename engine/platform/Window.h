@@ -19,12 +19,25 @@ struct WindowDesc {
 /// calling thread for the window's life. Focus changes pause and resume the Application; the
 /// primary pointer (first finger or left mouse button, touch-made mouse events dropped so a
 /// tap counts once) and the drawable size go to the listeners, which the render layer wires to
-/// the input system and Screen (ConnectWindow). Main thread only.
+/// the input system and Screen (ConnectWindow). Main thread only, except the context calls
+/// below, which may run on another thread while the main thread does not use the window.
 class Window {
 public:
     /// Returns null and sets `error` (one line) when SDL video, the window or a GL 3.3 / GLES 3.0
     /// context cannot be had.
     static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error);
+    /// The window alone; its context comes from CreateContext. Starting the GL driver is most of
+    /// the time a window takes to open, so this lets another thread do it (RenderStartup).
+    static std::unique_ptr<Window> CreateWithoutContext(const WindowDesc& desc, std::string* error);
+    /// Makes the GL context (3.3 core, else GLES 3.0) and makes it current on the calling
+    /// thread; false with `error` set (one line) when neither can be had. Once per window.
+    bool CreateContext(std::string* error);
+    /// Makes the context current on the calling thread (true) or on none (false), so it can
+    /// move to another thread. A context is current on one thread at a time.
+    bool MakeContextCurrent(bool current);
+    /// For a thread that is done with the window and ends: makes the context current on no
+    /// thread and frees what SDL keeps for the calling thread.
+    void LeaveThread();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -67,6 +80,7 @@ private:
 
     void* window_ = nullptr;
     void* context_ = nullptr;
+    bool vsync_ = true;
     bool focused_ = true;
     bool quit_ = false;
     long long primaryFinger_ = -1;

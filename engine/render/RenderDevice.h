@@ -11,8 +11,9 @@ namespace engine {
 
 /// The one place that talks to the graphics API. Objects are made from description structs and
 /// named by small handles; the null twin (CreateNull) hands out the same handles and draws
-/// nothing, so a headless run collects and submits exactly like a windowed one. Main thread only;
-/// a GL device needs its context current for its whole life.
+/// nothing, so a headless run collects and submits exactly like a windowed one. One thread at a
+/// time: a GL device is used on the thread its context is current on, for its whole life; it may
+/// be made on one thread and handed to another together with the context (RenderStartup).
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;

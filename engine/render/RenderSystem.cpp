@@ -13,11 +13,13 @@ SceneRenderer* RenderSystem::CurrentRenderer() {
     return system ? system->renderer() : nullptr;
 }
 
-void RenderSystem::Attach(std::unique_ptr<RenderDevice> device) {
+void RenderSystem::Attach(std::unique_ptr<RenderDevice> device) { Attach(std::move(device), nullptr); }
+
+void RenderSystem::Attach(std::unique_ptr<RenderDevice> device, std::unique_ptr<SceneRenderer> renderer) {
     Detach();
     device_ = std::move(device);
     if (!device_) return;
-    renderer_ = std::make_unique<SceneRenderer>(*device_);
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<SceneRenderer>(*device_);
     if (!hooked_) {
         hooked_ = true;
         World::Current().AddHook(LoopPhase::Render, kHookOrder, [this] {

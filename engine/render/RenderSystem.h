@@ -21,6 +21,9 @@ public:
 
     /// Takes the device and draws every following frame with it; replaces an attached one.
     void Attach(std::unique_ptr<RenderDevice> device);
+    /// The same with a renderer already made over `device` (RenderStartup makes both on another
+    /// thread); a null renderer gets one made here.
+    void Attach(std::unique_ptr<RenderDevice> device, std::unique_ptr<SceneRenderer> renderer);
     /// Drops the renderer and the device (before their GL context goes away).
     void Detach();
 

@@ -14,7 +14,7 @@
 
 using namespace engine;
 
-// The real output path: SDL2_mixer on SDL's dummy driver, which consumes sound in real time.
+// The real output path: an SDL audio device on the dummy driver, which consumes sound in real time.
 TEST(AudioDevice, OpensOnTheDummyDriverWithoutAnErrorAndPlaysInRealTime) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testsupport::LogCapture log;
