@@ -80,8 +80,6 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                           std::to_string(static_cast<int>(graphicsReady.milliseconds)) + " ms after the window)");
         engine::RenderSystem::Get().Attach(std::move(graphicsReady.device), std::move(graphicsReady.renderer));
         auto gui = std::make_unique<engine::ImGuiPass>(*window);
-        // opened once the scene is loaded: until the first frame nothing is mixed either way
-        engine::AudioSystem::Get().OpenDevice();
         engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
         const auto start = std::chrono::steady_clock::now();
         auto nextFrame = start;
@@ -110,6 +108,9 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                                                      std::chrono::steady_clock::now() - entered)
                                                      .count()) +
                                   " ms after the window run began");
+            // the sound output (and its library) comes up once the first picture is there; until
+            // then the null device moves the voices on in real time, so nothing is cut short
+            if (drawn == 0) engine::AudioSystem::Get().OpenDevice();
             ++drawn;
             if (cl.frames && drawn >= *cl.frames) break;
             const int fps = engine::QualitySettings::targetFrameRate();

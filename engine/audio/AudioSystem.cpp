@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -17,8 +18,6 @@ constexpr int kDeviceChunkFrames = 1024;
 
 // one output per process; remember which system fills it
 AudioSystem* g_deviceOwner = nullptr;
-// the open output (SDL's device id), 0 when closed
-SDL_AudioDeviceID g_device = 0;
 }  // namespace
 
 AudioSystem::AudioSystem() {
@@ -70,32 +69,27 @@ bool AudioSystem::OpenDevice() {
         Log::Error("Audio: the sound output is already open for another engine");
         return false;
     }
-    AudioSystem* self = this;
-    auto tryOpen = [self](std::string& why) {
+    std::string why;
+    const detail::MixerLibrary* mixer = detail::MixerLibrary::Load(why);
+    if (!mixer) {
+        Log::Error("Audio: no sound output (" + why + "); sound is not played");
+        return false;
+    }
+    auto tryOpen = [mixer](std::string& why) {
         // each attempt holds its own reference to SDL audio; a failed one gives it back
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             why = SDL_GetError();
             return false;
         }
-        // no format changes allowed: SDL converts, and the callback always gets stereo float.
-        // The mixing is ours, so SDL's own device is all the output needs (a sound library
-        // would only add start-up time: it links a dozen decoders the game never uses).
-        SDL_AudioSpec want{};
-        want.freq = AudioMixer::kSampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = AudioMixer::kChannels;
-        want.samples = kDeviceChunkFrames;
-        want.callback = &AudioSystem::DeviceCallback;
-        want.userdata = self;
-        g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (g_device == 0) {
+        // no format changes allowed: SDL converts, and the callback always gets stereo float
+        if (mixer->openAudioDevice(AudioMixer::kSampleRate, AUDIO_F32SYS, AudioMixer::kChannels,
+                                   kDeviceChunkFrames, nullptr, 0) < 0) {
             why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         return true;
     };
-    std::string why;
     if (!tryOpen(why)) {
         std::string first = why;
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -109,17 +103,19 @@ bool AudioSystem::OpenDevice() {
     g_deviceOwner = this;
     deviceOpen_ = true;
     pendingFrames_ = 0.0;
-    SDL_PauseAudioDevice(g_device, 0);  // devices open paused
+    mixerLibrary_ = mixer;
+    mixer->hookMusic(&AudioSystem::DeviceCallback, this);
     return true;
 }
 
 void AudioSystem::CloseDevice() {
     if (!deviceOpen_) return;
-    SDL_CloseAudioDevice(g_device);  // waits for a callback still running
-    g_device = 0;
+    mixerLibrary_->hookMusic(nullptr, nullptr);
+    mixerLibrary_->closeAudio();  // waits for a callback still running
     if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioStarted_ = false;
     deviceOpen_ = false;
+    mixerLibrary_ = nullptr;
     g_deviceOwner = nullptr;
 }
 

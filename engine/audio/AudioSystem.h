@@ -7,12 +7,15 @@
 #include "engine/audio/AudioMixer.h"
 
 namespace engine {
+namespace detail {
+class MixerLibrary;
+}
 
 /// The engine's audio: the mixer and its output. It starts on the null device, which moves the
 /// voices on by exactly the real time of every frame (after rendering) without summing any sound,
 /// so playing state and clip lengths behave as on a sound card in headless runs and tests.
-/// OpenDevice switches to a real output, an SDL audio device whose callback runs the mixer.
-/// Reached through `AudioSystem::Get()`.
+/// OpenDevice switches to a real output through SDL2_mixer (loaded then, see
+/// detail/MixerLibrary.h), whose music hook runs the mixer. Reached through `AudioSystem::Get()`.
 class AudioSystem {
 public:
     AudioSystem();
@@ -26,10 +29,11 @@ public:
 
     AudioMixer& mixer() { return mixer_; }
 
-    /// Opens the default sound output through SDL (44.1 kHz stereo float). When that
+    /// Opens the default sound output through SDL2_mixer (44.1 kHz stereo float). When that
     /// fails (no sound card), SDL audio is started again on its "dummy" driver, which plays in
     /// real time and discards the sound; that is logged as information. Only when both fail is
-    /// an error logged and false returned; the null device then stays in use.
+    /// an error logged and false returned; the null device then stays in use (also when the
+    /// SDL2_mixer library cannot be loaded: the error names the file).
     bool OpenDevice();
     void CloseDevice();
     bool deviceOpen() const { return deviceOpen_; }
@@ -52,6 +56,7 @@ private:
     AudioMixer mixer_;
     bool deviceOpen_ = false;
     bool sdlAudioStarted_ = false;
+    const detail::MixerLibrary* mixerLibrary_ = nullptr;  // set while the device is open
     double pendingFrames_ = 0.0;
     mutable std::mutex statsMutex_;
     double mixSeconds_ = 0.0;
