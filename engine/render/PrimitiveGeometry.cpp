@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 struct Builder {
     PrimitiveGeometry g;
@@ -47,19 +46,19 @@ PrimitiveGeometry Rings(int segments, int stacks, float halfGap) {
     Builder b;
     std::vector<std::pair<float, float>> rings;  // polar angle, y offset
     for (int i = 0; i <= stacks; ++i) {
-        const float theta = kPi * static_cast<float>(i) / stacks;
+        const float theta = Mathf::PI * static_cast<float>(i) / stacks;
         if (halfGap > 0 && i == stacks / 2) {
             rings.push_back({theta, halfGap});
             rings.push_back({theta, -halfGap});
         } else {
-            rings.push_back({theta, theta < kPi / 2 ? halfGap : -halfGap});
+            rings.push_back({theta, theta < Mathf::PI / 2 ? halfGap : -halfGap});
         }
     }
     const float totalHeight = 1.0f + 2 * halfGap;
     const uint32_t stride = static_cast<uint32_t>(segments + 1);
     for (const auto& [theta, offset] : rings) {
         for (int j = 0; j <= segments; ++j) {
-            const float phi = 2 * kPi * static_cast<float>(j) / segments;
+            const float phi = 2 * Mathf::PI * static_cast<float>(j) / segments;
             const Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
             const Vector3 p = n * 0.5f + Vector3(0, offset, 0);
             b.Vertex(p, n, static_cast<float>(j) / segments, (p.y + totalHeight / 2) / totalHeight);
@@ -94,7 +93,7 @@ PrimitiveGeometry Cube() {
 PrimitiveGeometry Cylinder(int segments) {
     Builder b;
     for (int j = 0; j <= segments; ++j) {
-        const float phi = 2 * kPi * static_cast<float>(j) / segments;
+        const float phi = 2 * Mathf::PI * static_cast<float>(j) / segments;
         const Vector3 n(std::cos(phi), 0, std::sin(phi));
         const float u = static_cast<float>(j) / segments;
         b.Vertex(n * 0.5f + Vector3(0, -1, 0), n, u, 0);
@@ -106,7 +105,7 @@ PrimitiveGeometry Cylinder(int segments) {
         const uint32_t centre = b.Vertex(Vector3(0, side, 0), n, 0.5f, 0.5f);
         const uint32_t first = static_cast<uint32_t>(b.g.vertices.size());
         for (int j = 0; j <= segments; ++j) {
-            const float phi = 2 * kPi * static_cast<float>(j) / segments;
+            const float phi = 2 * Mathf::PI * static_cast<float>(j) / segments;
             b.Vertex(Vector3(std::cos(phi) * 0.5f, side, std::sin(phi) * 0.5f), n, 0.5f + std::cos(phi) * 0.5f,
                      0.5f + std::sin(phi) * 0.5f);
         }

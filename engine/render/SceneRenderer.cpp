@@ -37,7 +37,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 // beyond this many units from the camera avatars are drawn coarse
 constexpr float kDetailDistance = 26.0f;
@@ -76,7 +75,7 @@ Matrix4x4 AvatarPose(Animator* animator) {
     if (!animator) return Matrix4x4::identity();
     const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
     const float t = state.length > 0 ? animator->currentStateTime() / state.length : 0.0f;
-    const float phase = 2 * kPi * t;
+    const float phase = 2 * Mathf::PI * t;
     Vector3 offset, scale(1, 1, 1);
     Quaternion rotation = Quaternion::identity();
     if (state.IsName("Run")) {
@@ -88,7 +87,7 @@ Matrix4x4 AvatarPose(Animator* animator) {
         rotation = Quaternion::Euler(0.0f, 360.0f * t, 14.0f * std::sin(2 * phase));
         scale = Vector3(1.0f + 0.06f * std::cos(4 * phase), 1.0f - 0.06f * std::cos(4 * phase), 1.0f);
     } else if (state.IsName("Jump") || state.IsName("Fall")) {
-        const float k = std::sin(std::min(t, 1.0f) * kPi);
+        const float k = std::sin(std::min(t, 1.0f) * Mathf::PI);
         scale = Vector3(1.0f - 0.1f * k, 1.0f + 0.16f * k, 1.0f - 0.1f * k);
         rotation = Quaternion::Euler(-8.0f * k, 0.0f, 0.0f);
     } else {
@@ -604,7 +603,7 @@ void SceneRenderer::DrawLabels(const View& view) {
         float pixels;
     };
     std::vector<Label> labels;
-    const float focal = static_cast<float>(view.viewport[3]) / (2.0f * std::tan(view.fieldOfView * kPi / 360.0f));
+    const float focal = static_cast<float>(view.viewport[3]) / (2.0f * std::tan(view.fieldOfView * Mathf::PI / 360.0f));
     WalkScenes([&](GameObject* object) {
         const TextMesh* mesh = object->GetComponent<TextMesh>();
         if (!mesh || mesh->text().empty()) return;
