@@ -102,15 +102,17 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                                                    window->drawableHeight());
             if (drawn == 0) renderer->device().ReadPixels({}, 0, 0, 1, 1);  // waits for the first frame
             window->Swap();
-            if (drawn == 0)
+            if (drawn == 0) {
                 engine::Log::Info("window: first frame on screen " +
                                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                      std::chrono::steady_clock::now() - entered)
                                                      .count()) +
                                   " ms after the window run began");
-            // the sound output (and its library) comes up once the first picture is there; until
-            // then the null device moves the voices on in real time, so nothing is cut short
-            if (drawn == 0) engine::AudioSystem::Get().OpenDevice();
+                // the sound output (and its library) comes up once the first picture is there;
+                // until then the null device moves the voices on in real time, so nothing is cut
+                // short
+                engine::AudioSystem::Get().OpenDevice();
+            }
             ++drawn;
             if (cl.frames && drawn >= *cl.frames) break;
             const int fps = engine::QualitySettings::targetFrameRate();
