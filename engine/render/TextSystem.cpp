@@ -87,7 +87,8 @@ std::vector<uint8_t> TextSystem::RenderGlyphCoverage(const FontChain& chain, int
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
-            // colour emoji carry their own colours: keep brightness times alpha as coverage
+            // coverage is the glyph's alpha; colour emoji lose their colours and draw in the text's
+            // colour
             const uint8_t* p = row + x * 4;
             out[static_cast<size_t>(y) * rgba->w + x] = p[3];
         }
