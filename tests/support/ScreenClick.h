@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/GameObjectUtils.h"
@@ -9,6 +10,7 @@
 #include "engine/input/ScriptedPointer.h"
 #include "engine/math/Vector2.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
