@@ -1,6 +1,5 @@
 #include "app/Autopilot.h"
 
-#include <cmath>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -61,14 +60,6 @@ engine::Button* ScreenButton(GameObject* window) {
 /// World units a character covers per frame, roughly: how far ahead of a fleeing one to aim.
 constexpr float kLeadPerFrameReach = 0.1f;
 constexpr float kMaxLeadFrames = 60.0f;
-
-float AngleDegrees(Vector3 a, Vector3 b) {
-    const float la = a.magnitude(), lb = b.magnitude();
-    if (la < 1e-6f || lb < 1e-6f) return 180.0f;
-    float c = Vector3::Dot(a, b) / (la * lb);
-    c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
-    return std::acos(c) * 57.29578f;
-}
 
 }  // namespace
 
@@ -151,7 +142,7 @@ void Autopilot::Steer(GameObject* user) {
         }
         case Gesture::StickHeld:
             // the stick's base may have trailed the finger, so a new heading is a new drag
-            if (AngleDegrees(wantedHeading_, heldHeading_) > TURN_DEGREES) Lift();
+            if (Vector3::Angle(wantedHeading_, heldHeading_) > TURN_DEGREES) Lift();
             return;
         case Gesture::ButtonDown:
             return;

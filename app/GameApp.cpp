@@ -47,6 +47,12 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland) || (driver && std::string(driver) == "offscreen");
 }
 
+// The matches of `cl`, one when it names neither a count nor a record to replay.
+int RunAtLeastOneMatch(CommandLine cl, std::ostream& out, std::ostream& err) {
+    if (!cl.matches && !cl.replay) cl.matches = 1;
+    return RunMatches(cl, out, err);
+}
+
 AssetSearch FindAssets(const CommandLine& cl) {
     return LocateAssets(cl.assets, engine::Application::executableFolder());
 }
@@ -69,9 +75,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         }
         if (headless) {
             if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
-            CommandLine matchLine = cl;
-            if (!matchLine.matches && !matchLine.replay) matchLine.matches = 1;
-            return RunMatches(matchLine, out, err);
+            return RunAtLeastOneMatch(cl, out, err);
         }
     }
     bool windowed = !headless;
@@ -87,11 +91,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
         headless = true;
         windowed = false;
-        if (cl.matches || !cl.frames) {
-            CommandLine matchLine = cl;
-            if (!matchLine.matches) matchLine.matches = 1;
-            return RunMatches(matchLine, out, err);
-        }
+        if (cl.matches || !cl.frames) return RunAtLeastOneMatch(cl, out, err);
     }
     if (cl.bots || cl.screenshot)
         out << "Note: --bots takes effect with --matches; --screenshot needs a window.\n";

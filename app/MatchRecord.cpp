@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Fnv1a.h"
+
 namespace arena {
 
 namespace {
@@ -15,12 +17,9 @@ namespace {
 constexpr const char* kMagic = "stackarena-record 1";
 
 uint64_t Digest(const char* data, size_t size) {
-    uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) {
-        h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
-    }
-    return h;
+    Fnv1a h;
+    h.Add(data, size);
+    return h.value();
 }
 
 const char* TypeWord(engine::PointerEvent::Type type) {

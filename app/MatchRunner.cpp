@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/Fnv1a.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -34,15 +35,9 @@ void ThrowIfStuck(double waited, double limit, const char* what) {
                                  std::to_string(static_cast<int>(limit)) + " game seconds");
 }
 
-class Fnv {
+class Fnv : public Fnv1a {
 public:
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h_ ^= bytes[i];
-            h_ *= 1099511628211ull;
-        }
-    }
+    using Fnv1a::Add;
     void Add(float v) {
         if (v == 0.0f) v = 0.0f;  // one zero
         uint32_t bits;
@@ -50,10 +45,6 @@ public:
         Add(&bits, sizeof bits);
     }
     void Add(int32_t v) { Add(&v, sizeof v); }
-    uint64_t value() const { return h_; }
-
-private:
-    uint64_t h_ = 14695981039346656037ull;
 };
 
 void HashContestant(Fnv& h, engine::GameObject* object) {
@@ -81,6 +72,20 @@ std::string LevelName(int index) {
     }
     engine::Random::SetState(saved);
     return name;
+}
+
+struct Totals {
+    int wins = 0, fails = 0, timeouts = 0;
+};
+
+Totals CountResults(const std::vector<MatchResult>& results) {
+    Totals t;
+    for (const MatchResult& r : results) {
+        if (r.result == "win") ++t.wins;
+        else if (r.result == "fail") ++t.fails;
+        else ++t.timeouts;
+    }
+    return t;
 }
 
 engine::GameObject* OpenMenu(UiManager& ui) {
@@ -210,22 +215,16 @@ double MatchRunner::speed() const {
 }
 
 std::string MatchRunner::TotalsLine() const {
-    int wins = 0, fails = 0, timeouts = 0;
-    for (const MatchResult& r : results_) {
-        if (r.result == "win") ++wins;
-        else if (r.result == "fail") ++fails;
-        else ++timeouts;
-    }
+    const Totals t = CountResults(results_);
     char text[256];
-    std::snprintf(text, sizeof text, "totals  wins %d  fails %d  timeouts %d  speed %.1f game s per wall s", wins, fails,
-                  timeouts, speed());
+    std::snprintf(text, sizeof text, "totals  wins %d  fails %d  timeouts %d  speed %.1f game s per wall s", t.wins,
+                  t.fails, t.timeouts, speed());
     return text;
 }
 
 std::string MatchRunner::ReportJson() const {
     nlohmann::ordered_json doc;
     nlohmann::ordered_json matches = nlohmann::ordered_json::array();
-    int wins = 0, fails = 0, timeouts = 0;
     for (const MatchResult& r : results_) {
         char hash[24];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.stateHash));
@@ -237,12 +236,11 @@ std::string MatchRunner::ReportJson() const {
                            {"knockOuts", r.knockOuts},
                            {"matchSeconds", r.matchSeconds},
                            {"hash", hash}});
-        if (r.result == "win") ++wins;
-        else if (r.result == "fail") ++fails;
-        else ++timeouts;
     }
     doc["matches"] = matches;
-    doc["totals"] = {{"wins", wins}, {"fails", fails}, {"timeouts", timeouts}, {"gameSecondsPerWallSecond", speed()}};
+    const Totals t = CountResults(results_);
+    doc["totals"] = {
+        {"wins", t.wins}, {"fails", t.fails}, {"timeouts", t.timeouts}, {"gameSecondsPerWallSecond", speed()}};
     return doc.dump(2) + "\n";
 }
 

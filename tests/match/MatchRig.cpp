@@ -24,6 +24,7 @@
 #include "ui/UiManager.h"
 #include "game/MainMenuWindow.h"
 #include "game/StartWindow.h"
+#include "support/ScreenClick.h"
 
 namespace testsupport {
 
@@ -88,10 +89,8 @@ void MatchRig::Click(engine::GameObject* button) {
     ASSERT_NE(button, nullptr);
     auto* rect = button->GetComponent<engine::RectTransform>();
     ASSERT_NE(rect, nullptr);
-    auto corners = rect->GetWorldCorners();
-    const float x = (corners[0].x + corners[2].x) * 0.5f;
-    const float y = (corners[0].y + corners[2].y) * 0.5f;
-    pointer_->Press(x, y);
+    const engine::Vector2 centre = ScreenCentre(*rect);
+    pointer_->Press(centre.x, centre.y);
     engine_->Step();
     pointer_->Release();
     engine_->Step();

@@ -19,6 +19,7 @@
 #include "core/GameObjectUtils.h"
 #include "ui/WindowComponents.h"
 #include "support/LogCapture.h"
+#include "support/ScreenClick.h"
 #include "ui/BlockWindow.h"
 #include "ui/DialogWindow.h"
 #include "ui/UiManager.h"
@@ -82,14 +83,7 @@ struct WindowRig {
 
     /// Presses and releases the pointer on the centre of the named button of `window`.
     void Click(GameObject* window, const std::string& buttonName) {
-        Transform* t = GameObjectUtils::FindDescendentTransform(window->transform(), buttonName);
-        ASSERT_NE(t, nullptr) << buttonName;
-        auto corners = t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        const float x = (corners[0].x + corners[2].x) * 0.5f;
-        const float y = (corners[0].y + corners[2].y) * 0.5f;
-        const uint64_t next = engine::Time::frameCount() + 1;
-        pointer->Down(next, x, y).Up(next + 1, x, y);
-        engine.Step(2);
+        testsupport::ClickNamed(engine, *pointer, window, buttonName);
     }
     std::vector<std::string> WindowLogLines() const {
         std::vector<std::string> out;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
+#include "support/ScreenClick.h"
 #include "ui/DialogWindow.h"
 #include "ui/UiManager.h"
 #include "ui/WindowComponents.h"
@@ -47,14 +48,7 @@ struct ClickRig {
     ~ClickRig() { engine::Time::set_timeScale(1.0f); }
 
     void Click(GameObject* window, const std::string& buttonName) {
-        Transform* t = GameObjectUtils::FindDescendentTransform(window->transform(), buttonName);
-        ASSERT_NE(t, nullptr) << buttonName;
-        auto corners = t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        const float x = (corners[0].x + corners[2].x) * 0.5f;
-        const float y = (corners[0].y + corners[2].y) * 0.5f;
-        const uint64_t next = engine::Time::frameCount() + 1;
-        pointer->Down(next, x, y).Up(next + 1, x, y);
-        engine.Step(2);
+        testsupport::ClickNamed(engine, *pointer, window, buttonName);
     }
     int Clicks() const {
         int n = 0;
