@@ -111,4 +111,12 @@ T* FindManager() {
     return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
 }
 
+/// The running registry, for code that cannot work without it. Throws std::logic_error
+/// "<caller>: the GameManager is not running" when there is none.
+inline GameManager& RequireGameManager(const char* caller) {
+    GameManager* registry = GameManager::instance();
+    if (!registry) throw std::logic_error(std::string(caller) + ": the GameManager is not running");
+    return *registry;
+}
+
 }  // namespace arena

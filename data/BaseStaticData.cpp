@@ -1,7 +1,5 @@
 #include "data/BaseStaticData.h"
 
-#include <stdexcept>
-
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
 #include "engine/resources/Resources.h"
@@ -13,9 +11,7 @@ using namespace engine;
 namespace {
 
 std::string Translate(const std::string& key) {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("BaseStaticData: the GameManager is not running");
-    return registry->GetManager<LocalizationManager>()->GetTranslation(key);
+    return RequireGameManager("BaseStaticData").GetManager<LocalizationManager>()->GetTranslation(key);
 }
 
 }  // namespace

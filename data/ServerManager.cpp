@@ -1,7 +1,6 @@
 #include "data/ServerManager.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/GameManager.h"
 #include "data/DynamicDataContainer.h"
@@ -15,9 +14,7 @@ namespace arena {
 using namespace engine;
 
 void ServerManager::Awake() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("ServerManager: the GameManager is not running");
-    _data = registry->GetManager<DynamicDataContainer>();
+    _data = RequireGameManager("ServerManager").GetManager<DynamicDataContainer>();
 
     // The data root may outlive this component: its events reach the component through a
     // handle, which reads as none once the component is gone.

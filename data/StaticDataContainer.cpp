@@ -138,7 +138,7 @@ std::vector<std::string> StaticDataContainer::ResolveAndValidate() {
                                    std::to_string(part->MaxAmount) + ")");
             if (part->IsConstantReward()) continue;
             try {
-                auto formula = ExpressionParser().EvaluateExpression(part->WeightFormula);
+                const auto& formula = part->Expression();
                 for (const std::string& name : formula->ParameterNames())
                     if (name != ChestPartItem::TRIES && name != ChestPartItem::GOODS)
                         problems.push_back(where + ".WeightFormula: '" + part->WeightFormula +
@@ -236,7 +236,7 @@ std::vector<std::string> StaticDataContainer::Warnings() const {
                 const auto& part = chest->Items[k];
                 bool readsGoods = false;
                 try {
-                    readsGoods = ExpressionParser().EvaluateExpression(part->WeightFormula)->Uses(ChestPartItem::GOODS);
+                    readsGoods = part->Expression()->Uses(ChestPartItem::GOODS);
                 } catch (const ExpressionParseError&) {
                     continue;  // reported as a problem
                 }

@@ -13,9 +13,7 @@ std::string ChestUtils::GetFirstItemDescription(const ChestStaticData& chest) {
     if (constant.empty())
         throw std::invalid_argument("ChestUtils: chest '" + chest.Ident + "' has no constant part");
     const ChestPartItem& first = *constant.front();
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("ChestUtils: the GameManager is not running");
-    auto resource = registry->GetManager<StaticDataContainer>()->GetResourceByIdent(first.Ident);
+    auto resource = RequireGameManager("ChestUtils").GetManager<StaticDataContainer>()->GetResourceByIdent(first.Ident);
     if (!resource)
         throw std::invalid_argument("ChestUtils: the first constant part of chest '" + chest.Ident +
                                     "' names no resource ('" + first.Ident + "')");

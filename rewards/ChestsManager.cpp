@@ -1,7 +1,6 @@
 #include "rewards/ChestsManager.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
@@ -18,11 +17,7 @@ namespace arena {
 
 namespace {
 
-GameManager& Registry() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("ChestsManager: the GameManager is not running");
-    return *registry;
-}
+GameManager& Registry() { return RequireGameManager("ChestsManager"); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "rewards/ShopManager.h"
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -18,11 +17,7 @@ namespace arena {
 
 namespace {
 
-GameManager& Registry() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("ShopManager: the GameManager is not running");
-    return *registry;
-}
+GameManager& Registry() { return RequireGameManager("ShopManager"); }
 
 void ShowWarning(const std::string& text) {
     Registry().GetManager<UiManager>()->OpenWindow<WarningWindow>(-1)->SetDescriptionText(text);

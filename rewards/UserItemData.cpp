@@ -1,7 +1,5 @@
 #include "rewards/UserItemData.h"
 
-#include <stdexcept>
-
 #include "core/GameManager.h"
 #include "data/StaticDataContainer.h"
 
@@ -13,9 +11,7 @@ std::string UserItemData::StringAmount() const {
 
 std::shared_ptr<arena::BaseStaticData> UserItemData::BaseStaticData() const {
     if (Type != ChestPartItemType::Resource && Type != ChestPartItemType::Chest) return nullptr;
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("UserItemData: the GameManager is not running");
-    auto* data = registry->GetManager<StaticDataContainer>();
+    auto* data = RequireGameManager("UserItemData").GetManager<StaticDataContainer>();
     if (Type == ChestPartItemType::Resource) return data->GetResourceByIdent(Ident);
     return data->GetChestByIdent(Ident);
 }

@@ -13,11 +13,7 @@ namespace arena {
 
 namespace {
 
-GameManager& Registry() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("AdsDisablerManager: the GameManager is not running");
-    return *registry;
-}
+GameManager& Registry() { return RequireGameManager("AdsDisablerManager"); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "services/ads/AdsManager.h"
 
-#include <stdexcept>
-
 #include "core/GameManager.h"
 #include "core/TimeUtils.h"
 #include "data/StaticDataContainer.h"
@@ -11,9 +9,7 @@ namespace arena {
 namespace {
 
 const AdsParamsStaticData& Params() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry) throw std::logic_error("AdsManager: the GameManager is not running");
-    return registry->GetManager<StaticDataContainer>()->AdsParams;
+    return RequireGameManager("AdsManager").GetManager<StaticDataContainer>()->AdsParams;
 }
 
 // now >= start + delay, without the sum wrapping round in 32 bits

@@ -14,6 +14,17 @@ namespace arena {
 
 using namespace engine;
 
+namespace {
+
+// A handle for a sound that was not started: never valid, so every setter and Stop do nothing.
+std::shared_ptr<SMSound> Refused(const std::string& name) {
+    auto refused = std::make_shared<SMSound>();
+    refused->Name = name;
+    return refused;
+}
+
+}  // namespace
+
 void SoundManager::RegisterAssetTypes() { DataAsset::Register<SoundManagerSettings>("SoundManagerSettings"); }
 
 void SoundManager::Awake() {
@@ -73,23 +84,16 @@ std::shared_ptr<SMSound> SoundManager::CreateSound(const std::string& name, bool
 std::shared_ptr<SMSound> SoundManager::PlaySoundInternal(const std::string& soundName, bool pausable) {
     if (soundName.empty()) {
         Log::Info("Sound null or empty");
-        auto refused = std::make_shared<SMSound>();
-        return refused;
+        return Refused(soundName);
     }
     const auto copies = std::count_if(_sounds.begin(), _sounds.end(),
                                       [&](const std::shared_ptr<SMSound>& s) { return s->Name == soundName; });
     if (copies >= MAX_DUPLICATES) {
         Log::Info("Too much duplicates for sound: " + soundName);
-        auto refused = std::make_shared<SMSound>();
-        refused->Name = soundName;
-        return refused;
+        return Refused(soundName);
     }
     std::shared_ptr<SMSound> sound = CreateSound(soundName, pausable);
-    if (!sound) {
-        auto refused = std::make_shared<SMSound>();
-        refused->Name = soundName;
-        return refused;
-    }
+    if (!sound) return Refused(soundName);
     if (auto it = _preloadedClips.find(soundName); it != _preloadedClips.end()) {
         sound->Source->set_clip(it->second.clip);
         sound->Source->Play();
@@ -103,11 +107,7 @@ std::shared_ptr<SMSound> SoundManager::PlaySoundInternal(const std::string& soun
 std::shared_ptr<SMSound> SoundManager::PlaySoundClipInternal(const std::shared_ptr<AudioClip>& clip, bool pausable) {
     const std::string name = clip ? clip->name() : std::string();
     std::shared_ptr<SMSound> sound = CreateSound(name, pausable);
-    if (!sound) {
-        auto refused = std::make_shared<SMSound>();
-        refused->Name = name;
-        return refused;
-    }
+    if (!sound) return Refused(name);
     sound->Source->set_clip(clip);
     sound->Source->Play();
     return sound;
