@@ -52,7 +52,6 @@ public:
     void AddHook(LoopPhase phase, int order, std::function<void()> hook) {
         world_->AddHook(phase, order, std::move(hook));
     }
-    const HookList& hooks(LoopPhase phase) const { return world_->subsystems().hooks(phase); }
 
     /// A subsystem created on first use and destroyed with the engine, after every object.
     template <class T>
