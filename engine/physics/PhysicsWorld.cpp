@@ -263,9 +263,14 @@ void PhysicsWorld::Move(Collider& collider, PhysicsBody& to) {
 }
 
 void PhysicsWorld::RemoveEmpty(std::vector<PhysicsBody*>& bodies) {
-    std::sort(bodies.begin(), bodies.end());
-    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
-    for (PhysicsBody* b : bodies) RemoveIfEmpty(*b);
+    // each body once, in the order they were left rather than by address: a removal reorders
+    // the body list the step walks, which must not depend on where the heap put the bodies
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PhysicsBody* b = bodies[i];
+        if (std::find(bodies.begin(), bodies.begin() + static_cast<std::ptrdiff_t>(i), b) ==
+            bodies.begin() + static_cast<std::ptrdiff_t>(i))
+            RemoveIfEmpty(*b);
+    }
     bodies.clear();
 }
 

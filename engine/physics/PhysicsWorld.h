@@ -27,8 +27,8 @@ class ContactTracker;
 struct QueryScratch;
 }  // namespace detail
 
-/// The physics scene of the running engine: one per Engine, created when the first body or
-/// collider joins (Engine::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
+/// The physics scene of the running world: one per World, created when the first body or
+/// collider joins (World::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
 /// Game code talks to Rigidbody, the colliders and Physics; this class is their back end.
 ///
 /// Membership: an enabled collider belongs to the body of the nearest object at or above its own
