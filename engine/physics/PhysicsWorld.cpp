@@ -276,14 +276,14 @@ void PhysicsWorld::RemoveEmpty(std::vector<PhysicsBody*>& bodies) {
 
 void PhysicsWorld::Adopt(PhysicsBody& body) {
     left_.clear();
-    // depth first below the body's object, not into subtrees that have a body of their own
-    std::vector<Transform*> stack(body.transform->children().rbegin(),
-                                  body.transform->children().rend());
+    // the body's own object, then depth first below it, not into subtrees that have a body of
+    // their own
+    std::vector<Transform*> stack{body.transform};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         GameObject* go = t->gameObject();
-        if (rigidOwners_.count(go)) continue;
+        if (t != body.transform && rigidOwners_.count(go)) continue;
         for (const auto& c : go->components())
             if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &body) {
                 left_.push_back(k->body_);
@@ -335,13 +335,6 @@ void PhysicsWorld::AttachRigidbody(Rigidbody& rigidbody) {
     rigidbody.body_ = &b;
     rigidOwners_[go] = &b;
     MarkDirty(b, false);
-    left_.clear();
-    for (const auto& c : go->components())
-        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &b) {
-            left_.push_back(k->body_);
-            Move(*k, b);
-        }
-    RemoveEmpty(left_);
     Adopt(b);
 }
 

@@ -88,7 +88,8 @@ private:
     detail::PhysicsBody& HomeFor(Collider& collider);
     /// Moves an attached collider to another body; the body it leaves may be left empty.
     void Move(Collider& collider, detail::PhysicsBody& to);
-    /// Takes in the colliders below the body's object that have no nearer Rigidbody.
+    /// Takes in the colliders of the body's object and of those below it that have no nearer
+    /// Rigidbody.
     void Adopt(detail::PhysicsBody& body);
     /// Sends every collider of the body to where it belongs now.
     void Rehome(detail::PhysicsBody& body);
