@@ -64,7 +64,6 @@ public:
     }
 
 private:
-    friend class PlayerLoop;
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PlayerLoop> loop_;
