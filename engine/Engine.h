@@ -52,7 +52,6 @@ public:
     void AddHook(LoopPhase phase, int order, std::function<void()> hook) {
         world_->AddHook(phase, order, std::move(hook));
     }
-    const HookList& hooks(LoopPhase phase) const { return world_->subsystems().hooks(phase); }
 
     /// A subsystem created on first use and destroyed with the engine, after every object.
     template <class T>
@@ -65,7 +64,6 @@ public:
     }
 
 private:
-    friend class PlayerLoop;
     EngineOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PlayerLoop> loop_;

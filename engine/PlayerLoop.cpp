@@ -34,9 +34,9 @@ void PlayerLoop::AdvanceTime() {
     t.time += t.deltaTime;
 }
 
-void PlayerLoop::RunHooks(int phase) {
+void PlayerLoop::RunHooks(LoopPhase phase) {
     // hold the list of this moment: a hook may register further hooks, which replaces the list
-    std::shared_ptr<const Engine::HookList> hooks = engine_.world().subsystems().HookSnapshot(static_cast<LoopPhase>(phase));
+    std::shared_ptr<const Engine::HookList> hooks = engine_.world().subsystems().HookSnapshot(phase);
     if (!hooks) return;
     for (auto& [order, hook] : *hooks) hook();
 }
@@ -73,7 +73,7 @@ void PlayerLoop::ForEachStarted(const char* stepName, Step step) {
 void PlayerLoop::RunFrame() {
     World& world = engine_.world();
     AdvanceTime();
-    RunHooks(static_cast<int>(LoopPhase::Input));
+    RunHooks(LoopPhase::Input);
     RunStarts();
 
     Time::State& t = Time::state();
@@ -84,18 +84,18 @@ void PlayerLoop::RunFrame() {
         t.inFixedStep = true;
         RunStarts();
         ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
-        RunHooks(static_cast<int>(LoopPhase::PhysicsStep));
+        RunHooks(LoopPhase::PhysicsStep);
         t.inFixedStep = false;
     }
 
     RunStarts();
     ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
     engine_.routines().RunFrameStep();
-    RunHooks(static_cast<int>(LoopPhase::AfterUpdate));
+    RunHooks(LoopPhase::AfterUpdate);
     ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
-    RunHooks(static_cast<int>(LoopPhase::CameraRig));
-    RunHooks(static_cast<int>(LoopPhase::Render));
-    RunHooks(static_cast<int>(LoopPhase::AfterRender));
+    RunHooks(LoopPhase::CameraRig);
+    RunHooks(LoopPhase::Render);
+    RunHooks(LoopPhase::AfterRender);
     engine_.routines().RunEndOfFrame();
     world.FlushDestroys();
     // a scene listener that throws must not take the rest of the run down with it

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/object/LoopPhase.h"
+
 namespace engine {
 
 class Engine;
@@ -17,7 +19,7 @@ public:
 private:
     void AdvanceTime();
     void RunStarts();
-    void RunHooks(int phase);
+    void RunHooks(LoopPhase phase);
     template <class Step>
     void ForEachStarted(const char* stepName, Step step);
     Engine& engine_;

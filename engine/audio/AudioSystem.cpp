@@ -99,7 +99,6 @@ bool AudioSystem::OpenDevice() {
         }
         Log::Info("Audio: no sound card (" + first + "); mixing on the dummy driver");
     }
-    sdlAudioStarted_ = true;
     g_deviceOwner = this;
     deviceOpen_ = true;
     pendingFrames_ = 0.0;
@@ -112,8 +111,7 @@ void AudioSystem::CloseDevice() {
     if (!deviceOpen_) return;
     mixerLibrary_->hookMusic(nullptr, nullptr);
     mixerLibrary_->closeAudio();  // waits for a callback still running
-    if (sdlAudioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sdlAudioStarted_ = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen_ = false;
     mixerLibrary_ = nullptr;
     g_deviceOwner = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ private:
 
     AudioMixer mixer_;
     bool deviceOpen_ = false;
-    bool sdlAudioStarted_ = false;
-    const detail::MixerLibrary* mixerLibrary_ = nullptr;  // set while the device is open
+    // set while the device is open, which also holds one reference to SDL audio
+    const detail::MixerLibrary* mixerLibrary_ = nullptr;
     double pendingFrames_ = 0.0;
     mutable std::mutex statsMutex_;
     double mixSeconds_ = 0.0;

@@ -12,12 +12,6 @@ void Subsystems::AddHook(LoopPhase phase, int order, std::function<void()> hook)
     slot = std::move(list);
 }
 
-const Subsystems::HookList& Subsystems::hooks(LoopPhase phase) const {
-    static const HookList none;
-    const auto& slot = hooks_.at(static_cast<size_t>(phase));
-    return slot ? *slot : none;
-}
-
 std::shared_ptr<const Subsystems::HookList> Subsystems::HookSnapshot(LoopPhase phase) const {
     return hooks_.at(static_cast<size_t>(phase));
 }

@@ -58,7 +58,6 @@ public:
     /// hooks of lower order and of the same order registered before. A hook registered while
     /// its phase runs first runs the next time.
     void AddHook(LoopPhase phase, int order, std::function<void()> hook);
-    const HookList& hooks(LoopPhase phase) const;
     /// The list as it is now; it stays valid while the caller holds it, whatever is added.
     std::shared_ptr<const HookList> HookSnapshot(LoopPhase phase) const;
 
@@ -69,7 +68,7 @@ private:
     std::vector<std::shared_ptr<void>> slots_;  // by detail::ServiceSlot<T>(); empty where none
     std::vector<std::shared_ptr<void>> order_;
     // replaced, never changed in place, so a running phase keeps the list it started with
-    std::array<std::shared_ptr<const HookList>, 6> hooks_;
+    std::array<std::shared_ptr<const HookList>, static_cast<size_t>(LoopPhase::AfterRender) + 1> hooks_;
 };
 
 }  // namespace engine

@@ -263,22 +263,27 @@ void PhysicsWorld::Move(Collider& collider, PhysicsBody& to) {
 }
 
 void PhysicsWorld::RemoveEmpty(std::vector<PhysicsBody*>& bodies) {
-    std::sort(bodies.begin(), bodies.end());
-    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
-    for (PhysicsBody* b : bodies) RemoveIfEmpty(*b);
+    // each body once, in the order they were left rather than by address: a removal reorders
+    // the body list the step walks, which must not depend on where the heap put the bodies
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        PhysicsBody* b = bodies[i];
+        if (std::find(bodies.begin(), bodies.begin() + static_cast<std::ptrdiff_t>(i), b) ==
+            bodies.begin() + static_cast<std::ptrdiff_t>(i))
+            RemoveIfEmpty(*b);
+    }
     bodies.clear();
 }
 
 void PhysicsWorld::Adopt(PhysicsBody& body) {
     left_.clear();
-    // depth first below the body's object, not into subtrees that have a body of their own
-    std::vector<Transform*> stack(body.transform->children().rbegin(),
-                                  body.transform->children().rend());
+    // the body's own object, then depth first below it, not into subtrees that have a body of
+    // their own
+    std::vector<Transform*> stack{body.transform};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         GameObject* go = t->gameObject();
-        if (rigidOwners_.count(go)) continue;
+        if (t != body.transform && rigidOwners_.count(go)) continue;
         for (const auto& c : go->components())
             if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &body) {
                 left_.push_back(k->body_);
@@ -330,13 +335,6 @@ void PhysicsWorld::AttachRigidbody(Rigidbody& rigidbody) {
     rigidbody.body_ = &b;
     rigidOwners_[go] = &b;
     MarkDirty(b, false);
-    left_.clear();
-    for (const auto& c : go->components())
-        if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->body_ && k->body_ != &b) {
-            left_.push_back(k->body_);
-            Move(*k, b);
-        }
-    RemoveEmpty(left_);
     Adopt(b);
 }
 

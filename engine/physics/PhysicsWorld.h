@@ -27,8 +27,8 @@ class ContactTracker;
 struct QueryScratch;
 }  // namespace detail
 
-/// The physics scene of the running engine: one per Engine, created when the first body or
-/// collider joins (Engine::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
+/// The physics scene of the running world: one per World, created when the first body or
+/// collider joins (World::Service), stepped in LoopPhase::PhysicsStep once per fixed step.
 /// Game code talks to Rigidbody, the colliders and Physics; this class is their back end.
 ///
 /// Membership: an enabled collider belongs to the body of the nearest object at or above its own
@@ -88,7 +88,8 @@ private:
     detail::PhysicsBody& HomeFor(Collider& collider);
     /// Moves an attached collider to another body; the body it leaves may be left empty.
     void Move(Collider& collider, detail::PhysicsBody& to);
-    /// Takes in the colliders below the body's object that have no nearer Rigidbody.
+    /// Takes in the colliders of the body's object and of those below it that have no nearer
+    /// Rigidbody.
     void Adopt(detail::PhysicsBody& body);
     /// Sends every collider of the body to where it belongs now.
     void Rehome(detail::PhysicsBody& body);
