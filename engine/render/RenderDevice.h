@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,13 @@ public:
 
     /// A device over the GL context current on this thread: GL 3.3 core or GLES 3.0 and up.
     /// Returns null and sets `error` (one line) when the context is older or missing.
-    static std::unique_ptr<RenderDevice> CreateGl(std::string* error);
+    /// With a `programCache` folder (made when first needed) and a context that can hand out
+    /// program binaries, CreateShader loads a program saved there by an earlier run instead of
+    /// compiling it, and saves each program it does compile. The cache never fails a shader: a
+    /// missing, damaged or refused file means compiling, and a folder that cannot be written
+    /// logs one warning and is then only read.
+    static std::unique_ptr<RenderDevice> CreateGl(std::string* error,
+                                                  const std::filesystem::path& programCache = {});
     static std::unique_ptr<RenderDevice> CreateNull();
 
     virtual bool isNull() const = 0;
@@ -38,9 +45,14 @@ public:
                                const void* pixels) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
 
-    /// Compiles and links; a failure logs the shader's name and the compiler's message and
-    /// returns none.
+    /// Compiles and links (or loads the program from the program cache); a failure logs the
+    /// shader's name and the compiler's message and returns none.
     virtual ShaderHandle CreateShader(const ShaderDesc& desc) = 0;
+    /// Whether CreateShader uses a program cache (a folder was given and the context can save
+    /// program binaries); false on the null device.
+    virtual bool cachesPrograms() const = 0;
+    /// How many CreateShader calls so far were served from the program cache without compiling.
+    virtual int programsLoadedFromCache() const = 0;
     virtual void DestroyShader(ShaderHandle shader) = 0;
 
     virtual GeometryHandle CreateGeometry(const GeometryDesc& desc) = 0;

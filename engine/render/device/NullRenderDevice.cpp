@@ -20,6 +20,8 @@ public:
     void DestroyTexture(TextureHandle) override {}
     ShaderHandle CreateShader(const ShaderDesc&) override { return {NextId(2)}; }
     void DestroyShader(ShaderHandle) override {}
+    bool cachesPrograms() const override { return false; }
+    int programsLoadedFromCache() const override { return 0; }
     GeometryHandle CreateGeometry(const GeometryDesc&) override { return {NextId(3)}; }
     void DestroyGeometry(GeometryHandle) override {}
 
