@@ -112,8 +112,8 @@ public:
                           " is not used: this GL context cannot save program binaries");
             } else {
                 cache_.emplace(programCache);
-                driver_ = GlString(GL_VENDOR) + '\n' + GlString(GL_RENDERER) + '\n' + GlString(GL_VERSION) +
-                          '\n' + GlString(GL_SHADING_LANGUAGE_VERSION);
+                for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
+                    driver_.push_back(GlString(name));
                 for (const AttributeBinding& a : kAttributes)
                     bindings_ += std::to_string(a.location) + "=" + a.name + ";";
             }
@@ -199,7 +199,8 @@ public:
         uint64_t key = 0;
         GLuint program = 0;
         if (cache_) {
-            key = ProgramBinaryCache::Key({driver_, bindings_, vertex, fragment});
+            key = ProgramBinaryCache::Key(
+                {driver_[0], driver_[1], driver_[2], driver_[3], vertex, fragment, bindings_});
             program = LoadProgram(desc.name, key);
         }
         if (program) {
@@ -632,8 +633,8 @@ private:
     std::string description_;
     std::optional<ProgramBinaryCache> cache_;
     std::vector<GLint> binaryFormats_;
-    std::string driver_;    // vendor, renderer and versions: a program binary is only good on these
-    std::string bindings_;  // the attribute locations baked into every program
+    std::vector<std::string> driver_;  // vendor, renderer and versions: a binary is only good on these
+    std::string bindings_;             // the attribute locations baked into every program
     int programsLoadedFromCache_ = 0;
     std::unordered_map<uint32_t, GlBuffer> buffers_;
     std::unordered_map<uint32_t, GlTexture> textures_;
