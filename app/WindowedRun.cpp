@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowConnection.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/FontChain.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
 
@@ -50,10 +51,15 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         RegisterAllComponents();
         if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
         engine::ConnectWindow(*window);
-        // The GL driver starts, and the renderer compiles its shaders, on a thread of their own
-        // while the game is set up here; from here to Take() this thread leaves the window and
-        // the render layer alone.
-        engine::RenderStartup graphics(*window);
+        // The GL driver starts, the renderer makes its programs and warms up its pipelines for
+        // a first frame of the window's size, on a thread of their own while the game is set up
+        // here; from here to Take() this thread leaves the window and the render layer alone.
+        engine::RenderStartup::Options graphicsOptions;
+        graphicsOptions.width = engine::Screen::width();
+        graphicsOptions.height = engine::Screen::height();
+        graphicsOptions.shadowMapSize = engine::QualitySettings::shadowMapSize();
+        graphicsOptions.programCache = engine::Application::persistentDataPath() / "shader-cache";
+        engine::RenderStartup graphics(*window, graphicsOptions);
         // --matches: the autopilot plays them in the window, the same frames as headless
         std::unique_ptr<MatchSession> session;
         if (cl.matches) {
@@ -68,6 +74,27 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
             err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
             code = 1;
         }
+        // One frame of the game: the autopilot's step, the game's own, or nothing while the window
+        // is in the background (the picture is drawn all the same).
+        auto stepGame = [&]() -> bool {
+            if (session) {
+                if (session->runner().done()) return false;
+                session->runner().Step();
+            } else if (window->hasFocus() || options.deterministic) {
+                engine.Step();
+            } else {
+                return false;
+            }
+            return true;
+        };
+        // The first frame's game step runs while the graphics thread is still busy: without a
+        // renderer it draws nothing, and its picture is drawn as soon as the renderer is here.
+        // Only once a device is certain, so a run that falls back to headless starts clean. The
+        // window's events wait for the loop (this thread leaves the window alone until Take).
+        bool firstStepped = false;
+        if (code == 0 && graphics.WaitForDevice()) firstStepped = stepGame();
+        // and the fonts of the first frame's text are opened meanwhile too
+        if (firstStepped) engine::FontChain::OpenInstalled();
         engine::RenderStartup::Result graphicsReady = graphics.Take();
         if (!graphicsReady.device) {
             out << (graphicsReady.contextMade ? "No OpenGL 3.3 (" : "No window (") << graphicsReady.error
@@ -77,7 +104,9 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         }
         engine::Log::Info("window: " + graphicsReady.device->description() + ", video driver " +
                           window->videoDriver() + " (ready " +
-                          std::to_string(static_cast<int>(graphicsReady.milliseconds)) + " ms after the window)");
+                          std::to_string(static_cast<int>(graphicsReady.milliseconds)) + " ms after the window, " +
+                          std::to_string(graphicsReady.device->programsLoadedFromCache()) +
+                          " programs from the shader cache)");
         engine::RenderSystem::Get().Attach(std::move(graphicsReady.device), std::move(graphicsReady.renderer));
         auto gui = std::make_unique<engine::ImGuiPass>(*window);
         engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
@@ -87,12 +116,10 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         while (code == 0 && window->PumpEvents()) {
             // the frame a screenshot is taken of is drawn into the renderer's own target
             if (cl.screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
-            if (session) {
-                if (session->runner().done()) break;
-                session->runner().Step();
-            } else if (window->hasFocus() || options.deterministic) {
-                engine.Step();
-            } else {
+            if (drawn == 0 && firstStepped) {
+                renderer->Render(engine::Screen::width(), engine::Screen::height());
+            } else if (!stepGame()) {
+                if (session) break;  // the autopilot's matches are over
                 // paused: the game stands still, the picture stays up to date
                 renderer->Render(engine::Screen::width(), engine::Screen::height());
             }

@@ -44,13 +44,13 @@ ImGuiPass::ImGuiPass(Window& window) : window_(window) {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.nativeWindow()), window.nativeContext());
     ImGui_ImplOpenGL3_Init(epoxy_is_desktop_gl() ? "#version 330 core" : "#version 300 es");
-    window.SetEventFilter([](const void* event) {
+    window.SetEventFilter([this](const void* event) {
         const auto* e = static_cast<const SDL_Event*>(event);
         ImGui_ImplSDL2_ProcessEvent(e);
         const bool pointer = e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP ||
                              e->type == SDL_MOUSEMOTION || e->type == SDL_FINGERDOWN ||
                              e->type == SDL_FINGERUP || e->type == SDL_FINGERMOTION;
-        return pointer && ImGui::GetIO().WantCaptureMouse;
+        return pointer && drewLastFrame_ && ImGui::GetIO().WantCaptureMouse;
     });
     if (SceneRenderer* r = RenderSystem::CurrentRenderer()) r->SetOverlay([this] { Render(); });
 }
@@ -78,6 +78,15 @@ void ImGuiPass::Label(const Rect& rect, const std::string& text, TextAnchor alig
 }
 
 void ImGuiPass::Render() {
+    // nothing to draw: no frame of the pass (its shader and font atlas wait for a first panel)
+    drewLastFrame_ = !Draws().empty() || !Labels().empty();
+    if (!drewLastFrame_) {
+        // what was typed or scrolled meanwhile was for nobody; a later first panel starts clean
+        ImGuiIO& io = ImGui::GetIO();
+        io.InputQueueCharacters.resize(0);
+        io.MouseWheel = io.MouseWheelH = 0;
+        return;
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();

@@ -15,7 +15,9 @@ class Window;
 /// The immediate-mode pass (Dear ImGui over the window's SDL events and GL context), drawn
 /// last in every frame. It sees events before the game and keeps the pointer from the game
 /// while its windows want it. Panels register a draw callback; the frame-time overlay uses
-/// Label. One at a time, main thread only.
+/// Label. A frame with neither does not run the pass at all (its GL objects and font atlas are
+/// made the first time there is something to draw), and then it wants no events. One at a time,
+/// main thread only.
 class ImGuiPass {
 public:
     /// Hooks itself into the window's event filter and the scene renderer's overlay.
@@ -35,6 +37,7 @@ public:
 
 private:
     Window& window_;
+    bool drewLastFrame_ = false;  ///< whether the last frame ran the pass (and so may want events)
 };
 
 }  // namespace engine

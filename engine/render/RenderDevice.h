@@ -67,6 +67,9 @@ public:
     /// Binds the target (none: the window), sets the viewport and clears what is asked.
     virtual void BeginPass(const PassDesc& pass) = 0;
     virtual void Draw(const DrawCall& draw) = 0;
+    /// Hands what was drawn so far to the driver without waiting for it, so a driver that draws
+    /// on threads of its own starts on it while the caller prepares the rest of the frame.
+    virtual void Flush() {}
 
     /// RGBA8 pixels of a rectangle of a target's colour, rows bottom-up; the null device answers
     /// zeros.

@@ -11,8 +11,24 @@
 
 namespace engine {
 
-RenderStartup::RenderStartup(Window& window) : window_(window) {
+RenderStartup::RenderStartup(Window& window, Options options) : window_(window), options_(std::move(options)) {
     thread_ = std::thread([this] { Run(); });
+}
+
+void RenderStartup::SetDeviceKnown(bool made) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (deviceKnown_) return;
+        deviceKnown_ = true;
+        deviceMade_ = made;
+    }
+    deviceKnownChanged_.notify_all();
+}
+
+bool RenderStartup::WaitForDevice() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    deviceKnownChanged_.wait(lock, [this] { return deviceKnown_; });
+    return deviceMade_;
 }
 
 void RenderStartup::Run() {
@@ -23,10 +39,13 @@ void RenderStartup::Run() {
     } else {
         result_.contextMade = true;
         try {
-            result_.device = RenderDevice::CreateGl(&why);
+            result_.device = RenderDevice::CreateGl(&why, options_.programCache);
             if (result_.device) {
+                SetDeviceKnown(true);
                 result_.renderer = std::make_unique<SceneRenderer>(*result_.device);
                 result_.renderer->SetDrawToWindow(true);
+                if (options_.width > 0 && options_.height > 0)
+                    result_.renderer->Prewarm(options_.width, options_.height, options_.shadowMapSize);
             } else {
                 result_.error = why;
             }
@@ -37,6 +56,8 @@ void RenderStartup::Run() {
             result_.error = std::string("the renderer could not be made: ") + e.what();
         }
     }
+    // no device: a waiter hears it now (once the device was made, this changes nothing)
+    SetDeviceKnown(static_cast<bool>(result_.device));
     // the context moves to the thread that takes the result
     window_.LeaveThread();
     result_.milliseconds =

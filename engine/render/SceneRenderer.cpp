@@ -196,7 +196,7 @@ Matrix4x4 SceneRenderer::DefaultView(Vector3* position) {
     return ViewFromPose(eye, Quaternion::LookRotation(Vector3(0, -0.5f, 0) - eye));
 }
 
-void SceneRenderer::EnsureTargets(int width, int height) {
+void SceneRenderer::EnsureTargets(int width, int height, int shadowSize) {
     // the frame target is only needed when the frame is read back or copied to the window
     const bool wanted = !drawToWindow_ || captureNext_;
     frameWidth_ = width;
@@ -210,7 +210,7 @@ void SceneRenderer::EnsureTargets(int width, int height) {
         targetWidth_ = width;
         targetHeight_ = height;
     }
-    const int size = QualitySettings::shadowMapSize();
+    const int size = shadowSize;
     if (size != shadowSize_) {
         device_.DestroyRenderTarget(shadow_);
         shadow_ = {};
@@ -223,6 +223,80 @@ void SceneRenderer::EnsureTargets(int width, int height) {
         }
         shadowSize_ = size;
     }
+}
+
+void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    EnsureTargets(width, height, shadowSize);
+    const RenderTargetHandle target = drawToWindow_ ? RenderTargetHandle{} : frame_;
+    View v;
+    v.view = DefaultView(&v.position);
+    v.projection = Matrix4x4::Perspective(50.0f, static_cast<float>(width) / static_cast<float>(height), 0.3f, 500.0f);
+    v.viewProjection = v.projection * v.view;
+    // a corner of the targets is enough: the driver's code depends on the pipeline, not on how
+    // much of the target is drawn
+    v.viewport[2] = std::min(width, 32);
+    v.viewport[3] = std::min(height, 32);
+
+    // one lit cube that casts and receives, seen by the default view in the default light
+    const Vector3 forward = (Quaternion::Euler(52.0f, -35.0f, 0.0f) * Vector3::forward()).normalized();
+    sunDirection_ = forward * -1.0f;
+    std::fill(std::begin(sunColor_), std::end(sunColor_), 1.0f);
+    std::fill(std::begin(zenith_), std::end(zenith_), 0.5f);
+    std::fill(std::begin(horizon_), std::end(horizon_), 0.8f);
+    std::fill(std::begin(ground_), std::end(ground_), 0.4f);
+    lightViewProj_ = Matrix4x4::Ortho(-10, 10, -10, 10, 5, 35) *
+                     ViewFromPose(forward * -20.0f, Quaternion::LookRotation(forward));
+    shadowStrength_ = 0.6f;
+    shadowsOn_ = static_cast<bool>(shadow_);
+    ambient_ = 1.0f;
+    instanceData_.assign(1, MakeInstance(Matrix4x4::identity(), Color(0.8f, 0.8f, 0.8f, 1), Color::black(), true));
+    device_.UpdateBuffer(instances_, instanceData_.data(), sizeof(InstanceData));
+    batches_.assign(1, Batch{0, white_, {1, 1}, static_cast<int>(PrimitiveType::Cube), 0, 1, 1});
+
+    const int fullShadowSize = shadowSize_;
+    shadowSize_ = std::min(shadowSize_, 32);  // the viewport of the shadow pass
+    ShadowPass();
+    shadowSize_ = fullShadowSize;
+    PassDesc pass;
+    pass.target = target;
+    std::copy(v.viewport, v.viewport + 4, pass.viewport);
+    pass.clearColor = pass.clearDepth = true;
+    device_.BeginPass(pass);
+    DrawOpaque(v);
+    DrawSky(v);
+    // the interface pass: a plain quad as images draw, a glyph quad as text does
+    PassDesc ui;
+    ui.target = target;
+    std::copy(v.viewport, v.viewport + 4, ui.viewport);
+    device_.BeginPass(ui);
+    const Vector3 corners[4] = {{0, 0, 0}, {0, 8, 0}, {8, 8, 0}, {8, 0, 0}};
+    const float uv[4] = {0, 0, 1, 1};
+    const uint8_t color[4] = {255, 255, 255, 255};
+    Quad(corners, uv, color, white_);
+    Quad(corners, uv, color, text_->atlas());
+    FlushUi();
+
+    // nothing of it stays: the targets are cleared and the frame scratch emptied, and the driver
+    // is done with all of it, so the first frame does not wait for it
+    pass.viewport[2] = width;
+    pass.viewport[3] = height;
+    device_.BeginPass(pass);
+    if (shadow_) {
+        PassDesc clearShadow;
+        clearShadow.target = shadow_;
+        clearShadow.viewport[2] = clearShadow.viewport[3] = shadowSize_;
+        clearShadow.clearDepth = true;
+        device_.BeginPass(clearShadow);
+    }
+    device_.ReadPixels(target, 0, 0, 1, 1);
+    batches_.clear();
+    instanceData_.clear();
+    opaqueUniforms_ = {};
+    shadowsOn_ = false;
+    info_ = {};
+    device_.ResetStats();
 }
 
 TextureHandle SceneRenderer::LoadTexture(const std::string& path, bool* ok) {
@@ -475,7 +549,7 @@ void SceneRenderer::ShadowPass() {
 }
 
 void SceneRenderer::DrawOpaque(const View& view) {
-    const float ambient = RenderSettings::ambientIntensity();
+    const float ambient = ambient_;
     UniformList u;
     u.Mat4("uViewProj", view.viewProjection.m.data())
         .Mat4("uLightViewProj", lightViewProj_.m.data())
@@ -751,7 +825,8 @@ void SceneRenderer::Render(int width, int height) {
     height = std::max(1, height);
     device_.ResetStats();
     info_ = {};
-    EnsureTargets(width, height);
+    EnsureTargets(width, height, QualitySettings::shadowMapSize());
+    ambient_ = RenderSettings::ambientIntensity();
     lastInTarget_ = !drawToWindow_ || captureNext_;
     captureNext_ = false;
     const RenderTargetHandle target = lastInTarget_ ? frame_ : RenderTargetHandle{};
@@ -802,6 +877,8 @@ void SceneRenderer::Render(int width, int height) {
         DrawSky(v);
         DrawTransparent(v);
     }
+    // the scene is drawn while the interface is laid out and its text set
+    device_.Flush();
     PassDesc ui;
     ui.target = target;
     ui.viewport[2] = width;

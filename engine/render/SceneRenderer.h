@@ -67,6 +67,13 @@ public:
     /// file cannot be written or the device draws nothing.
     bool SavePng(const std::filesystem::path& file, std::string* error);
 
+    /// Draws each pass's pipeline once, with a stand-in cube and quads, into the targets a first
+    /// frame of `width` x `height` pixels with a shadow map of `shadowSize` (0: none) uses, then
+    /// clears them. A driver that builds code per pipeline state (a software rasteriser does)
+    /// builds it here instead of in the first frame. Reads no engine state, so it may run on
+    /// the thread that made the device while the game is being set up.
+    void Prewarm(int width, int height, int shadowSize);
+
     /// Runs at the end of every frame with the frame target bound (the immediate-mode pass).
     void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
 
@@ -104,7 +111,7 @@ private:
         int count = 0;
     };
 
-    void EnsureTargets(int width, int height);
+    void EnsureTargets(int width, int height, int shadowSize);
     Resolved Resolve(const Material* material);
     TextureHandle LoadTexture(const std::string& path, bool* ok);
     void Collect(const View& view);
@@ -163,7 +170,8 @@ private:
     Vector3 sunDirection_;
     float sunColor_[3] = {1, 1, 1};
     float shadowStrength_ = 0.6f;
-    float zenith_[3], horizon_[3], ground_[3];
+    float ambient_ = 1.0f;  ///< the scene's ambient intensity, read when the frame begins
+    float zenith_[3] = {}, horizon_[3] = {}, ground_[3] = {};
     bool shadowsOn_ = false;
     bool drawToWindow_ = false;
     bool captureNext_ = false;

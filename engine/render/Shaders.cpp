@@ -150,21 +150,32 @@ void main() {
 ShaderDesc Shaders::ShadowDepth() {
     ShaderDesc d;
     d.name = "ShadowDepth";
+    // Only depth is written (colour writes are off), but the pixel stage reads two whole
+    // four-component inputs, as the sky's and the interface's do: a software rasteriser builds
+    // one triangle set-up per input layout, so the first frame needs one for all three. The
+    // inputs are the light-space position and the instance's colour.
     d.vertexSource = R"(
 in vec3 aPosition;
 in vec4 iModel0;
 in vec4 iModel1;
 in vec4 iModel2;
 in vec4 iModel3;
+in vec4 iColor;
 uniform mat4 uLightViewProj;
+out vec4 vLight;
+out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+    vLight = uLightViewProj * model * vec4(aPosition, 1.0);
+    vColor = iColor;
+    gl_Position = vLight;
 }
 )";
     d.fragmentSource = R"(
+in vec4 vLight;
+in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() { fragColor = vColor * vLight; }
 )";
     return d;
 }
@@ -217,12 +228,17 @@ void main() {
 ShaderDesc Shaders::Ui() {
     ShaderDesc d;
     d.name = "Ui";
+    // The pixel stage reads two whole four-component inputs, as the sky's does: a software
+    // rasteriser builds one triangle set-up per input layout, so the first frame needs one for
+    // both. The uv attribute has two components in the buffer; read as four it brings z = 0
+    // and w = 1, used as a brightness offset and scale (values the compiler cannot fold away,
+    // which would shrink the layout again).
     d.vertexSource = R"(
 in vec3 aPosition;
-in vec2 aUiUv;
+in vec4 aUiUv;
 in vec4 aUiColor;
 uniform vec2 uTargetSize;
-out vec2 vUv;
+out vec4 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUiUv;
@@ -231,12 +247,13 @@ void main() {
 }
 )";
     d.fragmentSource = R"(
-in vec2 vUv;
+in vec4 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 c = vColor * texture(uTexture, vUv.xy);
+    fragColor = vec4(c.rgb * vUv.w + vUv.z, c.a);
 }
 )";
     return d;

@@ -109,6 +109,12 @@ TTF_Font* Sized(void* font, int size) {
 
 }  // namespace
 
+void FontChain::OpenInstalled() {
+    if (!StartTtf()) return;
+    for (bool bold : {false, true})
+        for (const auto& file : InstalledFiles(bold)) SharedFont(file);
+}
+
 FontChain::FontChain(int pixelSize, bool bold) : pixelSize_(std::max(1, pixelSize)) {
     if (!StartTtf()) return;
     for (const auto& file : InstalledFiles(bold))

@@ -22,6 +22,10 @@ public:
     /// first font where installed).
     static std::vector<std::filesystem::path> InstalledFiles(bool bold = false);
 
+    /// Opens the font files of both chains (regular and bold) ahead of their first use, so the
+    /// first text drawn does not wait for them; a start-up does this while the graphics come up.
+    static void OpenInstalled();
+
     /// Opens the installed chain at `pixelSize`; empty (no fonts) when none is installed.
     FontChain(int pixelSize, bool bold = false);
     ~FontChain();

@@ -416,6 +416,8 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    void Flush() override { glFlush(); }
+
     void ResetState() override {
         glBindVertexArray(0);
         glUseProgram(0);

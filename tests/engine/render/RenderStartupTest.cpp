@@ -1,5 +1,5 @@
 // Bringing the graphics up on a thread of their own: the context, device and renderer made there
-// work on the thread that takes them, exactly like ones made on it.
+// (and warmed up there) work on the thread that takes them, exactly like ones made on it.
 #include "engine/render/RenderStartup.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Screen.h"
@@ -83,7 +84,7 @@ protected:
     std::unique_ptr<Engine> engine_;
 };
 
-TEST_F(GraphicsStartup, ARendererMadeOnTheStartupThreadDrawsTheSamePixelsAsOneMadeHere) {
+TEST_F(GraphicsStartup, ARendererMadeAndWarmedUpOnTheStartupThreadDrawsTheSamePixelsAsOneMadeHere) {
     std::vector<uint8_t> here, there;
     std::string why;
     {
@@ -97,7 +98,13 @@ TEST_F(GraphicsStartup, ARendererMadeOnTheStartupThreadDrawsTheSamePixelsAsOneMa
     }
     auto window = Window::CreateWithoutContext(SmallWindow(), &why);
     ASSERT_NE(window, nullptr) << why;
-    RenderStartup startup(*window);
+    // as the windowed player starts: warmed up for a first frame of the window's size
+    RenderStartup::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.shadowMapSize = QualitySettings::shadowMapSize();
+    RenderStartup startup(*window, options);
+    EXPECT_TRUE(startup.WaitForDevice()) << "a device is made before the renderer and its warm-up";
     RenderStartup::Result result = startup.Take();
     ASSERT_NE(result.device, nullptr) << result.error;
     ASSERT_NE(result.renderer, nullptr);
@@ -107,7 +114,7 @@ TEST_F(GraphicsStartup, ARendererMadeOnTheStartupThreadDrawsTheSamePixelsAsOneMa
     RenderSystem::Get().Attach(std::move(result.device), std::move(result.renderer));
     there = DrawOnce();
     ASSERT_EQ(here.size(), there.size());
-    EXPECT_TRUE(here == there) << "the programs compiled on the startup thread draw differently";
+    EXPECT_TRUE(here == there) << "the warm-up left something behind, or the startup thread's programs differ";
     int lit = 0;
     for (size_t i = 0; i < there.size(); i += 4) lit += there[i] + there[i + 1] + there[i + 2] > 60;
     EXPECT_GT(lit, kWidth * kHeight / 2) << "the frame is drawn, not left blank";
