@@ -278,18 +278,9 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     Quad(corners, uv, color, text_->atlas());
     FlushUi();
 
-    // nothing of it stays: the targets are cleared and the frame scratch emptied, and the driver
-    // is done with all of it, so the first frame does not wait for it
-    pass.viewport[2] = width;
-    pass.viewport[3] = height;
-    device_.BeginPass(pass);
-    if (shadow_) {
-        PassDesc clearShadow;
-        clearShadow.target = shadow_;
-        clearShadow.viewport[2] = clearShadow.viewport[3] = shadowSize_;
-        clearShadow.clearDepth = true;
-        device_.BeginPass(clearShadow);
-    }
+    // Nothing of it stays: the frame scratch is emptied, and the driver is done with it, so the
+    // first frame waits for no buffer the warm-up used. What it drew into a corner of the
+    // targets goes with the clears every frame begins with (window and shadow map).
     device_.ReadPixels(target, 0, 0, 1, 1);
     batches_.clear();
     instanceData_.clear();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/platform/Log.h"
+#include "engine/text/detail/TtfLibrary.h"
 
 namespace engine {
 
@@ -75,7 +76,7 @@ std::vector<uint8_t> TextSystem::RenderGlyphCoverage(const FontChain& chain, int
     if (font < 0 || font >= chain.fontCount()) return {};
     auto* f = static_cast<TTF_Font*>(chain.font(font));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(c), white);
+    SDL_Surface* s = detail::Ttf().renderGlyph32Blended(f, static_cast<Uint32>(c), white);
     if (!s) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -109,7 +110,7 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     if (font < 0) font = 0;  // the first font's box: visible, and counted as missing
     auto* f = static_cast<TTF_Font*>(chain.font(font));
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+    detail::Ttf().glyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
     if (measuring_) {
         Glyph m{};
         m.advance = advance;
@@ -121,7 +122,7 @@ const TextSystem::Glyph* TextSystem::Find(char32_t c, int size, bool bold) {
     g.advance = advance;
     g.bearingX = 0;
     // a glyph's picture spans its font's line from the ascent down; line fonts up by ascent
-    g.offsetY = chain.ascent() - TTF_FontAscent(f);
+    g.offsetY = chain.ascent() - detail::Ttf().fontAscent(f);
     g.width = w;
     g.height = h;
     if (w > 0 && h > 0) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/platform/Log.h"
+#include "engine/text/detail/TtfLibrary.h"
 
 namespace engine {
 
@@ -33,9 +34,20 @@ void AddFirst(const char* (&candidates)[N], std::vector<std::filesystem::path>& 
         }
 }
 
+using detail::Ttf;
+
 bool StartTtf() {
-    if (TTF_WasInit() > 0) return true;
-    if (TTF_Init() != 0) {
+    std::string why;
+    const detail::TtfLibrary* ttf = detail::TtfLibrary::Load(why);
+    if (!ttf) {
+        // said once: every later call fails the same way
+        static bool said = false;
+        if (!said) Log::Error("text: SDL_ttf cannot be loaded (" + why + "); no text is drawn");
+        said = true;
+        return false;
+    }
+    if (ttf->wasInit() > 0) return true;
+    if (ttf->init() != 0) {
         Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
@@ -92,18 +104,18 @@ TTF_Font* SharedFont(const std::filesystem::path& file) {
     static auto& fonts = *new std::map<std::string, TTF_Font*>();
     auto it = fonts.find(file.string());
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), 16);
+    TTF_Font* f = Ttf().openFont(file.c_str(), 16);
     if (!f)
         Log::Warning("text: cannot open font " + file.string() + ": " + TTF_GetError());
     else
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        Ttf().setFontHinting(f, TTF_HINTING_LIGHT);
     fonts.emplace(file.string(), f);
     return f;
 }
 
 TTF_Font* Sized(void* font, int size) {
     auto* f = static_cast<TTF_Font*>(font);
-    TTF_SetFontSize(f, size);
+    Ttf().setFontSize(f, size);
     return f;
 }
 
@@ -121,8 +133,8 @@ FontChain::FontChain(int pixelSize, bool bold) : pixelSize_(std::max(1, pixelSiz
         if (TTF_Font* f = SharedFont(file)) fonts_.push_back(f);
     if (!fonts_.empty()) {
         TTF_Font* first = Sized(fonts_[0], pixelSize_);
-        ascent_ = TTF_FontAscent(first);
-        lineHeight_ = TTF_FontLineSkip(first);
+        ascent_ = Ttf().fontAscent(first);
+        lineHeight_ = Ttf().fontLineSkip(first);
     }
 }
 
@@ -132,7 +144,7 @@ void* FontChain::font(int i) const { return Sized(fonts_.at(static_cast<size_t>(
 
 int FontChain::FontFor(char32_t c) const {
     for (size_t i = 0; i < fonts_.size(); ++i)
-        if (TTF_GlyphIsProvided32(static_cast<TTF_Font*>(fonts_[i]), static_cast<Uint32>(c))) return static_cast<int>(i);
+        if (Ttf().glyphIsProvided32(static_cast<TTF_Font*>(fonts_[i]), static_cast<Uint32>(c))) return static_cast<int>(i);
     return -1;
 }
 
