@@ -255,10 +255,9 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     device_.UpdateBuffer(instances_, instanceData_.data(), sizeof(InstanceData));
     batches_.assign(1, Batch{0, white_, {1, 1}, static_cast<int>(PrimitiveType::Cube), 0, 1, 1});
 
-    const int fullShadowSize = shadowSize_;
-    shadowSize_ = std::min(shadowSize_, 32);  // the viewport of the shadow pass
-    ShadowPass();
-    shadowSize_ = fullShadowSize;
+    // The shadow map is not cleared (every frame clears it first); the window is, as a frame's
+    // first view clears it: drawing over a cleared target takes code of its own.
+    ShadowPass(std::min(shadowSize_, 32), false);
     PassDesc pass;
     pass.target = target;
     std::copy(v.viewport, v.viewport + 4, pass.viewport);
@@ -279,8 +278,7 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     FlushUi();
 
     // Nothing of it stays: the frame scratch is emptied, and the driver is done with it, so the
-    // first frame waits for no buffer the warm-up used. What it drew into a corner of the
-    // targets goes with the clears every frame begins with (window and shadow map).
+    // first frame waits for no buffer the warm-up used.
     device_.ReadPixels(target, 0, 0, 1, 1);
     batches_.clear();
     instanceData_.clear();
@@ -512,12 +510,12 @@ void SceneRenderer::Collect(const View& view) {
         device_.UpdateBuffer(instances_, instanceData_.data(), instanceData_.size() * sizeof(InstanceData));
 }
 
-void SceneRenderer::ShadowPass() {
+void SceneRenderer::ShadowPass(int viewportSize, bool clear) {
     if (!shadowsOn_) return;
     PassDesc pass;
     pass.target = shadow_;
-    pass.viewport[2] = pass.viewport[3] = shadowSize_;
-    pass.clearDepth = true;
+    pass.viewport[2] = pass.viewport[3] = viewportSize;
+    pass.clearDepth = clear;
     device_.BeginPass(pass);
     UniformList u;
     u.Mat4("uLightViewProj", lightViewProj_.m.data());
@@ -849,7 +847,7 @@ void SceneRenderer::Render(int width, int height) {
     for (View& v : views) v.viewProjection = v.projection * v.view;
 
     Collect(views.front());
-    ShadowPass();
+    ShadowPass(shadowSize_, true);
     for (size_t i = 0; i < views.size(); ++i) {
         const View& v = views[i];
         PassDesc pass;

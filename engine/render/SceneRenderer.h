@@ -115,7 +115,7 @@ private:
     Resolved Resolve(const Material* material);
     TextureHandle LoadTexture(const std::string& path, bool* ok);
     void Collect(const View& view);
-    void ShadowPass();
+    void ShadowPass(int viewportSize, bool clear);
     void DrawOpaque(const View& view);
     void DrawSky(const View& view);
     void DrawTransparent(const View& view);
