@@ -521,10 +521,15 @@ void SceneRenderer::ShadowPass(int viewportSize, bool clear) {
     u.Mat4("uLightViewProj", lightViewProj_.m.data());
     for (const Batch& b : batches_) {
         if (b.casters == 0) continue;
+        // round bodies cast with their coarse meshes: a texel of the map is wider than what
+        // the finer ones add to a silhouette, and the map is drawn again every frame
+        int geometry = b.geometry;
+        if (geometry == static_cast<int>(PrimitiveType::Capsule)) geometry = kLowCapsule;
+        if (geometry == static_cast<int>(PrimitiveType::Sphere)) geometry = kLowSphere;
         DrawCall d;
         d.shader = depth_;
-        d.geometry = meshes_[b.geometry];
-        d.count = meshIndexCount_[b.geometry];
+        d.geometry = meshes_[geometry];
+        d.count = meshIndexCount_[geometry];
         d.instanceCount = b.casters;
         d.firstInstance = b.first;
         d.uniforms = &u;
@@ -848,6 +853,8 @@ void SceneRenderer::Render(int width, int height) {
 
     Collect(views.front());
     ShadowPass(shadowSize_, true);
+    // the shadow map is drawn while the views are handed over, and the scene while the interface is
+    device_.Flush();
     for (size_t i = 0; i < views.size(); ++i) {
         const View& v = views[i];
         PassDesc pass;
@@ -866,7 +873,6 @@ void SceneRenderer::Render(int width, int height) {
         DrawSky(v);
         DrawTransparent(v);
     }
-    // the scene is drawn while the interface is laid out and its text set
     device_.Flush();
     PassDesc ui;
     ui.target = target;
