@@ -25,7 +25,9 @@ struct BufferDesc {
     bool dynamic = false;  ///< rewritten every frame (batches, glyph quads)
 };
 
-enum class TextureFormat { RGBA8, R8, Depth24 };
+/// Depth16 is the shadow map's: 16 bits resolve a few millimetres over a light's range, at half
+/// the memory (and the clearing and drawing) of 24.
+enum class TextureFormat { RGBA8, R8, Depth16 };
 
 struct TextureDesc {
     int width = 1;

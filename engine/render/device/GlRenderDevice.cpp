@@ -295,7 +295,7 @@ public:
             TextureDesc d;
             d.width = desc.width;
             d.height = desc.height;
-            d.format = TextureFormat::Depth24;
+            d.format = TextureFormat::Depth16;
             d.depthCompare = true;
             t.depth = CreateTexture(d);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
@@ -510,14 +510,14 @@ private:
         switch (f) {
             case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
             case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
-            case TextureFormat::Depth24: return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+            case TextureFormat::Depth16: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
         }
         return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 
     // levels 1.. of the bound texture from its level-0 pixels, halved on the CPU (see MipChain.h)
     static void UploadMipChain(const TextureDesc& desc) {
-        if (desc.format == TextureFormat::Depth24) {
+        if (desc.format == TextureFormat::Depth16) {
             glGenerateMipmap(GL_TEXTURE_2D);
             return;
         }
