@@ -78,24 +78,26 @@ std::vector<uint8_t> TextSystem::RenderGlyphCoverage(const FontChain& chain, int
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = detail::Ttf().renderGlyph32Blended(f, static_cast<Uint32>(c), white);
     if (!s) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return {};
-    *width = rgba->w;
-    *height = rgba->h;
-    std::vector<uint8_t> out(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            // coverage is the glyph's alpha; colour emoji lose their colours and draw in the text's
-            // colour
-            const uint8_t* p = row + x * 4;
-            out[static_cast<size_t>(y) * rgba->w + x] = p[3];
-        }
+    // a blended glyph comes as 32-bit ARGB pixels; any other layout is converted to that first
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) return {};
+        s = argb;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    *width = s->w;
+    *height = s->h;
+    std::vector<uint8_t> out(static_cast<size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) +
+                                                          static_cast<size_t>(y) * s->pitch);
+        // coverage is the glyph's alpha; colour emoji lose their colours and draw in the text's
+        // colour
+        for (int x = 0; x < s->w; ++x) out[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
     return out;
 }
 
