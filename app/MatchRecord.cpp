@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Fnv1a.h"
+#include "engine/platform/Fnv1a.h"
 
 namespace arena {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kMagic = "stackarena-record 1";
 
 uint64_t Digest(const char* data, size_t size) {
-    Fnv1a h;
+    engine::Fnv1a h;
     h.Add(data, size);
     return h.value();
 }

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
-#include "app/Fnv1a.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Fnv1a.h"
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
@@ -35,9 +35,9 @@ void ThrowIfStuck(double waited, double limit, const char* what) {
                                  std::to_string(static_cast<int>(limit)) + " game seconds");
 }
 
-class Fnv : public Fnv1a {
+class Fnv : public engine::Fnv1a {
 public:
-    using Fnv1a::Add;
+    using engine::Fnv1a::Add;
     void Add(float v) {
         if (v == 0.0f) v = 0.0f;  // one zero
         uint32_t bits;

@@ -38,6 +38,8 @@ namespace engine {
 namespace {
 
 const Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+// the sun of a scene without a light: a warm afternoon sun
+Quaternion DefaultSunRotation() { return Quaternion::Euler(52.0f, -35.0f, 0.0f); }
 // beyond this many units from the camera avatars are drawn coarse
 constexpr float kDetailDistance = 26.0f;
 
@@ -190,6 +192,17 @@ SceneRenderer::~SceneRenderer() {
     for (ShaderHandle s : {lit_, unlit_, depth_, sky_, ui_}) device_.DestroyShader(s);
 }
 
+SceneRenderer::View SceneRenderer::FallbackView(int width, int height) {
+    View v;
+    v.view = DefaultView(&v.position);
+    v.fieldOfView = 50.0f;
+    v.projection = Matrix4x4::Perspective(v.fieldOfView, static_cast<float>(width) / static_cast<float>(height), 0.3f,
+                                          500.0f);
+    v.viewport[2] = width;
+    v.viewport[3] = height;
+    return v;
+}
+
 Matrix4x4 SceneRenderer::DefaultView(Vector3* position) {
     const Vector3 eye(0.0f, 16.0f, -17.0f);
     if (position) *position = eye;
@@ -210,18 +223,17 @@ void SceneRenderer::EnsureTargets(int width, int height, int shadowSize) {
         targetWidth_ = width;
         targetHeight_ = height;
     }
-    const int size = shadowSize;
-    if (size != shadowSize_) {
+    if (shadowSize != shadowSize_) {
         device_.DestroyRenderTarget(shadow_);
         shadow_ = {};
-        if (size > 0) {
+        if (shadowSize > 0) {
             RenderTargetDesc d;
-            d.width = d.height = size;
+            d.width = d.height = shadowSize;
             d.color = false;
             d.depthTexture = true;
             shadow_ = device_.CreateRenderTarget(d);
         }
-        shadowSize_ = size;
+        shadowSize_ = shadowSize;
     }
 }
 
@@ -230,9 +242,7 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     height = std::max(1, height);
     EnsureTargets(width, height, shadowSize);
     const RenderTargetHandle target = drawToWindow_ ? RenderTargetHandle{} : frame_;
-    View v;
-    v.view = DefaultView(&v.position);
-    v.projection = Matrix4x4::Perspective(50.0f, static_cast<float>(width) / static_cast<float>(height), 0.3f, 500.0f);
+    View v = FallbackView(width, height);
     v.viewProjection = v.projection * v.view;
     // a corner of the targets is enough: the driver's code depends on the pipeline, not on how
     // much of the target is drawn
@@ -240,7 +250,7 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     v.viewport[3] = std::min(height, 32);
 
     // one lit cube that casts and receives, seen by the default view in the default light
-    const Vector3 forward = (Quaternion::Euler(52.0f, -35.0f, 0.0f) * Vector3::forward()).normalized();
+    const Vector3 forward = (DefaultSunRotation() * Vector3::forward()).normalized();
     sunDirection_ = forward * -1.0f;
     std::fill(std::begin(sunColor_), std::end(sunColor_), 1.0f);
     std::fill(std::begin(zenith_), std::end(zenith_), 0.5f);
@@ -431,7 +441,7 @@ void SceneRenderer::Collect(const View& view) {
     });
 
     // the sun: the scene's light, else a warm afternoon sun
-    Quaternion sunRotation = Quaternion::Euler(52.0f, -35.0f, 0.0f);
+    Quaternion sunRotation = DefaultSunRotation();
     Color sunColor(1.0f, 0.95f, 0.86f, 1.0f);
     float intensity = 1.05f;
     shadowStrength_ = 0.62f;
@@ -840,15 +850,7 @@ void SceneRenderer::Render(int width, int height) {
         v.camera = camera;
         views.push_back(v);
     }
-    if (views.empty()) {
-        View v;
-        v.view = DefaultView(&v.position);
-        v.projection = Matrix4x4::Perspective(50.0f, static_cast<float>(width) / static_cast<float>(height), 0.3f, 500.0f);
-        v.viewport[2] = width;
-        v.viewport[3] = height;
-        v.fieldOfView = 50.0f;
-        views.push_back(v);
-    }
+    if (views.empty()) views.push_back(FallbackView(width, height));
     for (View& v : views) v.viewProjection = v.projection * v.view;
 
     Collect(views.front());

@@ -111,6 +111,8 @@ private:
         int count = 0;
     };
 
+    /// The view of a frame without cameras: DefaultView over the whole target.
+    static View FallbackView(int width, int height);
     void EnsureTargets(int width, int height, int shadowSize);
     Resolved Resolve(const Material* material);
     TextureHandle LoadTexture(const std::string& path, bool* ok);

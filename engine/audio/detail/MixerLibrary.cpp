@@ -1,10 +1,11 @@
 #include "engine/audio/detail/MixerLibrary.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <mutex>
 #include <type_traits>
+
+#include "engine/platform/RuntimeLibrary.h"
 
 #ifndef STACKARENA_SDL2_MIXER_LIBRARY
 #define STACKARENA_SDL2_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
@@ -17,17 +18,6 @@ static_assert(std::is_same_v<MixerLibrary::OpenAudioDevice, decltype(&Mix_OpenAu
 static_assert(std::is_same_v<MixerLibrary::HookMusic, decltype(&Mix_HookMusic)>);
 static_assert(std::is_same_v<MixerLibrary::CloseAudio, decltype(&Mix_CloseAudio)>);
 
-namespace {
-
-template <class F>
-bool Take(void* object, const char* name, F& out, std::string& why) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    if (!out) why = std::string(STACKARENA_SDL2_MIXER_LIBRARY) + ": " + SDL_GetError();
-    return out != nullptr;
-}
-
-}  // namespace
-
 const MixerLibrary* MixerLibrary::Load(std::string& why) {
     static std::mutex mutex;
     static MixerLibrary library;
@@ -35,15 +25,13 @@ const MixerLibrary* MixerLibrary::Load(std::string& why) {
     static std::string failure;
     std::lock_guard<std::mutex> lock(mutex);
     if (!loaded && failure.empty()) {
-        void* object = SDL_LoadObject(STACKARENA_SDL2_MIXER_LIBRARY);
-        if (!object) {
-            failure = std::string(STACKARENA_SDL2_MIXER_LIBRARY) + ": " + SDL_GetError();
-        } else if (Take(object, "Mix_OpenAudioDevice", library.openAudioDevice, failure) &&
-                   Take(object, "Mix_HookMusic", library.hookMusic, failure) &&
-                   Take(object, "Mix_CloseAudio", library.closeAudio, failure)) {
+        RuntimeLibrary file(STACKARENA_SDL2_MIXER_LIBRARY);
+        if (file.Open(failure) && file.Take("Mix_OpenAudioDevice", library.openAudioDevice, failure) &&
+            file.Take("Mix_HookMusic", library.hookMusic, failure) &&
+            file.Take("Mix_CloseAudio", library.closeAudio, failure)) {
             loaded = true;
         } else {
-            SDL_UnloadObject(object);
+            file.Close();
         }
     }
     if (!loaded) why = failure;

@@ -459,14 +459,16 @@ private:
     GLuint LoadProgram(const std::string& name, uint64_t key) {
         std::string problem;
         std::optional<ProgramBinaryCache::Binary> saved = cache_->Load(name, key, &problem);
-        const std::string file = cache_->FileFor(name, key).string();
+        auto notUsed = [&](const std::string& why) {
+            Log::Info("shader cache: " + cache_->FileFor(name, key).string() + " is not used: " + why);
+        };
         if (!saved) {
-            if (!problem.empty()) Log::Info("shader cache: " + file + " is not used: " + problem);
+            if (!problem.empty()) notUsed(problem);
             return 0;
         }
         const GLint format = static_cast<GLint>(saved->format);
         if (std::find(binaryFormats_.begin(), binaryFormats_.end(), format) == binaryFormats_.end()) {
-            Log::Info("shader cache: " + file + " is not used: its binary format is not offered by this driver");
+            notUsed("its binary format is not offered by this driver");
             return 0;
         }
         GLuint program = glCreateProgram();
@@ -474,7 +476,7 @@ private:
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
-            Log::Info("shader cache: " + file + " is not used: the driver refused it");
+            notUsed("the driver refused it");
             glDeleteProgram(program);
             return 0;
         }

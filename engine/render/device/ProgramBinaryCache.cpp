@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -37,22 +38,6 @@ uint64_t GetU64(const uint8_t* p) {
     for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
     return v;
 }
-
-struct Fnv1a64 {
-    uint64_t h = 14695981039346656037ull;
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            h ^= bytes[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void AddU64(uint64_t v) {
-        uint8_t b[8];
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-        Add(b, sizeof b);
-    }
-};
 
 std::string Hex16(uint64_t v) {
     static const char kDigits[] = "0123456789abcdef";
@@ -83,13 +68,13 @@ std::string WriteWhole(const fs::path& file, const std::vector<uint8_t>& bytes) 
 ProgramBinaryCache::ProgramBinaryCache(fs::path folder) : folder_(std::move(folder)) {}
 
 uint64_t ProgramBinaryCache::Key(const std::vector<std::string_view>& parts) {
-    Fnv1a64 f;
+    Fnv1a f;
     f.AddU64(kLayoutVersion);
     for (std::string_view p : parts) {
         f.AddU64(p.size());
         f.Add(p.data(), p.size());
     }
-    return f.h;
+    return f.value();
 }
 
 fs::path ProgramBinaryCache::FileFor(std::string_view name, uint64_t key) const {

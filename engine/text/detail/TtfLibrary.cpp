@@ -1,8 +1,8 @@
 #include "engine/text/detail/TtfLibrary.h"
 
-#include <SDL.h>
-
 #include <mutex>
+
+#include "engine/platform/RuntimeLibrary.h"
 
 #ifndef STACKARENA_SDL2_TTF_LIBRARY
 #define STACKARENA_SDL2_TTF_LIBRARY "libSDL2_ttf-2.0.so.0"
@@ -14,13 +14,6 @@ namespace {
 
 TtfLibrary g_library;
 
-template <class F>
-bool Take(void* object, const char* name, F& out, std::string& why) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-    if (!out) why = std::string(STACKARENA_SDL2_TTF_LIBRARY) + ": " + SDL_GetError();
-    return out != nullptr;
-}
-
 }  // namespace
 
 const TtfLibrary* TtfLibrary::Load(std::string& why) {
@@ -29,23 +22,21 @@ const TtfLibrary* TtfLibrary::Load(std::string& why) {
     static std::string failure;
     std::lock_guard<std::mutex> lock(mutex);
     if (!loaded && failure.empty()) {
-        void* object = SDL_LoadObject(STACKARENA_SDL2_TTF_LIBRARY);
+        RuntimeLibrary file(STACKARENA_SDL2_TTF_LIBRARY);
         TtfLibrary& l = g_library;
-        if (!object) {
-            failure = std::string(STACKARENA_SDL2_TTF_LIBRARY) + ": " + SDL_GetError();
-        } else if (Take(object, "TTF_Init", l.init, failure) && Take(object, "TTF_WasInit", l.wasInit, failure) &&
-                   Take(object, "TTF_OpenFont", l.openFont, failure) &&
-                   Take(object, "TTF_SetFontHinting", l.setFontHinting, failure) &&
-                   Take(object, "TTF_SetFontSize", l.setFontSize, failure) &&
-                   Take(object, "TTF_FontAscent", l.fontAscent, failure) &&
-                   Take(object, "TTF_FontLineSkip", l.fontLineSkip, failure) &&
-                   Take(object, "TTF_GlyphIsProvided32", l.glyphIsProvided32, failure) &&
-                   Take(object, "TTF_GlyphMetrics32", l.glyphMetrics32, failure) &&
-                   Take(object, "TTF_RenderGlyph32_Blended", l.renderGlyph32Blended, failure)) {
+        if (file.Open(failure) && file.Take("TTF_Init", l.init, failure) &&
+            file.Take("TTF_WasInit", l.wasInit, failure) && file.Take("TTF_OpenFont", l.openFont, failure) &&
+            file.Take("TTF_SetFontHinting", l.setFontHinting, failure) &&
+            file.Take("TTF_SetFontSize", l.setFontSize, failure) &&
+            file.Take("TTF_FontAscent", l.fontAscent, failure) &&
+            file.Take("TTF_FontLineSkip", l.fontLineSkip, failure) &&
+            file.Take("TTF_GlyphIsProvided32", l.glyphIsProvided32, failure) &&
+            file.Take("TTF_GlyphMetrics32", l.glyphMetrics32, failure) &&
+            file.Take("TTF_RenderGlyph32_Blended", l.renderGlyph32Blended, failure)) {
             loaded = true;
         } else {
             l = TtfLibrary{};
-            SDL_UnloadObject(object);
+            file.Close();
         }
     }
     if (!loaded) why = failure;

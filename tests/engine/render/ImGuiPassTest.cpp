@@ -1,63 +1,41 @@
-// The immediate-mode pass over a real (off-screen) window: it draws nothing and takes no pointer
-// while no panel is open, and once a panel covers the pointer, the game does not see it.
+// The immediate-mode pass over a real (off-screen) window: it makes and draws nothing and leaves
+// the pointer to the game while no panel is open, draws a panel when asked, and nothing once the
+// panel closes.
 #include "engine/render/ImGuiPass.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/WindowConnection.h"
-#include "engine/ui/Screen.h"
+#include "OffscreenRender.h"
 
 namespace engine {
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
-
-class ImmediatePass : public ::testing::Test {
+class ImmediatePass : public OffscreenRender {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine_ = std::make_unique<Engine>();
-        WindowDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.vsync = false;
-        std::string why;
-        window_ = Window::Create(desc, &why);
-        if (!window_) GTEST_SKIP() << "no off-screen window: " << why;
-        auto device = RenderDevice::CreateGl(&why);
-        if (!device) GTEST_SKIP() << "no GL 3.3: " << why;
-        RenderSystem::Get().Attach(std::move(device));
+        OffscreenRender::SetUp();
+        if (IsSkipped()) return;
         Window::Listeners l;
         l.pointer = [this](Window::PointerPhase, float, float, bool) { ++pointerEvents_; };
         window_->SetListeners(std::move(l));
-        Screen::SetSize(kWidth, kHeight);
         pass_ = std::make_unique<ImGuiPass>(*window_);
         window_->PumpEvents();
     }
     void TearDown() override {
         if (drawId_) ImGuiPass::RemoveDraw(drawId_);
         pass_.reset();
-        if (engine_) RenderSystem::Get().Detach();
-        window_.reset();
-        engine_.reset();
+        OffscreenRender::TearDown();
     }
 
     std::vector<uint8_t> Frame() {
-        SceneRenderer& renderer = *RenderSystem::Get().renderer();
-        renderer.CaptureNextFrame();
-        renderer.Render(kWidth, kHeight);
-        return renderer.ReadFrame();
+        renderer().CaptureNextFrame();
+        renderer().Render(kWidth, kHeight);
+        return renderer().ReadFrame();
     }
     void Click(int x, int y) {
         for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -76,8 +54,6 @@ protected:
         window_->PumpEvents();
     }
 
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Window> window_;
     std::unique_ptr<ImGuiPass> pass_;
     int drawId_ = 0;
     int pointerEvents_ = 0;
