@@ -2,24 +2,37 @@
 
 namespace arena {
 
-void LocalHapticsPlugin::Notification(NotificationFeedback feedback) {
+namespace {
+
+// the pulse each feedback records; nullptr for a value outside the enumeration
+const char* PulseName(NotificationFeedback feedback) {
     switch (feedback) {
-        case NotificationFeedback::Success: pulses_.push_back("notification/success"); return;
-        case NotificationFeedback::Warning: pulses_.push_back("notification/warning"); return;
-        case NotificationFeedback::Error: pulses_.push_back("notification/error"); return;
+        case NotificationFeedback::Success: return "notification/success";
+        case NotificationFeedback::Warning: return "notification/warning";
+        case NotificationFeedback::Error: return "notification/error";
     }
+    return nullptr;
+}
+
+const char* PulseName(ImpactFeedback feedback) {
+    switch (feedback) {
+        case ImpactFeedback::Light: return "impact/light";
+        case ImpactFeedback::Medium: return "impact/medium";
+        case ImpactFeedback::Heavy: return "impact/heavy";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void LocalHapticsPlugin::Notification(NotificationFeedback feedback) {
+    if (const char* name = PulseName(feedback)) pulses_.emplace_back(name);
 }
 
 void LocalHapticsPlugin::Impact(ImpactFeedback feedback) {
-    switch (feedback) {
-        case ImpactFeedback::Light: pulses_.push_back("impact/light"); return;
-        case ImpactFeedback::Medium: pulses_.push_back("impact/medium"); return;
-        case ImpactFeedback::Heavy: pulses_.push_back("impact/heavy"); return;
-    }
+    if (const char* name = PulseName(feedback)) pulses_.emplace_back(name);
 }
 
-void LocalHapticsPlugin::Selection() {
-    pulses_.push_back("selection");
-}
+void LocalHapticsPlugin::Selection() { pulses_.emplace_back("selection"); }
 
 }  // namespace arena

@@ -84,7 +84,7 @@ fs::path ProgramBinaryCache::FileFor(std::string_view name, uint64_t key) const 
                         c == '_' || c == '-';
         safe += ok ? c : '_';
     }
-    if (safe.empty()) safe = "_";
+    if (safe.empty()) safe.push_back('_');
     return folder_ / (safe + "-" + Hex16(key) + ".bin");
 }
 
