@@ -9,17 +9,23 @@
 
 namespace testsupport {
 
-std::unique_ptr<engine::Window> OpenOffscreenDrawing(int width, int height, std::string& why) {
+std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string& why,
+                                                    bool withContext) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowDesc desc;
     desc.width = width;
     desc.height = height;
     desc.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(desc, &why);
-    if (!window) {
-        why = "no off-screen window: " + why;
-        return nullptr;
-    }
+    std::unique_ptr<engine::Window> window = withContext
+                                                 ? engine::Window::Create(desc, &why)
+                                                 : engine::Window::CreateWithoutContext(desc, &why);
+    if (!window) why = "no off-screen window: " + why;
+    return window;
+}
+
+std::unique_ptr<engine::Window> OpenOffscreenDrawing(int width, int height, std::string& why) {
+    std::unique_ptr<engine::Window> window = OpenOffscreenWindow(width, height, why);
+    if (!window) return nullptr;
     auto device = engine::RenderDevice::CreateGl(&why);
     if (!device) {
         why = "no GL 3.3: " + why;

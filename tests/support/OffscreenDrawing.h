@@ -12,6 +12,12 @@ class Window;
 
 namespace testsupport {
 
+/// An off-screen SDL window of that size without vsync (the offscreen video driver unless the
+/// caller chose one), with its GL context current here or, when `withContext` is false, none yet
+/// (engine::Window::CreateWithoutContext). Null, with `why` saying so, where it cannot be had.
+std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string& why,
+                                                    bool withContext = true);
+
 /// An off-screen SDL window (the offscreen video driver unless the caller chose one) whose GL
 /// device draws for the running engine. Null, with `why` saying so, where no window or no GL 3.3
 /// is to be had: the caller skips its test then. Detach the device before the engine goes.

@@ -5,15 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "support/OffscreenDrawing.h"
+#include "support/SdlMouse.h"
 
 namespace engine {
 namespace {
+
+using testsupport::PushMouse;
 
 struct Seen {
     Window::PointerPhase phase;
@@ -24,14 +27,9 @@ struct Seen {
 class WindowEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowDesc desc;
-        desc.width = 320;
-        desc.height = 200;
-        desc.vsync = false;
         std::string why;
-        window_ = Window::Create(desc, &why);
-        if (!window_) GTEST_SKIP() << "no off-screen window: " << why;
+        window_ = testsupport::OpenOffscreenWindow(320, 200, why);
+        if (!window_) GTEST_SKIP() << why;
         Window::Listeners l;
         l.pointer = [this](Window::PointerPhase p, float x, float y, bool touch) { seen_.push_back({p, x, y, touch}); };
         window_->SetListeners(std::move(l));
@@ -43,21 +41,6 @@ protected:
         Application::SetPaused(false);
     }
 
-    void Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.which = which;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.which = which;
-            e.button.button = button;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -80,11 +63,11 @@ protected:
 TEST_F(WindowEvents, AMouseDragReachesThePointerOnceInDrawablePixelsWithYUp) {
     const float h = static_cast<float>(window_->drawableHeight());
     const float sx = static_cast<float>(window_->drawableWidth()) / 320.0f, sy = h / 200.0f;
-    Mouse(SDL_MOUSEBUTTONDOWN, 40, 150);
-    Mouse(SDL_MOUSEMOTION, 70, 120);
-    Mouse(SDL_MOUSEBUTTONDOWN, 70, 120, 0, SDL_BUTTON_RIGHT);  // other buttons are not the pointer
-    Mouse(SDL_MOUSEBUTTONUP, 70, 120, 0, SDL_BUTTON_RIGHT);
-    Mouse(SDL_MOUSEBUTTONUP, 90, 100);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 40, 150);
+    PushMouse(SDL_MOUSEMOTION, 70, 120);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 70, 120, 0, SDL_BUTTON_RIGHT);  // other buttons are not the pointer
+    PushMouse(SDL_MOUSEBUTTONUP, 70, 120, 0, SDL_BUTTON_RIGHT);
+    PushMouse(SDL_MOUSEBUTTONUP, 90, 100);
     EXPECT_TRUE(window_->PumpEvents());
     ASSERT_EQ(seen_.size(), 3u);
     const Window::PointerPhase phases[] = {Window::PointerPhase::Down, Window::PointerPhase::Move,
@@ -102,13 +85,13 @@ TEST_F(WindowEvents, AMouseDragReachesThePointerOnceInDrawablePixelsWithYUp) {
 TEST_F(WindowEvents, ATapCountsOnceAsTouchAndOnlyTheFirstFingerDrives) {
     // SDL sends a finger and a mouse event made from it for one tap; only the finger is kept
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
-    Mouse(SDL_MOUSEBUTTONDOWN, 160, 50, SDL_TOUCH_MOUSEID);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 160, 50, SDL_TOUCH_MOUSEID);
     Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger
     Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
     Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
-    Mouse(SDL_MOUSEMOTION, 80, 100, SDL_TOUCH_MOUSEID);
+    PushMouse(SDL_MOUSEMOTION, 80, 100, SDL_TOUCH_MOUSEID);
     Finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
-    Mouse(SDL_MOUSEBUTTONUP, 80, 100, SDL_TOUCH_MOUSEID);
+    PushMouse(SDL_MOUSEBUTTONUP, 80, 100, SDL_TOUCH_MOUSEID);
     Finger(SDL_FINGERUP, 8, 0.8f, 0.8f);
     window_->PumpEvents();
     ASSERT_EQ(seen_.size(), 3u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "OffscreenRender.h"
+#include "support/SdlMouse.h"
 
 namespace engine {
 namespace {
@@ -38,19 +39,7 @@ protected:
         return renderer().ReadFrame();
     }
     void Click(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            if (type == SDL_MOUSEMOTION) {
-                e.motion.x = x;
-                e.motion.y = y;
-            } else {
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.x = x;
-                e.button.y = y;
-            }
-            SDL_PushEvent(&e);
-        }
+        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) testsupport::PushMouse(type, x, y);
         window_->PumpEvents();
     }
 

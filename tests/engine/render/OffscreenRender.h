@@ -10,8 +10,8 @@
 #include "engine/math/Color.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/WindowConnection.h"
 #include "engine/ui/Screen.h"
+#include "support/OffscreenDrawing.h"
 
 namespace engine {
 
@@ -23,20 +23,11 @@ protected:
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_ = std::make_unique<Engine>();
-        WindowDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.vsync = false;
         std::string why;
-        window_ = Window::Create(desc, &why);
-        if (!window_) GTEST_SKIP() << "no off-screen window: " << why;
-        auto device = RenderDevice::CreateGl(&why);
-        if (!device) GTEST_SKIP() << "no GL 3.3: " << why;
-        engine::ConnectWindow(*window_);
+        window_ = testsupport::OpenOffscreenDrawing(kWidth, kHeight, why);
+        if (!window_) GTEST_SKIP() << why;
         Screen::SetSize(kWidth, kHeight);
-        RenderSystem::Get().Attach(std::move(device));
     }
 
     void TearDown() override {

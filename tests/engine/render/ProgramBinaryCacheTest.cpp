@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 #include "support/LogCapture.h"
+#include "support/OffscreenDrawing.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -89,17 +89,12 @@ protected:
     };
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_ = std::make_unique<Engine>();
         Screen::SetSize(kWidth, kHeight);
         BuildScene();
-        WindowDesc desc;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.vsync = false;
         std::string why;
-        window_ = Window::Create(desc, &why);
-        if (!window_) GTEST_SKIP() << "no off-screen window: " << why;
+        window_ = testsupport::OpenOffscreenWindow(kWidth, kHeight, why);
+        if (!window_) GTEST_SKIP() << why;
         auto probe = RenderDevice::CreateGl(&why, dir_.path() / "probe");
         if (!probe) GTEST_SKIP() << "no GL 3.3: " << why;
         if (!probe->cachesPrograms()) GTEST_SKIP() << "this GL context cannot save program binaries";

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,20 +20,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Screen.h"
+#include "support/OffscreenDrawing.h"
 
 namespace engine {
 namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-
-WindowDesc SmallWindow() {
-    WindowDesc desc;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.vsync = false;
-    return desc;
-}
 
 // a lit floor, a body casting a shadow on it and the sky: the lit, shadow and sky programs
 void BuildScene() {
@@ -72,7 +64,6 @@ std::vector<uint8_t> DrawOnce() {
 class GraphicsStartup : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_ = std::make_unique<Engine>();
         Screen::SetSize(kWidth, kHeight);
         BuildScene();
@@ -88,15 +79,15 @@ TEST_F(GraphicsStartup, ARendererMadeAndWarmedUpOnTheStartupThreadDrawsTheSamePi
     std::vector<uint8_t> here, there;
     std::string why;
     {
-        auto window = Window::Create(SmallWindow(), &why);
-        if (!window) GTEST_SKIP() << "no off-screen window: " << why;
+        auto window = testsupport::OpenOffscreenWindow(kWidth, kHeight, why);
+        if (!window) GTEST_SKIP() << why;
         auto device = RenderDevice::CreateGl(&why);
         if (!device) GTEST_SKIP() << "no GL 3.3: " << why;
         RenderSystem::Get().Attach(std::move(device));
         here = DrawOnce();
         RenderSystem::Get().Detach();
     }
-    auto window = Window::CreateWithoutContext(SmallWindow(), &why);
+    auto window = testsupport::OpenOffscreenWindow(kWidth, kHeight, why, false);
     ASSERT_NE(window, nullptr) << why;
     // as the windowed player starts: warmed up for a first frame of the window's size
     RenderStartup::Options options;
@@ -124,8 +115,8 @@ TEST_F(GraphicsStartup, ARendererMadeAndWarmedUpOnTheStartupThreadDrawsTheSamePi
 
 TEST_F(GraphicsStartup, AResultNotTakenIsReleasedAndTheContextComesBackToTheCaller) {
     std::string why;
-    auto window = Window::CreateWithoutContext(SmallWindow(), &why);
-    if (!window) GTEST_SKIP() << "no off-screen window: " << why;
+    auto window = testsupport::OpenOffscreenWindow(kWidth, kHeight, why, false);
+    if (!window) GTEST_SKIP() << why;
     {
         RenderStartup startup(*window);
         // dropped untaken, as when the game stops before its first frame
