@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
+
+#include "app/StrictNumber.h"
 
 namespace arena {
 
@@ -12,20 +11,19 @@ namespace {
 
 template <class T>
 T ParseNumber(const std::string& flag, const std::string& text, T min, T max) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    const std::optional<T> value = StrictNumber<T>(text);
+    if (!value || *value < min || *value > max)
         throw UsageError(flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max));
-    return value;
+    return *value;
 }
 
-float ParseSeconds(const std::string& flag, const std::string& text) {
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0f)
-        throw UsageError(flag + ": '" + text + "' is not a number of seconds above 0");
-    return value;
+float ParseSeconds(const std::string& flag, const std::string& text, float max) {
+    const std::optional<float> value = StrictNumber<float>(text);
+    if (!value || !(*value > 0.0f) || *value > max)
+        throw UsageError(flag + ": '" + text + "' is not a number of seconds above 0 and at most " +
+                         std::to_string(static_cast<int>(max)));
+    return *value;
 }
 
 std::filesystem::path ParsePath(const std::string& flag, const std::string& text) {
@@ -69,7 +67,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (dir.empty()) throw UsageError("--assets needs a folder");
             cl.assets = dir;
         } else if (a == "--match-time") {
-            cl.matchTime = ParseSeconds(a, value());
+            cl.matchTime = ParseSeconds(a, value(), kMaxMatchSeconds);
         } else if (a == "--report") {
             cl.report = ParsePath(a, value());
         } else if (a == "--record") {
@@ -113,7 +111,8 @@ std::string CommandLine::HelpText() {
 Usage:
   stackarena [flags]                 play (headless when there is no display)
   stackarena formula EXPR [N=V ...]  evaluate a reward weight formula
-  stackarena data check [FILE]       validate the design data (default: the game's StaticData)
+  stackarena data check [FILE]       check all content of the asset folder a run would load
+                                     (or one design data file)
   stackarena levels FROM TO          show which level each level index plays
   stackarena chests list             show every chest with price, waiting period and parts
   stackarena chests simulate IDENT [--openings N] [--seed S] [--profile] [--json]
@@ -123,8 +122,9 @@ Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)
   --frames N         run N frames and exit
   --matches N        play N whole matches with the autopilot, one line per match
-  --bots N           bots per match (default: the design data's BotsCount)
-  --match-time T     game seconds after which an unresolved match ends as a timeout (default 180)
+  --bots N           bots per match, 1 or more (default: the design data's BotsCount)
+  --match-time T     game seconds after which an unresolved match ends as a timeout
+                     (default 180, at most 3600)
   --report FILE      also write the match lines as JSON
   --record FILE      write the seed, the flags and every frame's pointer input
   --replay FILE      play a record back instead of the autopilot
@@ -135,8 +135,11 @@ Flags:
   --width W, --height H, --fullscreen   window size
   --help             this text
 
-Exit status: 0 after a normal run; 1 when the game fails while running (for instance the
-profile could not be loaded); 2 for bad usage, no usable data folder or no game assets.
+Number flags take one plain decimal number (no spaces, no hexadecimal, no inf or nan).
+
+Exit status: 0 after a normal run; 1 when the game fails while running (the start scene cannot
+be loaded or built, or the profile could not be loaded); 2 for bad usage, no usable data
+folder, no game assets or a record that cannot be played.
 )";
 }
 

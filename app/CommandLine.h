@@ -29,8 +29,10 @@ struct CommandLine {
     /// The asset folder; unset: found beside the executable.
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> screenshot;
-    /// Game seconds after which a match that has not resolved ends as a timeout.
+    /// Game seconds after which a match that has not resolved ends as a timeout; at most
+    /// kMaxMatchSeconds, so every match of a run ends.
     float matchTime = 180.0f;
+    static constexpr float kMaxMatchSeconds = 3600.0f;
     /// Where the match lines are also written as JSON.
     std::optional<std::filesystem::path> report;
     /// Where the run's seed, flags and pointer input are written for --replay.

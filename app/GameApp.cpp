@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/AssetRoot.h"
+#include "app/RunStart.h"
 #include "core/GameManager.h"
-#include "data/ServerManager.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -48,9 +48,9 @@ bool HasDisplay() {
 }
 
 // The matches of `cl`, one when it names neither a count nor a record to replay.
-int RunAtLeastOneMatch(CommandLine cl, std::ostream& out, std::ostream& err) {
+int RunAtLeastOneMatch(CommandLine cl, const std::filesystem::path& assetsRoot, std::ostream& out, std::ostream& err) {
     if (!cl.matches && !cl.replay) cl.matches = 1;
-    return RunMatches(cl, out, err);
+    return RunMatches(cl, assetsRoot, out, err);
 }
 
 AssetSearch FindAssets(const CommandLine& cl) {
@@ -75,7 +75,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         }
         if (headless) {
             if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
-            return RunAtLeastOneMatch(cl, out, err);
+            return RunAtLeastOneMatch(cl, assets.root, out, err);
         }
     }
     bool windowed = !headless;
@@ -91,7 +91,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
         headless = true;
         windowed = false;
-        if (cl.matches || !cl.frames) return RunAtLeastOneMatch(cl, out, err);
+        if (cl.matches || !cl.frames) return RunAtLeastOneMatch(cl, assets.root, out, err);
     }
     if (cl.bots || cl.screenshot)
         out << "Note: --bots takes effect with --matches; --screenshot needs a window.\n";
@@ -99,25 +99,13 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
     engine::EngineOptions options;
     options.deterministic = headless;
     options.assetsRoot = assets.root;
-    engine::Engine engine(options);
-    RegisterAllComponents();
+    RunStart start(options);
     if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
-
-    if (!engine.scenes().LoadNow("SampleScene"))
-        return Fail(err, windowed, "the start scene \"SampleScene\" could not be loaded (see the log above)", 1);
-    // the registry's start-up list runs while the scene loads; a manager whose creation failed
-    // must not leave a run that saves nothing looking like a normal one
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (!registry)
-        return Fail(err, windowed, "the manager registry did not start (see the log above)", 1);
-    if (!registry->HasManager<ServerManager>() || !registry->GetManager<ServerManager>()->UserLoaded())
-        return Fail(err, windowed,
-                    "the start-up did not load the profile (see the log above); stopping so nothing is played "
-                    "unsaved",
-                    1);
+    if (auto problem = start.LoadStartScene()) return Fail(err, windowed, *problem, 1);
     int frames = cl.frames.value_or(kDefaultHeadlessFrames);
-    for (int i = 0; i < frames; ++i) engine.Step();
-    registry = SingletonBehaviour<GameManager>::instance();
+    for (int i = 0; i < frames; ++i) start.engine().Step();
+    if (auto problem = start.SceneProblem()) return Fail(err, windowed, *problem, 1);
+    GameManager* registry = GameManager::instance();
 
     out << "Stack Arena headless run\n";
     out << "  scene:     " << engine::SceneManager::GetActiveScene()->name() << "\n";
@@ -157,7 +145,14 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string& name = cl.command.front();
             std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
             if (name == "formula") return RunFormulaCommand(rest, out, err);
-            if (name == "data") return RunDataCheckCommand(rest, out, err);
+            if (name == "data") {
+                // the folder a run would load, not the one this build was made from
+                if (assets.root.empty()) {
+                    err << "stackarena: " << DescribeFailedSearch(assets) << "\n";
+                    return 2;
+                }
+                return RunDataCheckCommand(rest, assets.root, out, err);
+            }
             if (name == "levels") return RunLevelsCommand(rest, out, err);
             if (name == "chests") return RunChestsCommand(rest, out, err, cl.dataDir);
             err << "stackarena: unknown command '" << name << "' (see --help)\n";

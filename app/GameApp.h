@@ -11,7 +11,7 @@ namespace arena {
 /// Registers every component and data asset type of the product (scene files name them).
 void RegisterAllComponents();
 
-/// Boots the registry in "SampleScene" and runs the game loop; returns the process exit code.
+/// Boots the registry in the start scene and runs the game loop; returns the process exit code.
 int RunGame(const CommandLine& commandLine, std::ostream& out, std::ostream& err);
 
 /// The whole program: parses `args` (exit 2 with one line on `err` for bad flags), then runs

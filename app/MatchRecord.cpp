@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/platform/Fnv1a.h"
 
@@ -168,12 +169,33 @@ MatchRecord MatchRecord::Parse(const std::string& text, const std::string& sourc
 }
 
 MatchRecord MatchRecord::Load(const std::filesystem::path& file) {
+    const std::string name = "the record " + file.string();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        throw RecordError(name + " cannot be read" + (ec ? " (" + ec.message() + ")" : std::string(" (no such file)")));
+    // a device or a pipe may never end; nothing but a plain file is read
+    if (std::filesystem::is_directory(status)) throw RecordError(name + " cannot be played: it is a folder, not a record file");
+    if (!std::filesystem::is_regular_file(status))
+        throw RecordError(name + " cannot be played: it is not a record file (a device, pipe or socket)");
+    const auto tooLarge = [&name] {
+        return RecordError(name + " cannot be played: it is larger than the " + std::to_string(kMaxFileBytes >> 20) +
+                           " MiB a record may hold");
+    };
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) throw tooLarge();
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw RecordError("the record " + file.string() + " cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw RecordError("the record " + file.string() + " cannot be read");
-    return Parse(text.str(), file.string());
+    if (!in) throw RecordError(name + " cannot be read");
+    // read in pieces, so a file that grows past the limit while it is read is stopped there too
+    std::string text;
+    std::vector<char> piece(1 << 16);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const size_t got = static_cast<size_t>(in.gcount());
+        if (text.size() + got > kMaxFileBytes) throw tooLarge();
+        text.append(piece.data(), got);
+    }
+    if (in.bad()) throw RecordError(name + " cannot be read");
+    return Parse(text, file.string());
 }
 
 }  // namespace arena

@@ -25,8 +25,13 @@ public:
 /// "<frame> <down|move|up> <mouse|touch> <x> <y>" (coordinates as hexadecimal floats, so they
 /// read back exactly), and last "end <hex digest>", a 64-bit FNV-1a digest of every byte before
 /// that line. A file without the end line is truncated; one whose digest does not match is
-/// damaged; both are refused whole.
+/// damaged; both are refused whole. A record file holds at most kMaxFileBytes; anything but a
+/// plain file (a folder, a device, a pipe) is not a record file.
 struct MatchRecord {
+    /// 256 MiB: a few thousand autopilot matches of the default length, and a bound on what a
+    /// replay reads into memory.
+    static constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
     struct FrameEvent {
         uint64_t frame = 0;
         engine::PointerEvent event;
@@ -48,6 +53,8 @@ struct MatchRecord {
     /// Reads a record's text; throws RecordError (naming `source`) for anything but a whole,
     /// undamaged record.
     static MatchRecord Parse(const std::string& text, const std::string& source);
+    /// Reads a record file: a plain file of at most kMaxFileBytes, read piece by piece, then
+    /// parsed as Parse does; throws RecordError naming the file otherwise.
     static MatchRecord Load(const std::filesystem::path& file);
 };
 

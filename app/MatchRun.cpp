@@ -10,9 +10,9 @@
 #include "app/GameApp.h"
 #include "app/MatchRecord.h"
 #include "app/MatchSession.h"
+#include "app/RunStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/SceneManager.h"
 
 namespace arena {
 
@@ -44,7 +44,7 @@ int ArenaBotCapacity(float sizeX, float sizeZ) {
     return room < 1.0 ? 0 : static_cast<int>(std::min(room - 1.0, 1e9));
 }
 
-int RunMatches(const CommandLine& given, std::ostream& out, std::ostream& err) {
+int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot, std::ostream& out, std::ostream& err) {
     CommandLine cl = given;
     std::optional<MatchRecord> replay;
     try {
@@ -63,28 +63,37 @@ int RunMatches(const CommandLine& given, std::ostream& out, std::ostream& err) {
     auto recordFile = OpenOutput(cl.record, "--record", err, ok);
     if (!ok) return 2;
 
+    engine::EngineOptions options;
+    options.deterministic = true;
+    options.assetsRoot = assetsRoot;
+    RunStart start(options);
+    try {
+        // the flags a record brings are checked whole, the bots against the arena included,
+        // before the data folder is touched
+        MatchSession::CheckFlags(cl);
+    } catch (const UsageError& e) {
+        err << "stackarena: " << (replay ? "the record " + cl.replay->string() + " cannot be played: " : "") << e.what()
+            << "\n";
+        return 2;
+    }
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
     if (auto problem = engine::Application::DataFolderProblem()) {
         err << "stackarena: cannot use the data folder " << engine::Application::persistentDataPath().string() << ": "
             << *problem << "\n";
         return 2;
     }
-    engine::EngineOptions options;
-    options.deterministic = true;
-    engine::Engine engine(options);
-    RegisterAllComponents();
-    std::unique_ptr<MatchSession> session;
-    try {
-        session = std::make_unique<MatchSession>(cl, std::move(replay), out);
-    } catch (const UsageError& e) {
-        err << "stackarena: " << e.what() << "\n";
-        return 2;
-    }
-    if (!engine.scenes().LoadNow("SampleScene")) {
-        err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
+    auto session = std::make_unique<MatchSession>(cl, std::move(replay), out);
+    if (auto problem = start.LoadStartScene()) {
+        err << "stackarena: " << *problem << "\n";
         return 1;
     }
-    while (!session->runner().done()) session->runner().Step();
+    while (!session->runner().done()) {
+        session->runner().Step();
+        if (auto problem = start.SceneProblem()) {
+            err << "stackarena: " << *problem << "\n";
+            return 1;
+        }
+    }
     session->Finish(reportFile ? &*reportFile : nullptr, cl.report.value_or(""), recordFile ? &*recordFile : nullptr,
                     cl.record.value_or(""));
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 
 #include "app/CommandLine.h"
@@ -7,12 +8,15 @@
 namespace arena {
 
 /// Plays `--matches N` whole matches (or the matches of a `--replay` record) headless with the
-/// autopilot on the pointer: one line per match on `out`, then the totals line; `--report` and
-/// `--record` files are written at the end. Bad flags, an unwritable output file, too many bots
-/// for the arena and an unplayable record are reported in one line on `err` with exit code 2;
-/// a record is checked before anything is written to the data folder. A record from another
-/// build plays after a warning naming both builds.
-int RunMatches(const CommandLine& commandLine, std::ostream& out, std::ostream& err);
+/// autopilot on the pointer, over the assets in `assetsRoot`: one line per match on `out`, then
+/// the totals line; `--report` and `--record` files are written at the end. Bad flags, an
+/// unwritable output file, --bots 0 or too many bots for the arena and an unplayable record are
+/// reported in one line on `err` with exit code 2; a record and its flags are checked whole
+/// before anything touches the data folder. A record from another build plays after a warning
+/// naming both builds. A start that fails (RunStart) or a scene that cannot be built is one
+/// line with exit code 1.
+int RunMatches(const CommandLine& commandLine, const std::filesystem::path& assetsRoot, std::ostream& out,
+               std::ostream& err);
 
 /// The most bots the arena of that size can place: one contestant per ROOM_PER_CONTESTANT
 /// square units of floor, the user included.

@@ -34,20 +34,32 @@ std::optional<MatchRecord> MatchSession::ReadReplay(CommandLine& cl) {
     return record;
 }
 
+namespace {
+
+std::shared_ptr<GameStaticDataContainer> DesignData() {
+    auto staticData = engine::Resources::Load<GameStaticDataContainer>("StaticData");
+    if (!staticData) throw std::runtime_error("the design data \"StaticData\" could not be loaded (see the log above)");
+    return staticData;
+}
+
+}  // namespace
+
+void MatchSession::CheckFlags(const CommandLine& cl) {
+    if (!cl.bots) return;
+    if (*cl.bots == 0) throw UsageError("--bots 0: a match needs at least one bot (with none it could only time out)");
+    const auto& size = DesignData()->GameParams.LevelSize;
+    const int capacity = ArenaBotCapacity(size.x, size.y);
+    if (*cl.bots > capacity)
+        throw UsageError("--bots " + std::to_string(*cl.bots) + ": the arena (" + std::to_string(static_cast<int>(size.x)) +
+                         " x " + std::to_string(static_cast<int>(size.y)) + ") has room for at most " +
+                         std::to_string(capacity) + " bots");
+}
+
 MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> replay, std::ostream& out)
     : cl_(cl), out_(out) {
     // the design data the registry will use: the bot count is set on it before the scene reads it
-    auto staticData = engine::Resources::Load<GameStaticDataContainer>("StaticData");
-    if (!staticData) throw std::runtime_error("the design data \"StaticData\" could not be loaded (see the log above)");
-    if (cl.bots) {
-        const auto& size = staticData->GameParams.LevelSize;
-        const int capacity = ArenaBotCapacity(size.x, size.y);
-        if (*cl.bots > capacity)
-            throw UsageError("--bots " + std::to_string(*cl.bots) + ": the arena (" + std::to_string(static_cast<int>(size.x)) +
-                             " x " + std::to_string(static_cast<int>(size.y)) + ") has room for at most " +
-                             std::to_string(capacity) + " bots");
-        staticData->GameParams.BotsCount = static_cast<uint32_t>(*cl.bots);
-    }
+    CheckFlags(cl);
+    if (cl.bots) DesignData()->GameParams.BotsCount = static_cast<uint32_t>(*cl.bots);
     seed_ = cl.seed ? *cl.seed : std::random_device{}();
     engine::Random::InitState(static_cast<int>(seed_));
 

@@ -27,8 +27,14 @@ public:
     /// Touches nothing on disk.
     static std::optional<MatchRecord> ReadReplay(CommandLine& cl);
 
-    /// `cl` as resolved by ReadReplay. Throws UsageError when the arena has no room for the bots
-    /// and std::runtime_error when the design data cannot be loaded.
+    /// Checks the match flags of `cl` (as resolved by ReadReplay) against the design data of the
+    /// running engine: a match needs at least one bot, since one with none could only end as a
+    /// timeout, and the arena must have room for them. Throws UsageError naming the flag, or
+    /// std::runtime_error when the design data cannot be loaded. Touches nothing on disk, so a
+    /// run calls it before it uses the data folder.
+    static void CheckFlags(const CommandLine& cl);
+
+    /// `cl` as resolved by ReadReplay; throws what CheckFlags throws.
     MatchSession(const CommandLine& cl, std::optional<MatchRecord> replay, std::ostream& out);
     ~MatchSession();
     MatchSession(const MatchSession&) = delete;

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "app/GameApp.h"
 #include "app/MatchSession.h"
+#include "app/RunStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
@@ -47,8 +47,8 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
     options.assetsRoot = assetsRoot;
     int code = 0;
     {
-        engine::Engine engine(options);
-        RegisterAllComponents();
+        RunStart run(options);
+        engine::Engine& engine = run.engine();
         if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
         engine::ConnectWindow(*window);
         // The GL driver starts, the renderer makes its programs and warms up its pipelines for
@@ -70,8 +70,8 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                 return 2;
             }
         }
-        if (!engine.scenes().LoadNow("SampleScene")) {
-            err << "stackarena: the start scene \"SampleScene\" could not be loaded (see the log above)\n";
+        if (auto problem = run.LoadStartScene()) {
+            err << "stackarena: " << *problem << "\n";
             code = 1;
         }
         // One frame of the game: the autopilot's step, the game's own, or nothing while the window
@@ -141,6 +141,11 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                 engine::AudioSystem::Get().OpenDevice();
             }
             ++drawn;
+            if (auto problem = run.SceneProblem()) {
+                err << "stackarena: " << *problem << "\n";
+                code = 1;
+                break;
+            }
             if (cl.frames && drawn >= *cl.frames) break;
             const int fps = engine::QualitySettings::targetFrameRate();
             if (fps > 0 && !options.deterministic) {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "app/GameApp.h"
 #include "app/MatchRunner.h"
+#include "app/RunStart.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedPointer.h"
@@ -131,8 +131,8 @@ void BM_Match(benchmark::State& state) {
         Application::SetDataFolder(dataDir);
         EngineOptions options;
         options.deterministic = true;
-        Engine engine(options);
-        arena::RegisterAllComponents();
+        arena::RunStart start(options);
+        Engine& engine = start.engine();
         auto data = Resources::Load<arena::GameStaticDataContainer>("StaticData");
         data->GameParams.BotsCount = static_cast<uint32_t>(bots);
         Random::InitState(1);
@@ -157,7 +157,10 @@ void BM_Match(benchmark::State& state) {
         arena::MatchRunner runner(run, &autopilot, lines);
         const double gameStart = Time::time();
         const Clock::time_point wallStart = Clock::now();
-        engine.scenes().LoadNow("SampleScene");
+        if (auto problem = start.LoadStartScene()) {
+            state.SkipWithError(problem->c_str());
+            break;
+        }
         // once per game second the scene's bodies are copied into a raw world and a few raw
         // steps are timed; that second's engine steps are set against as many raw ones
         const float dt = Time::fixedDeltaTime();

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/RunStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
@@ -130,8 +130,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     const int bots = static_cast<int>(state.range(0));
     engine::EngineOptions options;
     options.deterministic = true;
-    engine::Engine engine(options);
-    arena::RegisterAllComponents();
+    arena::RunStart start(options);
+    engine::Engine& engine = start.engine();
     engine::Random::InitState(3);
     engine::WindowDesc desc;
     desc.width = kWidth;

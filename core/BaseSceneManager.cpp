@@ -23,7 +23,11 @@ void BaseSceneManager::Start() {
 // A failing Init or Release is logged and ends only itself: the scene notification goes on to
 // the other managers, and the flag has already changed, so the two still alternate.
 void BaseSceneManager::RunInit() {
-    SafeCall("Init", name(), [this] { Init(); });
+    _initFailed = true;
+    SafeCall("Init", name(), [this] {
+        Init();
+        _initFailed = false;
+    });
 }
 
 void BaseSceneManager::RunRelease() {

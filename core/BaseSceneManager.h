@@ -13,6 +13,10 @@ namespace arena {
 class BaseSceneManager : public engine::Behaviour, public IBaseManager {
 public:
     bool inited() const { return _inited; }
+    /// Whether the latest Init threw (it was logged, and the scene is not what the manager
+    /// builds); a later Init that returns clears it. A run asks this to tell a broken scene from
+    /// a working one.
+    bool initFailed() const { return _initFailed; }
 
 protected:
     virtual std::string GetSceneName() { return ""; }
@@ -30,6 +34,7 @@ private:
     void OnSceneUnloaded(engine::Scene* scene);
 
     bool _inited = false;
+    bool _initFailed = false;
 };
 
 }  // namespace arena

@@ -1,16 +1,15 @@
 #include "app/commands/ChestsCommand.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "app/GameApp.h"
+#include "app/StrictNumber.h"
 #include "data/JsonUtils.h"
 #include "data/UserPrefs.h"
 #include "engine/Engine.h"
@@ -32,14 +31,6 @@ constexpr int DEFAULT_OPENINGS = 10000;
 constexpr const char* USAGE =
     "usage: stackarena chests list | stackarena chests simulate IDENT [--openings N] [--seed S] "
     "[--profile] [--json]";
-
-template <class T>
-std::optional<T> ParseWhole(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -126,7 +117,7 @@ bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& option
             if (!once(seenOpenings)) return false;
             auto text = value("a number of openings");
             if (!text) return false;
-            auto n = ParseWhole<int>(*text);
+            auto n = StrictNumber<int>(*text);
             if (!n || *n <= 0) {
                 err << "error: --openings must be a whole number above 0 (got '" << *text << "')\n";
                 return false;
@@ -136,7 +127,7 @@ bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& option
             if (!once(seenSeed)) return false;
             auto text = value("a seed");
             if (!text) return false;
-            auto s = ParseWhole<uint32_t>(*text);
+            auto s = StrictNumber<uint32_t>(*text);
             if (!s) {
                 err << "error: --seed must be a whole number from 0 to 4294967295 (got '" << *text << "')\n";
                 return false;

@@ -74,7 +74,8 @@ bool DesignDataProblems(const std::string& text, const std::string& label, std::
     return true;
 }
 
-int Report(std::vector<std::string> problems, const std::string& cleanLine, std::ostream& out) {
+int Report(std::vector<std::string> problems, const std::string& checked, const std::string& cleanLine,
+           std::ostream& out) {
     for (auto& problem : problems) {
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         out << problem << "\n";
@@ -84,7 +85,7 @@ int Report(std::vector<std::string> problems, const std::string& cleanLine, std:
         out << cleanLine << "\n";
         return CLEAN;
     }
-    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
+    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found in " << checked << "\n";
     return PROBLEMS;
 }
 
@@ -107,7 +108,7 @@ int CheckOneFile(const std::filesystem::path& file, std::ostream& out, std::ostr
         err << "error: " << unreadable << "\n";
         return UNREADABLE;
     }
-    return Report(std::move(problems), label + ": no problems", out);
+    return Report(std::move(problems), label, label + ": no problems", out);
 }
 
 /// Runs `check`, turning what it throws into one problem.
@@ -172,12 +173,11 @@ std::vector<std::string> SceneList(std::vector<std::string>& problems) {
     return names;
 }
 
-int CheckAllContent(std::ostream& out, std::ostream& err) {
+int CheckAllContent(const std::filesystem::path& root, std::ostream& out, std::ostream& err) {
     if (engine::Engine::Exists()) {
         err << "error: data check builds the content in an engine of its own; none may be running\n";
         return UNREADABLE;
     }
-    const std::filesystem::path root = engine::Resources::root();
     std::vector<std::string> problems;
     size_t checked = 0;
 
@@ -247,19 +247,20 @@ int CheckAllContent(std::ostream& out, std::ostream& err) {
     problems.erase(std::remove_if(problems.begin() + static_cast<std::ptrdiff_t>(settingsFaults.size()),
                                   problems.end(), followsFromSettings),
                    problems.end());
-    return Report(std::move(problems), root.string() + ": no problems in " + std::to_string(checked) + " files",
-                  out);
+    return Report(std::move(problems), root.string(),
+                  root.string() + ": no problems in " + std::to_string(checked) + " files", out);
 }
 
 }  // namespace
 
-int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunDataCheckCommand(const std::vector<std::string>& args, const std::filesystem::path& assetsRoot,
+                        std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] != "check" || args.size() > 2) {
         err << "usage: stackarena data check [FILE]\n";
         return UNREADABLE;
     }
     if (args.size() == 2) return CheckOneFile(args[1], out, err);
-    return CheckAllContent(out, err);
+    return CheckAllContent(assetsRoot, out, err);
 }
 
 }  // namespace arena

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,7 +9,8 @@ namespace arena {
 
 /// `stackarena data check [FILE]`: `args` starts with "check".
 ///
-/// Without FILE it checks all content of the asset folder (engine::Resources::root()): the
+/// Without FILE it checks all content of the asset folder `assetsRoot` (the one a run would
+/// load, found by the same search): the
 /// design data (StaticData.asset.json, validated, every level's scenery template loading), the
 /// settings files (ProjectSettings/TagsAndLayers.json and Physics.json), the scene list
 /// (scenes/BuildSettings.json) and every template (*.prefab.json) and scene file, each built
@@ -20,8 +22,9 @@ namespace arena {
 /// it creates), and input that cannot be read as a static data asset returns 2.
 ///
 /// Prints every problem to `out`, one per line ("file: object or entry: field: what is wrong"),
-/// then how many; returns 0 when clean, 1 with problems, 2 after printing to `err` for bad
-/// arguments.
-int RunDataCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// then how many and in which folder (or file); the clean line names it too. Returns 0 when
+/// clean, 1 with problems, 2 after printing to `err` for bad arguments.
+int RunDataCheckCommand(const std::vector<std::string>& args, const std::filesystem::path& assetsRoot,
+                        std::ostream& out, std::ostream& err);
 
 }  // namespace arena

@@ -1,14 +1,13 @@
 #include "app/commands/LevelsCommand.h"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 #include "app/GameApp.h"
+#include "app/StrictNumber.h"
 #include "engine/Engine.h"
 #include "engine/resources/Resources.h"
 #include "game/GameStaticDataContainer.h"
@@ -19,11 +18,9 @@ namespace {
 
 constexpr int USAGE_ERROR = 2;
 
-// the whole text must be a number, so "3x" or "" is never read as a prefix or 0
 std::optional<int> ParseIndex(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    const std::optional<int> value = StrictNumber<int>(text);
+    if (value && *value < 0) return std::nullopt;
     return value;
 }
 

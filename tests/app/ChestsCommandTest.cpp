@@ -47,7 +47,7 @@ TEST(ChestContent, DataCheckWarnsAboutASharedCounterButAcceptsTheData) {
                                                     {"Ident": "gems", "WeightFormula": "1 - min(1, GOODS)"}]}]}})js");
     std::ostringstream out, err;
     const std::string file = (dir.path() / "shared.asset.json").string();
-    const int code = RunDataCheckCommand({"check", file}, out, err);
+    const int code = RunDataCheckCommand({"check", file}, STACKARENA_ASSETS_DIR, out, err);
     EXPECT_EQ(code, 0) << out.str() << err.str();
     EXPECT_EQ(out.str(), "warning: " + file +
                              ": ChestsStatic[0] (Ident 'box'): Items[1].WeightFormula: GOODS counts the draws of "

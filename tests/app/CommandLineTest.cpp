@@ -37,6 +37,21 @@ TEST(CommandLine, BadInputNamesTheFlagAndValue) {
         {{"--width", "12"}, "--width"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--warp"}, "unknown flag --warp"},
+        // one strict reading for every number: whole text, decimal, finite, in range
+        {{"--frames", " 5"}, "--frames: ' 5'"},
+        {{"--frames", "5 "}, "--frames: '5 '"},
+        {{"--seed", "0x10"}, "--seed: '0x10'"},
+        {{"--bots", "+3"}, "--bots: '+3'"},
+        {{"--match-time", " 5"}, "--match-time: ' 5'"},
+        {{"--match-time", "5 "}, "--match-time: '5 '"},
+        {{"--match-time", "0x10"}, "--match-time: '0x10'"},
+        {{"--match-time", "inf"}, "--match-time: 'inf'"},
+        {{"--match-time", "nan"}, "--match-time: 'nan'"},
+        {{"--match-time", "3e38"}, "at most 3600"},
+        {{"--match-time", "1e39"}, "--match-time: '1e39'"},
+        {{"--match-time", "99999999999999999999"}, "at most 3600"},
+        {{"--match-time", "3600.5"}, "at most 3600"},
+        {{"--match-time", ""}, "--match-time: ''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
@@ -47,6 +62,15 @@ TEST(CommandLine, BadInputNamesTheFlagAndValue) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, MatchTimeTakesDecimalSecondsUpToTheLimit) {
+    EXPECT_EQ(CommandLine::Parse({"--match-time", "3600"}).matchTime, 3600.0f);
+    EXPECT_EQ(CommandLine::Parse({"--match-time", "2.5"}).matchTime, 2.5f);
+    EXPECT_EQ(CommandLine::Parse({"--match-time", "1e-3"}).matchTime, 1e-3f);
+    // what a record stores reads back to the same value
+    CommandLine cl = CommandLine::Parse({"--match-time", "12.3456789"});
+    EXPECT_EQ(CommandLine::Parse(cl.MatchFlags()).matchTime, cl.matchTime);
 }
 
 TEST(GameApp, HeadlessRunBootsTheRegistryAndSummarises) {

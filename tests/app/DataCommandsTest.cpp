@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/LevelsCommand.h"
 #include "engine/Engine.h"
@@ -26,7 +27,7 @@ struct Outcome {
 Outcome DataCheck(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     Outcome r;
-    r.code = RunDataCheckCommand(args, out, err);
+    r.code = RunDataCheckCommand(args, engine::Resources::root(), out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -132,8 +133,34 @@ TEST_F(DataCheckContent, ACleanFolderPassesAndEveryFaultIsOneLineNamingItsFile) 
     EXPECT_EQ(lines[0].rfind(File("ProjectSettings/Physics.json") + ": field 'gravity", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], File("Prefabs/Villain.prefab.json") +
                             ": Villain/Head: field 'tag': unknown tag 'Charactr' (not in TagsAndLayers.json)");
-    EXPECT_EQ(lines[2], "2 problems found");
+    EXPECT_EQ(lines[2], "2 problems found in " + assets.path().string());
     EXPECT_FALSE(engine::Engine::Exists());
+}
+
+TEST_F(DataCheckContent, TheCommandChecksTheFolderARunWouldLoadAndNamesIt) {
+    assets.Write("Prefabs/Villain.prefab.json", R"({"root": {"name": "Villain", "tag": "Charactr"}})");
+    // as in a fresh process: the asset search picks the folder, not what an engine used last
+    engine::Resources::SetRoot(STACKARENA_ASSETS_DIR);
+    const auto run = [](const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        Outcome r;
+        r.code = RunStackArena(args, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        engine::Resources::SetDefaultRoot({});
+        return r;
+    };
+    const Outcome broken = run({"--assets", assets.path().string(), "data", "check"});
+    EXPECT_EQ(broken.code, 1) << broken.out << broken.err;
+    EXPECT_NE(broken.out.find("unknown tag 'Charactr'"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("1 problem found in " + assets.path().string()), std::string::npos) << broken.out;
+
+    const std::string nothing = (assets.path() / "nothing").string();
+    const Outcome missing = run({"--assets", nothing, "data", "check"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("no game assets found"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(nothing), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, "");
 }
 
 TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
@@ -231,7 +258,7 @@ TEST_F(DataCheckFiles, PrintsEveryProblemWithItsEntryAndField) {
                             "not parse: Bracket not closed!");
     EXPECT_EQ(lines[2],
               file + ": ExcludedLevelIndexesFromReuse[0]: level number 3 is outside 1..2");
-    EXPECT_EQ(lines[3], "3 problems found");
+    EXPECT_EQ(lines[3], "3 problems found in " + file);
 
     const std::string sound =
         Write("Sound.asset.json", R"({"type": "GameStaticDataContainer", "fields": {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -25,8 +26,8 @@ struct GameRun {
     std::string err;
 };
 
-GameRun RunWith(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--headless", "--frames", "3"});
+GameRun RunWith(std::vector<std::string> args, const std::vector<std::string>& mode = {"--headless", "--frames", "3"}) {
+    args.insert(args.begin(), mode.begin(), mode.end());
     CommandLine cl = CommandLine::Parse(args);
     std::ostringstream out, err;
     testsupport::LogCapture quiet;
@@ -92,15 +93,50 @@ TEST(GameStart, AFullDiskStopsTheStartInsteadOfLosingEverySave) {
     EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
 }
 
-TEST(GameStart, AFailedStartUpThatLeavesTheProfileUnloadedIsNotExitZero) {
-    testsupport::TempDir assets;
-    std::filesystem::copy(STACKARENA_ASSETS_DIR, assets.path(), std::filesystem::copy_options::recursive);
-    std::filesystem::remove(assets.path() / "StaticData.asset.json");
-    testsupport::TempDir data;
-    GameRun run = RunWith({"--data-dir", data.path().string(), "--assets", assets.path().string()});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("did not load the profile"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("headless run"), std::string::npos) << run.out;
+/// Every way to start a run: the plain headless one, the autopilot's matches and the window
+/// (which runs headless when no window can be had, so each mode is checked either way).
+const std::vector<std::vector<std::string>> kRunModes = {
+    {"--headless", "--frames", "3"},
+    {"--headless", "--matches", "1", "--match-time", "5"},
+    {"--frames", "3", "--width", "320", "--height", "200"},
+};
+
+/// The shipped assets copied to a folder of their own, to be broken by a test.
+struct AssetCopy {
+    testsupport::TempDir dir;
+    AssetCopy() { std::filesystem::copy(STACKARENA_ASSETS_DIR, dir.path(), std::filesystem::copy_options::recursive); }
+    std::string path() const { return dir.path().string(); }
+};
+
+TEST(GameStart, AFailedStartUpThatLeavesTheProfileUnloadedIsExitOneInEveryMode) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AssetCopy assets;
+    std::filesystem::remove(assets.dir.path() / "StaticData.asset.json");
+    for (const auto& mode : kRunModes) {
+        SCOPED_TRACE(mode[1]);
+        testsupport::TempDir data;
+        GameRun run = RunWith({"--data-dir", data.path().string(), "--assets", assets.path()}, mode);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("did not load the profile"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("headless run"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("match 1"), std::string::npos) << run.out;
+    }
+}
+
+TEST(GameStart, AScenePartThatCannotBeBuiltIsExitOneInEveryMode) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AssetCopy assets;
+    // the first level's scenery: a fresh profile plays it first
+    assets.dir.Write("Prefabs/Levels/Level01.prefab.json", "{\"root\": {\"name\": \"Level01\", \"children\": 7}}");
+    for (const auto& mode : kRunModes) {
+        SCOPED_TRACE(mode[1]);
+        testsupport::TempDir data;
+        GameRun run = RunWith({"--data-dir", data.path().string(), "--assets", assets.path()}, mode);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("could not be built"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("SampleSceneManager"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("headless run"), std::string::npos) << run.out;
+    }
 }
 
 TEST(GameStart, AssetsComeFromTheFlagOrBesideTheExecutableAndAMissOfAllExitsTwo) {

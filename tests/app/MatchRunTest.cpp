@@ -71,6 +71,15 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+/// A whole, undamaged record whose flags are `flags`.
+std::string WithFlags(std::vector<std::string> flags) {
+    MatchRecord record;
+    record.buildId = BuildId();
+    record.seed = 1;
+    record.flags = std::move(flags);
+    return record.Serialize();
+}
+
 bool IsEmptyOrMissing(const std::filesystem::path& dir) {
     return !std::filesystem::exists(dir) || std::filesystem::is_empty(dir);
 }
@@ -159,6 +168,9 @@ TEST(MatchRun, ADamagedOrTruncatedRecordIsRefusedBeforeTheDataFolderIsTouched) {
         {"one byte changed", flipped, "damaged"},
         {"empty", "", "truncated"},
         {"not a record", "hello\nend 0000000000000000\n", "not a stackarena record"},
+        {"more bots than the arena holds", WithFlags({"--matches", "1", "--bots", "5000"}), "room for at most"},
+        {"no bots", WithFlags({"--matches", "1", "--bots", "0"}), "--bots 0"},
+        {"a match time past the limit", WithFlags({"--matches", "1", "--match-time", "1e9"}), "at most 3600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +190,34 @@ TEST(MatchRun, ADamagedOrTruncatedRecordIsRefusedBeforeTheDataFolderIsTouched) {
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
+TEST(MatchRun, OnlyAPlainFileOfBoundedSizeIsReadAsARecord) {
+    testsupport::TempDir files;
+    const auto huge = files.path() / "huge.rec";
+    // sparse: its size is known without writing it
+    { std::ofstream(huge, std::ios::binary) << "stackarena-record 1\n"; }
+    std::filesystem::resize_file(huge, MatchRecord::kMaxFileBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {files.path(), "it is a folder, not a record file"},
+        {"/dev/zero", "not a record file"},
+        {huge, "larger than the 256 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        testsupport::TempDir fresh;
+        const auto dataDir = fresh.path() / "data";
+        const Outcome run = Stackarena({"--headless", "--replay", c.file.string(), "--data-dir", dataDir.string()});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.file.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("truncated"), std::string::npos) << run.err;
+        EXPECT_TRUE(IsEmptyOrMissing(dataDir));
+    }
+}
+
 TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
     testsupport::TempDir data;
     const std::string dir = data.path().string();
@@ -192,6 +232,9 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
         {{"--headless", "--matches", "1", "--match-time", "0"}, "--match-time: '0'"},
         {{"--headless", "--matches", "1", "--match-time", "-5"}, "--match-time: '-5'"},
         {{"--headless", "--matches", "1", "--match-time", "soon"}, "--match-time: 'soon'"},
+        {{"--headless", "--matches", "1", "--match-time", "1e30"}, "--match-time: '1e30'"},
+        {{"--headless", "--matches", "1", "--bots", "0", "--data-dir", dir}, "--bots 0"},
+        {{"--headless", "--bots", "0", "--data-dir", dir}, "--bots 0"},
         {{"--headless", "--matches", "1", "--report", dir + "/no/such/folder/r.json", "--data-dir", dir},
          "cannot be written"},
         {{"--headless", "--matches", "1", "--report", dir, "--data-dir", dir}, "is a folder"},
