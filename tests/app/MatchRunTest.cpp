@@ -80,10 +80,6 @@ std::string WithFlags(std::vector<std::string> flags) {
     return record.Serialize();
 }
 
-bool IsEmptyOrMissing(const std::filesystem::path& dir) {
-    return !std::filesystem::exists(dir) || std::filesystem::is_empty(dir);
-}
-
 }  // namespace
 
 TEST(MatchRun, SameSeedRepeatsOtherSeedDiffersAndWinsAdvanceTheSavedLevel) {
@@ -183,7 +179,7 @@ TEST(MatchRun, ADamagedOrTruncatedRecordIsRefusedBeforeTheDataFolderIsTouched) {
         EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
         EXPECT_TRUE(run.matchLines().empty());
-        EXPECT_TRUE(IsEmptyOrMissing(dataDir)) << "written before the record was checked";
+        EXPECT_FALSE(std::filesystem::exists(dataDir)) << "the data folder was made before the record was checked";
     }
     const Outcome missing = Stackarena({"--headless", "--replay", (files.path() / "none.rec").string()});
     EXPECT_EQ(missing.code, 2);
@@ -214,7 +210,7 @@ TEST(MatchRun, OnlyAPlainFileOfBoundedSizeIsReadAsARecord) {
         EXPECT_NE(run.err.find(c.file.string()), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("truncated"), std::string::npos) << run.err;
-        EXPECT_TRUE(IsEmptyOrMissing(dataDir));
+        EXPECT_FALSE(std::filesystem::exists(dataDir));
     }
 }
 
