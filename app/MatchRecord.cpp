@@ -1,5 +1,6 @@
 #include "app/MatchRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Fnv1a.h"
@@ -41,11 +43,12 @@ std::string HexFloat(float value) {
 /// Reads the record's lines in order; every failure names the file and the line.
 class Reader {
 public:
-    Reader(const std::string& text, std::string source) : in_(text), source_(std::move(source)) {}
+    // reads `text` in place: a record may be large, so no copy of it is made
+    Reader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
 
     std::string Line(const char* what) {
         std::string line;
-        if (!std::getline(in_, line)) Fail(std::string("it ends before ") + what + " (the file is truncated)");
+        if (!Next(line)) Fail(std::string("it ends before ") + what + " (the file is truncated)");
         ++number_;
         return line;
     }
@@ -73,7 +76,7 @@ public:
     }
     void ExpectEnd() {
         std::string line;
-        if (std::getline(in_, line)) {
+        if (Next(line)) {
             ++number_;
             Fail("unexpected \"" + Clip(line) + "\" after the last event");
         }
@@ -83,8 +86,17 @@ public:
     }
 
 private:
+    /// The next line without its '\n' (the last one may lack it); false at the end.
+    bool Next(std::string& line) {
+        if (at_ >= text_.size()) return false;
+        const size_t end = std::min(text_.find('\n', at_), text_.size());
+        line.assign(text_.substr(at_, end - at_));
+        at_ = end + 1;
+        return true;
+    }
     static std::string Clip(const std::string& s) { return s.size() > 40 ? s.substr(0, 40) + "..." : s; }
-    std::istringstream in_;
+    std::string_view text_;
+    size_t at_ = 0;
     std::string source_;
     int number_ = 0;
 };
@@ -137,7 +149,7 @@ MatchRecord MatchRecord::Parse(const std::string& text, const std::string& sourc
     if (stored != Digest(text.data(), endAt))
         throw RecordError("the record " + source + " cannot be played: its contents do not match its digest (the file is damaged)");
 
-    Reader r(text.substr(0, endAt), source);
+    Reader r(std::string_view(text).substr(0, endAt), source);
     if (r.Line("the format line") != kMagic) r.Fail(std::string("it is not a stackarena record (expected \"") + kMagic + "\")");
     MatchRecord record;
     record.buildId = r.Field("build");
