@@ -162,10 +162,13 @@ TEST_F(SceneLifecycle, ARealSwitchAbandonsTheSwitchStillWaiting) {
 namespace {
 
 class FailingBound : public ArenaBound {
+public:
+    bool fail = true;
+
 protected:
     void Init() override {
         ArenaBound::Init();
-        throw std::runtime_error("boom");
+        if (fail) throw std::runtime_error("boom");
     }
 };
 
@@ -177,8 +180,12 @@ TEST_F(SceneLifecycle, AFailingInitEndsOnlyItselfAndTheOthersStillAlternate) {
     auto* failing = host->AddComponent<FailingBound>();
     failing->calls = &failingCalls;
     engine.Step();
+    EXPECT_TRUE(failing->initFailed()) << "a run tells a scene that was not built by this";
+    EXPECT_FALSE(bound->initFailed());
+    failing->fail = false;
     Switch("Arena", true);
     EXPECT_EQ(failingCalls, (std::vector<std::string>{"Init", "Release", "Init"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"Init", "Release", "Init"}));
+    EXPECT_FALSE(failing->initFailed()) << "an Init that returns clears the failure";
     EXPECT_TRUE(log.Contains("boom"));
 }
