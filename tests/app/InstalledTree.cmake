@@ -60,6 +60,14 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "^0 ")
   fail("'levels 0 1' from the installed tree gave ${rc}:\n${out}\n${err}")
 endif()
 
+# and the content check checks the folder the game loads, naming it
+execute_process(COMMAND "${game}" data check WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "${assets}: no problems" checked)
+if(NOT rc EQUAL 0 OR checked EQUAL -1)
+  fail("'data check' from the installed tree gave ${rc} and did not check ${assets}:\n${out}\n${err}")
+endif()
+
 # 2. without them it says where it looked and exits 2; the source tree is not among the places
 file(RENAME "${assets}" "${WORK_DIR}/assets-away")
 run_game(rc out err --frames 30 --data-dir "${WORK_DIR}/data")
