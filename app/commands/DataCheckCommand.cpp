@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneList.h"
 #include "engine/scene/TagsAndLayers.h"
 #include "game/GameStaticDataContainer.h"
 
@@ -143,25 +144,15 @@ std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& 
 /// without its file. An absent list is an empty one, as for the engine.
 std::vector<std::string> SceneList(std::vector<std::string>& problems) {
     std::vector<std::string> names;
-    const std::filesystem::path file = engine::Resources::Find("scenes/BuildSettings", {".json"});
+    const std::filesystem::path file = engine::SceneList::ProjectFile();
     if (file.empty()) return names;
     Attempt(problems, file.string(), [&] {
-        engine::Json j = engine::ParseJson(engine::ReadFileText(file), file.string());
+        const engine::SceneList list = engine::SceneList::LoadFile(file);
         engine::ReadContext ctx;
         ctx.file = file.string();
-        if (!j.is_object()) throw engine::SerializationError(ctx.Describe("", "expected an object"));
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "scenes") throw engine::SerializationError(ctx.Describe(it.key(), "unknown member"));
-        if (!j.contains("scenes") || !j["scenes"].is_array())
-            throw engine::SerializationError(ctx.Describe("scenes", "expected a list of scene names"));
-        const engine::Json& list = j["scenes"];
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list.scenes.size(); ++i) {
             const std::string field = "scenes[" + std::to_string(i) + "]";
-            if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-                problems.push_back(ctx.Describe(field, "expected a scene name, got " + list[i].dump()));
-                continue;
-            }
-            std::string name = list[i].get<std::string>();
+            const std::string& name = list.scenes[i];
             if (std::find(names.begin(), names.end(), name) != names.end())
                 problems.push_back(ctx.Describe(field, "scene '" + name + "' is listed twice"));
             else if (engine::Resources::Find("scenes/" + name, {".json"}).empty())

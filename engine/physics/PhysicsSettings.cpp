@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/object/LayerMask.h"
+#include "engine/reflect/SettingsFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -22,54 +23,68 @@ int ReadLayer(const Json& j, const ReadContext& ctx, const std::string& path, bo
     if (!j.is_number_integer())
         throw SerializationError(
             ctx.Describe(path, "expected a layer number, a layer name or \"*\", got " + j.dump()));
-    int layer = j.get<int>();
-    if (layer < 0 || layer >= LayerCollisionMatrix::kLayerCount)
+    // compared as written: a number past int would wrap into the range when narrowed first
+    const bool inRange =
+        j.is_number_unsigned()
+            ? j.get<uint64_t>() < static_cast<uint64_t>(LayerCollisionMatrix::kLayerCount)
+            : j.get<int64_t>() >= 0 && j.get<int64_t>() < LayerCollisionMatrix::kLayerCount;
+    if (!inRange)
         throw SerializationError(ctx.Describe(path, "layer " + j.dump() + " is outside 0..31"));
-    return layer;
+    return j.get<int>();
 }
+
+// [layer, layer]: each a number, a name or "*" for every layer
+struct LayerPair {
+    int a = 0;
+    int b = 0;
+    bool everyA = false;
+    bool everyB = false;
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<LayerPair> {
+    static void Read(const Json& j, LayerPair& out, ReadContext& ctx, const std::string& path) {
+        if (!j.is_array() || j.size() != 2)
+            throw SerializationError(
+                ctx.Describe(path, "expected a pair [layer, layer], got " + j.dump()));
+        out.a = ReadLayer(j[0], ctx, path, out.everyA);
+        out.b = ReadLayer(j[1], ctx, path, out.everyB);
+    }
+    static void Write(const LayerPair& v, Json& out) {
+        out = Json::array({v.everyA ? Json("*") : Json(v.a), v.everyB ? Json("*") : Json(v.b)});
+    }
+};
+
+namespace {
+
+struct PhysicsFile {
+    SettingsNotes notes;
+    PhysicsSettings settings;
+    std::vector<LayerPair> ignoredLayerPairs;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("notes", notes);
+        v("gravity", settings.gravity);
+        v("queriesHitTriggers", settings.queriesHitTriggers);
+        v("ignoredLayerPairs", ignoredLayerPairs);
+    }
+};
 
 }  // namespace
 
 PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file) {
-    ReadContext ctx;
-    ctx.file = file;
-    PhysicsSettings s;
-    if (!j.is_object()) throw SerializationError(ctx.Describe("", "expected an object"));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "notes") {
-            if (!it->is_array() && !it->is_string())
-                detail::Mismatch(ctx, key, "a list of strings", *it);
-            if (it->is_array())
-                for (size_t i = 0; i < it->size(); ++i)
-                    if (!(*it)[i].is_string())
-                        detail::Mismatch(ctx, key + "[" + std::to_string(i) + "]", "a string",
-                                         (*it)[i]);
-        } else if (key == "gravity") {
-            FieldCodec<Vector3>::Read(*it, s.gravity, ctx, key);
-        } else if (key == "queriesHitTriggers") {
-            FieldCodec<bool>::Read(*it, s.queriesHitTriggers, ctx, key);
-        } else if (key == "ignoredLayerPairs") {
-            if (!it->is_array()) detail::Mismatch(ctx, key, "a list of layer pairs", *it);
-            for (size_t i = 0; i < it->size(); ++i) {
-                const Json& pair = (*it)[i];
-                std::string path = key + "[" + std::to_string(i) + "]";
-                if (!pair.is_array() || pair.size() != 2)
-                    throw SerializationError(
-                        ctx.Describe(path, "expected a pair [layer, layer], got " + pair.dump()));
-                bool everyA, everyB;
-                int a = ReadLayer(pair[0], ctx, path, everyA);
-                int b = ReadLayer(pair[1], ctx, path, everyB);
-                for (int x = 0; x < LayerCollisionMatrix::kLayerCount; ++x) {
-                    if (!everyA && x != a) continue;
-                    for (int y = 0; y < LayerCollisionMatrix::kLayerCount; ++y) {
-                        if (!everyB && y != b) continue;
-                        s.layerCollisionMatrix.Set(x, y, false);
-                    }
-                }
+    PhysicsFile read = ReadSettings<PhysicsFile>(j, file);
+    PhysicsSettings s = read.settings;
+    for (const LayerPair& pair : read.ignoredLayerPairs) {
+        for (int x = 0; x < LayerCollisionMatrix::kLayerCount; ++x) {
+            if (!pair.everyA && x != pair.a) continue;
+            for (int y = 0; y < LayerCollisionMatrix::kLayerCount; ++y) {
+                if (!pair.everyB && y != pair.b) continue;
+                s.layerCollisionMatrix.Set(x, y, false);
             }
-        } else {
-            throw SerializationError(ctx.Describe(key, "unknown member"));
         }
     }
     return s;

@@ -193,11 +193,14 @@ std::optional<std::string> Application::DataFolderProblem() {
         if (ec) return "it cannot be created (" + ec.message() + ")";
     }
     const fs::path storeFile = folder / "prefs.sqlite";
-    if (fs::is_directory(storeFile, ec)) return "its store " + storeFile.string() + " is a folder";
+    // a link, even to a folder, is the store's to refuse, with its own reason
+    if (fs::is_directory(fs::symlink_status(storeFile, ec)))
+        return "its store " + storeFile.string() + " is a folder";
 
-    // a real write, synced, finds a read-only, unwritable or full disk before any save is lost
-    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // a real write, synced, finds a read-only, unwritable or full disk before any save is lost;
+    // it goes to a new file of an unpredictable name, as a link planted at a known one is followed
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) return std::string("it is not writable (") + std::strerror(errno) + ")";
     std::string problem;
     const std::string block(4096, '\0');

@@ -2,15 +2,18 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-
 namespace engine {
+
+namespace detail {
+class StoreFile;
+}
 
 /// The local key-value store: string keys with a string, float or int value each, kept in one
 /// SQLite database file (WAL journal). Reads and writes act on memory at once; Save() is the
@@ -68,24 +71,18 @@ public:
 private:
     using Value = std::variant<std::string, float, int>;
 
-    bool TryOpen(std::string& whyUnreadable);
-    bool LoadEntries(std::string& whyUnreadable);
-    void SetAsideOddRows();
-    void Close();
-    std::filesystem::path MoveAside();
     void Set(const std::string& key, Value value);
     template <typename T>
     T Get(const std::string& key, const T& def) const;
 
     std::filesystem::path _file;
-    sqlite3* _db = nullptr;
+    std::unique_ptr<detail::StoreFile> _storeFile;
     std::unordered_map<std::string, Value> _values;
     // nullopt marks a deletion; applied after _pendingDeleteAll
     std::map<std::string, std::optional<Value>> _pending;
     bool _pendingDeleteAll = false;
     bool _recovered = false;
     std::filesystem::path _movedAsideTo;
-    std::vector<std::string> _oddKeys;  // rows LoadEntries could not read, not yet moved
     std::vector<std::string> _setAsideKeys;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -78,6 +79,11 @@ inline float ReadFloat(const Json& j, const ReadContext& ctx, const std::string&
         throw SerializationError(ctx.Describe(path, "value " + j.dump() + " is out of range"));
     return static_cast<float>(d);
 }
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 inline float ReadFloatComponent(const Json& j, const ReadContext& ctx, const std::string& path) {
     return ReadFloat(j, ctx, path);
@@ -275,6 +281,30 @@ struct FieldCodec<std::vector<bool>> {
         out = Json::array();
         for (bool b : v) out.push_back(b);
     }
+};
+
+/// An optional member: absent stays nullopt (and is not written); present reads as T would.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static void Read(const Json& j, std::optional<T>& out, ReadContext& ctx, const std::string& path) {
+        T value{};
+        FieldCodec<T>::Read(j, value, ctx, path);
+        out = std::move(value);
+    }
+    static void Write(const std::optional<T>& v, Json& out) {
+        if (v)
+            FieldCodec<T>::Write(*v, out);
+        else
+            out = nullptr;
+    }
+};
+
+/// A member kept as written, for one whose type depends on another member (a default that is a
+/// number or a bool by the parameter's type); the record checks it once all are read.
+template <>
+struct FieldCodec<Json> {
+    static void Read(const Json& j, Json& out, ReadContext&, const std::string&) { out = j; }
+    static void Write(const Json& v, Json& out) { out = v; }
 };
 
 /// A reference to an object of the same file, written as its path ("Canvas/Joystick").

@@ -20,8 +20,28 @@ public:
         known_.insert(name);
         auto it = object_.find(name);
         if (it == object_.end()) return *this;
-        FieldCodec<T>::Read(*it, field, ctx_, path_.empty() ? std::string(name) : path_ + "." + name);
+        FieldCodec<T>::Read(*it, field, ctx_, MemberPath(name));
         return *this;
+    }
+
+    /// As operator(), but an absent member is an error ("missing").
+    template <class T>
+    JsonReader& Required(const char* name, T& field) {
+        if (!Has(name)) Fail(name, "missing");
+        return (*this)(name, field);
+    }
+
+    /// Whether the object has this member.
+    bool Has(const char* name) const { return object_.contains(name); }
+    /// The member as written ("null" when absent), for messages about its value.
+    std::string Written(const char* name) const {
+        auto it = object_.find(name);
+        return it == object_.end() ? "null" : it->dump();
+    }
+    /// Throws SerializationError naming the file and `member` of this object ("" for the object
+    /// itself), for rules a field's type cannot state.
+    [[noreturn]] void Fail(const std::string& member, const std::string& problem) const {
+        throw SerializationError(ctx_.Describe(MemberPath(member), problem));
     }
 
     /// Throws for members no field claimed, in strict contexts.
@@ -29,8 +49,7 @@ public:
         if (!ctx_.strict) return;
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             if (known_.count(it.key()) || ignored_.count(it.key())) continue;
-            std::string p = path_.empty() ? it.key() : path_ + "." + it.key();
-            throw SerializationError(ctx_.Describe(p, "unknown field"));
+            Fail(it.key(), ctx_.unknownProblem);
         }
     }
     /// Members handled by the caller (such as "type"), never reported as unknown.
@@ -41,6 +60,11 @@ public:
     static constexpr bool IsReader = true;
 
 private:
+    std::string MemberPath(const std::string& member) const {
+        if (member.empty()) return path_;
+        return path_.empty() ? member : path_ + "." + member;
+    }
+
     const Json& object_;
     ReadContext& ctx_;
     std::string path_;
@@ -53,10 +77,17 @@ class JsonWriter {
 public:
     template <class T>
     JsonWriter& operator()(const char* name, const T& field) {
+        if constexpr (detail::kIsOptional<T>) {
+            if (!field) return *this;
+        }
         Json value;
         FieldCodec<T>::Write(field, value);
         out_[name] = std::move(value);
         return *this;
+    }
+    template <class T>
+    JsonWriter& Required(const char* name, const T& field) {
+        return (*this)(name, field);
     }
     Json& result() { return out_; }
 

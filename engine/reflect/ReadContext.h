@@ -15,6 +15,9 @@ struct ReadContext {
     /// Members the record does not have are errors (design files) instead of being ignored
     /// (stored documents, which may come from another version of the game).
     bool strict = false;
+    /// What a strict read calls a member no field claimed: records of scene files have fields,
+    /// settings files speak of members.
+    std::string unknownProblem = "unknown field";
     /// Finds an object of the file being read by its path ("Root/Child"); set by scene loading.
     std::function<GameObject*(const std::string& path)> findObject;
     /// Reference fixes run once every object of the file exists.

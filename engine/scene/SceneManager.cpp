@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneList.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -42,13 +43,13 @@ Event<Scene*>& SceneManager::sceneUnloaded() { return Current().unloaded_; }
 const std::vector<std::string>& SceneManager::BuildList() {
     if (buildList_) return *buildList_;
     std::vector<std::string>& out = buildList_.emplace();
-    std::filesystem::path file = Resources::Find("scenes/BuildSettings", {".json"});
+    std::filesystem::path file = SceneList::ProjectFile();
     if (file.empty()) return out;
     try {
-        auto j = ParseJson(ReadFileText(file), file.string());
-        for (const auto& s : j.at("scenes")) out.push_back(s.get<std::string>());
+        // a faulty list loads no scene rather than the part of it before the fault
+        out = SceneList::LoadFile(file).scenes;
     } catch (const std::exception& e) {
-        Log::Error(file.string() + ": cannot read the scene list: " + e.what());
+        Log::Error(std::string("cannot read the scene list: ") + e.what());
     }
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/SettingsFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -11,18 +11,72 @@ namespace {
 
 constexpr const char* kResourcePath = "ProjectSettings/TagsAndLayers";
 
-[[noreturn]] void Fail(const std::string& file, const std::string& member, const std::string& problem) {
-    ReadContext ctx;
-    ctx.file = file;
-    throw SerializationError(ctx.Describe(member, problem));
-}
+// {"0": "Default", "8": "Character", ...}: layer numbers as member names
+struct LayerNames {
+    std::array<std::string, 32> names;
+};
 
-std::string ReadName(const Json& j, const std::string& file, const std::string& member) {
-    if (!j.is_string()) Fail(file, member, "expected a name, got " + j.dump());
-    std::string name = j.get<std::string>();
-    if (name.empty()) Fail(file, member, "a name cannot be empty");
-    return name;
-}
+}  // namespace
+
+template <>
+struct FieldCodec<LayerNames> {
+    static void Read(const Json& j, LayerNames& out, ReadContext& ctx, const std::string& path) {
+        if (!j.is_object())
+            throw SerializationError(
+                ctx.Describe(path, "expected an object of layer numbers to names, got " + j.dump()));
+        std::array<bool, 32> named{};
+        for (auto layer = j.begin(); layer != j.end(); ++layer) {
+            const std::string& number = layer.key();
+            const std::string member = path + "." + number;
+            bool digits = !number.empty() && number.size() <= 2 &&
+                          std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            int index = digits ? std::stoi(number) : -1;
+            if (index < 0 || index > 31)
+                throw SerializationError(ctx.Describe(member, "'" + number + "' is not a layer number 0..31"));
+            std::string name;
+            FieldCodec<std::string>::Read(*layer, name, ctx, member);
+            if (name.empty()) throw SerializationError(ctx.Describe(member, "a name cannot be empty"));
+            for (int other = 0; other < 32; ++other)
+                if (other != index && named[static_cast<size_t>(other)] && out.names[static_cast<size_t>(other)] == name)
+                    throw SerializationError(
+                        ctx.Describe(member, "layer name '" + name + "' is also layer " + std::to_string(other)));
+            out.names[static_cast<size_t>(index)] = name;
+            named[static_cast<size_t>(index)] = true;
+        }
+    }
+    static void Write(const LayerNames& v, Json& out) {
+        out = Json::object();
+        for (size_t i = 0; i < v.names.size(); ++i)
+            if (!v.names[i].empty()) out[std::to_string(i)] = v.names[i];
+    }
+};
+
+namespace {
+
+// {"notes"?: ..., "tags"?: [names], "layers"?: {number: name}}
+struct TagsAndLayersFile {
+    SettingsNotes notes;
+    std::vector<std::string> tags;
+    LayerNames layers;
+
+    TagsAndLayersFile() { layers.names[0] = "Default"; }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("notes", notes);
+        v("tags", tags);
+        v("layers", layers);
+        if constexpr (V::IsReader) {
+            for (size_t i = 0; i < tags.size(); ++i) {
+                const std::string member = "tags[" + std::to_string(i) + "]";
+                if (tags[i].empty()) v.Fail(member, "a name cannot be empty");
+                if (std::find(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(i), tags[i]) !=
+                    tags.begin() + static_cast<std::ptrdiff_t>(i))
+                    v.Fail(member, "tag '" + tags[i] + "' is listed twice");
+            }
+        }
+    }
+};
 
 std::shared_ptr<TagsAndLayers> Defaults() {
     auto d = std::make_shared<TagsAndLayers>();
@@ -38,44 +92,10 @@ bool TagsAndLayers::HasTag(const std::string& tag) const {
 }
 
 std::shared_ptr<TagsAndLayers> TagsAndLayers::FromText(const std::string& text, const std::string& file) {
-    Json j = ParseJson(text, file);
-    if (!j.is_object()) Fail(file, "", "expected an object");
+    TagsAndLayersFile read = ReadSettingsText<TagsAndLayersFile>(text, file);
     auto out = std::make_shared<TagsAndLayers>();
-    out->layers[0] = "Default";
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "notes") {
-            if (!it->is_array() && !it->is_string()) Fail(file, key, "expected a list of strings");
-        } else if (key == "tags") {
-            if (!it->is_array()) Fail(file, key, "expected a list of tag names, got " + it->dump());
-            for (size_t i = 0; i < it->size(); ++i) {
-                std::string member = key + "[" + std::to_string(i) + "]";
-                std::string tag = ReadName((*it)[i], file, member);
-                if (std::find(out->tags.begin(), out->tags.end(), tag) != out->tags.end())
-                    Fail(file, member, "tag '" + tag + "' is listed twice");
-                out->tags.push_back(tag);
-            }
-        } else if (key == "layers") {
-            if (!it->is_object()) Fail(file, key, "expected an object of layer numbers to names, got " + it->dump());
-            std::array<bool, 32> named{};
-            for (auto layer = it->begin(); layer != it->end(); ++layer) {
-                std::string member = key + "." + layer.key();
-                const std::string& number = layer.key();
-                bool digits = !number.empty() && number.size() <= 2 &&
-                              std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-                int index = digits ? std::stoi(number) : -1;
-                if (index < 0 || index > 31) Fail(file, member, "'" + number + "' is not a layer number 0..31");
-                std::string name = ReadName(*layer, file, member);
-                for (int other = 0; other < 32; ++other)
-                    if (other != index && named[static_cast<size_t>(other)] && out->layers[static_cast<size_t>(other)] == name)
-                        Fail(file, member, "layer name '" + name + "' is also layer " + std::to_string(other));
-                out->layers[static_cast<size_t>(index)] = name;
-                named[static_cast<size_t>(index)] = true;
-            }
-        } else {
-            Fail(file, key, "unknown member");
-        }
-    }
+    out->tags = std::move(read.tags);
+    out->layers = std::move(read.layers.names);
     return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +37,11 @@ GameRun RunWith(std::vector<std::string> args, const std::vector<std::string>& m
     return {code, out.str(), err.str()};
 }
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 int Lines(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n';
@@ -49,6 +56,10 @@ TEST(GameStart, AnUnusableDataFolderIsOneLineNamingItAndExitTwo) {
     testsupport::TempDir temp;
     temp.Write("a-file", "not a folder");
     std::filesystem::create_directories(temp.path() / "store-is-folder" / "prefs.sqlite");
+    std::filesystem::create_directories(temp.path() / "store-is-link");
+    temp.Write("outside.sqlite", "someone else's");
+    std::filesystem::create_symlink(temp.path() / "outside.sqlite",
+                                    temp.path() / "store-is-link" / "prefs.sqlite");
     std::filesystem::create_directories(temp.path() / "read-only");
     // permission bits do not stop root; a read-only system folder does
     const bool root = ::geteuid() == 0;
@@ -63,6 +74,7 @@ TEST(GameStart, AnUnusableDataFolderIsOneLineNamingItAndExitTwo) {
     const Case cases[] = {
         {"a regular file", temp.path() / "a-file", "it is not a folder"},
         {"its store path is a folder", temp.path() / "store-is-folder", "is a folder"},
+        {"its store path is a link", temp.path() / "store-is-link", "is a symbolic link"},
         {"unwritable", unwritable, "not writable"},
     };
     for (const Case& c : cases) {
@@ -75,6 +87,19 @@ TEST(GameStart, AnUnusableDataFolderIsOneLineNamingItAndExitTwo) {
         EXPECT_EQ(run.out.find("headless run"), std::string::npos) << "no normal summary";
     }
     if (!root) ::chmod(unwritable.c_str(), 0700);
+    EXPECT_EQ(ReadText(temp.path() / "outside.sqlite"), "someone else's");
+}
+
+TEST(GameStart, TheWriteCheckOfTheDataFolderFollowsNoPlantedLink) {
+    testsupport::TempDir temp;
+    temp.Write("outside.txt", "keep me");
+    std::filesystem::create_directories(temp.path() / "data");
+    // the name a check of this process would take if it were predictable
+    std::filesystem::create_symlink(temp.path() / "outside.txt",
+                                    temp.path() / "data" / (".write-check-" + std::to_string(::getpid())));
+    GameRun run = RunWith({"--data-dir", (temp.path() / "data").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadText(temp.path() / "outside.txt"), "keep me");
 }
 
 TEST(GameStart, AnEmptyAssetsFlagIsBadUsage) {

@@ -244,6 +244,8 @@ TEST_F(AnimatorStateMachine, FaultyControllersAreRejectedNamingFileAndMember) {
          "parameters[1].name"},
         {"{" + states + R"(, "parameters": [{"name": "Go", "type": "trigger", "default": true}]})",
          "parameters[0].default"},
+        {"{" + states + R"(, "parameters": [{"name": "N", "type": "int", "default": 4294967296}]})",
+         "parameters[0].default"},
         {"not json", "not valid JSON"},
     };
     for (const Case& c : cases) {

@@ -30,6 +30,9 @@ TEST(NavMeshBuildSettings, AFaultyFileNamesTheFileAndTheMember) {
         {R"({"agentTypes": [{"agentTypeID": 0, "agentRadious": 1}]})", "agentTypes[0].agentRadious"},
         {R"({"agentTypes": [{"agentTypeID": 0.5}]})", "agentTypes[0].agentTypeID"},
         {R"({"agents": []})", "agents"},
+        {R"({"notes": 5, "agentTypes": []})", "notes"},
+        // positive as written, zero as a float
+        {R"({"agentTypes": [{"agentTypeID": 0, "voxelSize": 1e-50}]})", "agentTypes[0].voxelSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

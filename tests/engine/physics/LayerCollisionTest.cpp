@@ -126,6 +126,7 @@ TEST(LayerCollision, SettingsReadPairsAndWildcardsAndRejectFaultyFiles) {
     const Bad bad[] = {
         {R"({"ignoredLayerPairs": [[3, 40]]})", "ignoredLayerPairs[0]"},
         {R"({"ignoredLayerPairs": [[-1, 3]]})", "ignoredLayerPairs[0]"},
+        {R"({"ignoredLayerPairs": [[4294967304, 3]]})", "ignoredLayerPairs[0]"},
         {R"({"ignoredLayerPairs": [[3.5, 4]]})", "ignoredLayerPairs[0]"},
         {R"({"ignoredLayerPairs": [[3]]})", "ignoredLayerPairs[0]"},
         {R"({"ignoredLayerPairs": [[8, 12], [3, 4, 5]]})", "ignoredLayerPairs[1]"},

@@ -337,6 +337,86 @@ TEST_F(KeyValueStoreFixture, AMissingFolderIsCreated) {
     EXPECT_EQ(store.GetString("k"), "v");
 }
 
+TEST_F(KeyValueStoreFixture, ALinkOrFolderAtTheFileOrAJournalIsRefusedAndNothingOutsideIsWritten) {
+    test::TempFolder outside;
+    // another program's database: a store that followed the link would add its table to it
+    const std::filesystem::path database = outside.path() / "other.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE mail (body TEXT)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string databaseBytes = ReadBytes(database);
+    const std::filesystem::path text = outside.path() / "notes.txt";
+    WriteBytes(text, "not the game's");
+    const std::filesystem::path absent = outside.path() / "created.sqlite";
+
+    struct Case {
+        const char* name;
+        std::string at;  // the name in the data folder
+        std::filesystem::path target;  // empty: a folder instead of a link
+    };
+    const std::vector<Case> cases = {
+        {"link to another database", "prefs.sqlite", database},
+        {"link to a file that does not exist", "prefs.sqlite", absent},
+        {"link at the write-ahead journal", "prefs.sqlite-wal", text},
+        {"link at the shared-memory file", "prefs.sqlite-shm", text},
+        {"folder", "prefs.sqlite", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder data;
+        const std::filesystem::path file = data.path() / "prefs.sqlite";
+        const std::filesystem::path planted = data.path() / c.at;
+        if (c.at != "prefs.sqlite") {
+            KeyValueStore store(file);
+            store.SetString("god", "{}");
+            store.Save();
+        }
+        std::error_code ec;
+        std::filesystem::remove(planted, ec);
+        if (c.target.empty()) {
+            std::filesystem::create_directory(planted);
+        } else {
+            std::filesystem::create_symlink(c.target, planted);
+        }
+        try {
+            KeyValueStore store(file);
+            store.SetString("god", "{\"written\":1}");
+            store.Save();
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(planted.string()), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadBytes(database), databaseBytes);
+        EXPECT_EQ(ReadBytes(text), "not the game's");
+        EXPECT_FALSE(std::filesystem::exists(absent));
+        // left for the user to look at, not moved or replaced
+        EXPECT_EQ(std::filesystem::symlink_status(planted).type(),
+                  c.target.empty() ? std::filesystem::file_type::directory
+                                   : std::filesystem::file_type::symlink);
+        EXPECT_FALSE(std::filesystem::exists(
+            std::filesystem::symlink_status(data.path() / "prefs.sqlite.corrupt")));
+    }
+}
+
+TEST_F(KeyValueStoreFixture, AFolderReachedThroughALinkStillHoldsTheStore) {
+    test::TempFolder elsewhere;
+    const std::filesystem::path linked = _folder.path() / "linked";
+    std::filesystem::create_directory_symlink(elsewhere.path(), linked);
+    {
+        KeyValueStore store(linked / "prefs.sqlite");
+        store.SetString("k", "v");
+        store.Save();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere.path() / "prefs.sqlite"));
+    KeyValueStore store(linked / "prefs.sqlite");
+    EXPECT_EQ(store.GetString("k"), "v");
+}
+
 TEST_F(KeyValueStoreFixture, SavingUsesTheWriteAheadJournal) {
     KeyValueStore store(_file);
     store.SetString("k", "v");

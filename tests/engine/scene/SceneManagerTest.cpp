@@ -172,5 +172,32 @@ TEST_F(Scenes, ASceneThatCannotBeLoadedIsReportedAndChangesNothing) {
     EXPECT_TRUE(Find("F1"));
 }
 
+TEST(SceneList, AFaultyListLoadsNoSceneAndNamesTheFileAndMember) {
+    struct Case {
+        const char* list;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {R"({"scenes": ["First", 3, "Second"]})", "field 'scenes[1]'"},
+        {R"({"scenes": ["First", ""]})", "field 'scenes[1]'"},
+        {R"({"scenes": ["First"], "scene": ["Second"]})", "field 'scene': unknown member"},
+        {R"({"scene": ["First"]})", "field 'scenes': missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        AssetFolder assets;
+        assets.Write("scenes/BuildSettings.json", c.list);
+        assets.Write("scenes/First.json", R"({"objects": []})");
+        EngineOptions options;
+        options.assetsRoot = assets.path();
+        Engine engine(options);
+        LogCapture log;
+        // not the part of the list before the fault
+        EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0);
+        EXPECT_FALSE(engine.scenes().LoadNow("First"));
+        EXPECT_TRUE(log.HasError({"BuildSettings.json", c.mention})) << ::testing::PrintToString(log.errors());
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -55,6 +55,7 @@ TEST(TagsAndLayers, AFaultyFileNamesTheFileAndMember) {
         {R"({"layers": {"8": 8}})", "field 'layers.8'"},
         {R"({"layers": {"8": "Same", "9": "Same"}})", "also layer 8"},
         {R"({"tgas": []})", "field 'tgas': unknown member"},
+        {R"({"notes": ["why", 5]})", "field 'notes[1]'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
