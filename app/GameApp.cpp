@@ -107,7 +107,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         return Fail(err, windowed, "the start scene \"SampleScene\" could not be loaded (see the log above)", 1);
     // the registry's start-up list runs while the scene loads; a manager whose creation failed
     // must not leave a run that saves nothing looking like a normal one
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
+    GameManager* registry = GameManager::instance();
     if (!registry)
         return Fail(err, windowed, "the manager registry did not start (see the log above)", 1);
     if (!registry->HasManager<ServerManager>() || !registry->GetManager<ServerManager>()->UserLoaded())
@@ -117,7 +117,7 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
                     1);
     int frames = cl.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames; ++i) engine.Step();
-    registry = SingletonBehaviour<GameManager>::instance();
+    registry = GameManager::instance();
 
     out << "Stack Arena headless run\n";
     out << "  scene:     " << engine::SceneManager::GetActiveScene()->name() << "\n";
