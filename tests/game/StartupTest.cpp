@@ -23,6 +23,8 @@
 #include "services/analytics/TolmIntegrationManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
+#include "services/sdk/LocalAppEventsClient.h"
+#include "services/sdk/SdkClients.h"
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -85,6 +87,17 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
     EXPECT_EQ(gm->EntryCount(), expected.size()) << "base-type lookups are cached once";
+}
+
+TEST_F(Startup, AFirstStartReportsTheRegistrationToAnalyticsOnce) {
+    auto appEvents = std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{0});
+    SdkClients::Current().SetAppEvents(appEvents);
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    engine.Step(5);
+    int registrations = 0;
+    for (const auto& call : appEvents->calls())
+        if (call.call == "LogAppEvent" && call.name == "fb_mobile_complete_registration") ++registrations;
+    EXPECT_EQ(registrations, 1) << "the data root's first start reaches the analytics manager";
 }
 
 TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {

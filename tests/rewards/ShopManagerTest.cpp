@@ -115,9 +115,9 @@ TEST(Shop, ProductsAreTheChestsWhoseFirstPriceLineIsSocial) {
     for (const auto& product : rig.shop->purchase().products()) idents.push_back(product->Ident);
     EXPECT_EQ(idents, (std::vector<std::string>{"gem_pack", "shop.offer.big", "starter_offer", "bonus_offer"}));
     EXPECT_EQ(rig.Chest("gem_pack").GetStringPrice(), "3 $") << "the price text comes from the shop";
+    EXPECT_FALSE(rig.shop->IsRestoreSupported());
     engine::Object::DestroyImmediate(rig.shop);
     EXPECT_EQ(rig.Chest("gem_pack").GetStringPrice(), "") << "a gone shop prices nothing";
-    EXPECT_FALSE(rig.shop->IsRestoreSupported());
 }
 
 TEST(Shop, ABuyGrantsTheContentsConfirmsAndReportsThePayment) {
