@@ -90,7 +90,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
 }
 
 TEST_F(Startup, AFirstStartReportsTheRegistrationToAnalyticsOnce) {
-    auto appEvents = std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{0});
+    auto appEvents = std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{1});
     SdkClients::Current().SetAppEvents(appEvents);
     ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
     engine.Step(5);
