@@ -28,8 +28,8 @@ namespace arena {
 /// A match begins when the director has opened a new main menu (each scene load prepares one),
 /// starts when that menu closes, and ends at the end of the frame in which the director announces
 /// a win or a fail or, after `matchSeconds` of game time, as a timeout (the runner then reloads
-/// the scene itself, as no screen offers it). Every step reads
-/// game time only; the wall clock is read for the speed figure alone.
+/// the scene itself, as no screen offers it). Every step reads game time only; the wall clock is
+/// read for the speed figure alone.
 ///
 /// Frame by frame: BeforeFrame (the autopilot's input, when there is one), then the caller runs
 /// the engine's frame, then AfterFrame. Step does all three for a loop of its own.
