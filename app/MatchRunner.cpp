@@ -16,12 +16,10 @@
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
-#include "game/FailWindow.h"
 #include "game/GameDynamicDataContainer.h"
 #include "game/GameStaticDataContainer.h"
 #include "game/MainMenuWindow.h"
 #include "game/SampleSceneManager.h"
-#include "game/WinWindow.h"
 #include "ui/UiManager.h"
 
 namespace arena {
@@ -97,7 +95,8 @@ engine::GameObject* OpenMenu(UiManager& ui) {
 }  // namespace
 
 struct MatchRunner::Tally {
-    int knockOuts = 0;
+    /// "win" or "fail" once the director has announced the end, until the frame is over.
+    std::string ended;
 };
 
 MatchRunner::MatchRunner(Options options, Autopilot* autopilot, std::ostream& out)
@@ -105,7 +104,12 @@ MatchRunner::MatchRunner(Options options, Autopilot* autopilot, std::ostream& ou
     phaseSince_ = engine::Time::time();
 }
 
-MatchRunner::~MatchRunner() = default;
+MatchRunner::~MatchRunner() { StopListening(); }
+
+void MatchRunner::StopListening() {
+    if (director_ && endedListener_) director_->OnMatchEnded.Unsubscribe(endedListener_);
+    endedListener_ = 0;
+}
 
 void MatchRunner::BeforeFrame() {
     if (autopilot_ && !done()) autopilot_->Tick();
@@ -147,8 +151,9 @@ void MatchRunner::AfterFrame() {
             return;
         case Phase::Playing:
             if (!director_) throw std::runtime_error("the match director went away during its match");
-            if (ui && ui->HasWindow<WinWindow>()) Finish("win");
-            else if (ui && ui->HasWindow<FailWindow>()) Finish("fail");
+            // the director's announcement is taken at the end of its frame, so every knock-out of
+            // that frame counts
+            if (tally_ && !tally_->ended.empty()) Finish(tally_->ended);
             else if (now - startedAt_ >= options_.matchSeconds) {
                 Finish("timeout");
                 // no screen offers the next match after a timeout; reload as the screens would
@@ -159,6 +164,7 @@ void MatchRunner::AfterFrame() {
 }
 
 void MatchRunner::BeginMatch(SampleSceneManager* director) {
+    StopListening();
     director_ = engine::Handle<SampleSceneManager>(director);
     tally_ = std::make_shared<Tally>();
     current_ = MatchResult{};
@@ -168,14 +174,9 @@ void MatchRunner::BeginMatch(SampleSceneManager* director) {
     current_.levelName = LevelName(current_.levelIndex);
     current_.bots = static_cast<int>(director->bots().size());
     std::weak_ptr<Tally> tally = tally_;
-    auto count = [tally](Character*) {
-        if (auto t = tally.lock()) ++t->knockOuts;
-    };
-    if (engine::GameObject* user = director->userCharacter())
-        if (auto* c = user->GetComponent<Character>()) c->Died.Subscribe(count);
-    for (const auto& bot : director->bots())
-        if (bot)
-            if (auto* c = bot->GetComponent<Character>()) c->Died.Subscribe(count);
+    endedListener_ = director->OnMatchEnded.Subscribe([tally](const MatchOutcome& outcome) {
+        if (auto t = tally.lock()) t->ended = outcome.Result == MatchOutcome::Kind::Win ? "win" : "fail";
+    });
     phase_ = Phase::Menu;
     phaseSince_ = engine::Time::time();
 }
@@ -183,11 +184,12 @@ void MatchRunner::BeginMatch(SampleSceneManager* director) {
 void MatchRunner::Finish(const std::string& result) {
     const double now = engine::Time::time();
     current_.result = result;
-    current_.knockOuts = tally_ ? tally_->knockOuts : 0;
+    current_.knockOuts = director_ ? director_->KnockOuts() : 0;
     current_.matchSeconds = now - startedAt_;
     current_.stateHash = StateHash();
     results_.push_back(current_);
     out_ << current_.Line() << std::endl;
+    StopListening();
     tally_.reset();
     phase_ = Phase::Ended;
     phaseSince_ = now;

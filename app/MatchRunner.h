@@ -21,13 +21,15 @@ class GameObject;
 namespace arena {
 
 /// Plays whole matches back to back in the running "SampleScene" and reports each one. It knows
-/// the match director only through its public side: the director the registry holds, its contestants and their Died events, the windows open in the window
-/// manager and RestartLevel.
+/// the match director only through its public side: the director the registry holds, its
+/// contestants and knock-out count, its end-of-match announcement, the main menu open in the
+/// window manager and RestartLevel.
 ///
-/// A match begins when the director has opened a new main menu (each scene load prepares one), starts when that menu closes,
-/// and ends when the win or fail screen opens or, after `matchSeconds` of game time, as a
-/// timeout (the runner then reloads the scene itself, as no screen offers it). Every step reads
-/// game time only; the wall clock is read for the speed figure alone.
+/// A match begins when the director has opened a new main menu (each scene load prepares one),
+/// starts when that menu closes, and ends at the end of the frame in which the director announces
+/// a win or a fail or, after `matchSeconds` of game time, as a timeout (the runner then reloads
+/// the scene itself, as no screen offers it). Every step reads game time only; the wall clock is
+/// read for the speed figure alone.
 ///
 /// Frame by frame: BeforeFrame (the autopilot's input, when there is one), then the caller runs
 /// the engine's frame, then AfterFrame. Step does all three for a loop of its own.
@@ -66,6 +68,8 @@ private:
     struct Tally;
 
     void BeginMatch(SampleSceneManager* director);
+    /// Drops the subscription to the current director's announcement.
+    void StopListening();
     void Finish(const std::string& result);
     uint64_t StateHash() const;
 
@@ -74,6 +78,7 @@ private:
     std::ostream& out_;
     Phase phase_ = Phase::WaitingForMenu;
     engine::Handle<SampleSceneManager> director_;
+    int endedListener_ = 0;
     engine::Handle<engine::GameObject> menu_;
     std::shared_ptr<Tally> tally_;
     MatchResult current_;

@@ -18,6 +18,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChestsDataContainer.h"
 #include "data/UserData.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
@@ -25,7 +26,6 @@
 #include "game/GameStaticDataContainer.h"
 #include "rewards/ChestOpening.h"
 #include "rewards/ChestSimulator.h"
-#include "rewards/ChestStaticData.h"
 
 namespace {
 

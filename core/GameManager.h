@@ -26,7 +26,8 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-/// The process-wide registry of managers, reached as SingletonBehaviour<GameManager>::instance().
+/// The process-wide registry of managers; code reaches its managers through RequireManager and
+/// FindManager below.
 /// Managers are stored under their concrete type; a lookup by a base class or interface walks
 /// the managers in registration order and caches the hit under the requested type.
 ///
@@ -103,20 +104,27 @@ private:
     std::vector<std::shared_ptr<IBaseManager>> owned_;
 };
 
-/// The registered manager satisfying T, or nullptr when there is no registry or no such manager:
-/// for optional services and for code (screens, tools) that also runs without the registry.
+// Two ways to reach a registered manager, and no others:
+// - RequireManager<T>(caller) for code that cannot work without it;
+// - FindManager<T>() for optional services and code (screens, tools) that also runs without the
+//   registry.
+// GameManager::instance() itself is for code that inspects the registry (start-up checks, tests).
+
+/// The registered manager satisfying T, or nullptr when there is no registry or no such manager.
 template <class T>
 T* FindManager() {
     GameManager* registry = GameManager::instance();
     return registry && registry->HasManager<T>() ? registry->GetManager<T>() : nullptr;
 }
 
-/// The running registry, for code that cannot work without it. Throws std::logic_error
-/// "<caller>: the GameManager is not running" when there is none.
-inline GameManager& RequireGameManager(const char* caller) {
+/// The registered manager satisfying T. Throws std::logic_error "<caller>: the GameManager is not
+/// running" when there is no registry, and NotImplementedError "Can't find requested manager
+/// <full type name>" when no registered manager satisfies T.
+template <class T>
+T& RequireManager(const char* caller) {
     GameManager* registry = GameManager::instance();
     if (!registry) throw std::logic_error(std::string(caller) + ": the GameManager is not running");
-    return *registry;
+    return *registry->GetManager<T>();
 }
 
 }  // namespace arena

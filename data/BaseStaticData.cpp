@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 std::string Translate(const std::string& key) {
-    return RequireGameManager("BaseStaticData").GetManager<LocalizationManager>()->GetTranslation(key);
+    return RequireManager<LocalizationManager>("BaseStaticData").GetTranslation(key);
 }
 
 }  // namespace

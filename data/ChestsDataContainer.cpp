@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/TimeUtils.h"
-#include "rewards/ChestPartItem.h"
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestPartItem.h"
+#include "data/chests/ChestStaticData.h"
 
 namespace arena {
 

@@ -6,6 +6,7 @@
 #include "core/IBaseManager.h"
 #include "data/ChestsDataContainer.h"
 #include "data/UserData.h"
+#include "engine/object/Event.h"
 
 namespace arena {
 
@@ -23,6 +24,10 @@ public:
 
     /// The chest counters; created before the profile.
     ChestsDataContainer Chests;
+    /// Raised by the save manager on a first start (no stored profile), after FirstInit: a new
+    /// user. The start-up list connects the registration report to it before the save manager
+    /// loads, so this folder never calls into the analytics code.
+    engine::Event<> OnRegistered;
 
     /// An empty chest state and an empty UserData profile.
     DynamicDataContainer();

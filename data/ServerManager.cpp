@@ -7,14 +7,13 @@
 #include "data/UserPrefs.h"
 #include "engine/object/Handle.h"
 #include "engine/platform/Log.h"
-#include "services/analytics/AnalyticsManager.h"
 
 namespace arena {
 
 using namespace engine;
 
 void ServerManager::Awake() {
-    _data = RequireGameManager("ServerManager").GetManager<DynamicDataContainer>();
+    _data = &RequireManager<DynamicDataContainer>("ServerManager");
 
     // The data root may outlive this component: its events reach the component through a
     // handle, which reads as none once the component is gone.
@@ -59,9 +58,7 @@ void ServerManager::LoadUser() {
         return;
     }
     _data->FirstInit();
-    SingletonBehaviour<GameManager>::instance()
-        ->GetManager<AnalyticsManager>()
-        ->SendRegistrationCompleted();
+    _data->OnRegistered.Invoke();
 }
 
 void ServerManager::SaveChests() {

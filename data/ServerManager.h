@@ -13,8 +13,8 @@ namespace arena {
 
 class DynamicDataContainer;
 
-/// The only user of the key-value store. Added by the registry after the analytics manager, the
-/// chests manager and the data root; when created it loads the chest state ("chests") and the
+/// The only user of the key-value store. Added by the registry after the chests manager and the
+/// data root; when created it loads the chest state ("chests") and the
 /// profile ("god") into the data root, takes the first-start path when no profile is stored,
 /// calls the root's Init, then reports UserLoaded. From then on every change event of the profile,
 /// its statistics or the chest state rewrites that whole document in the store, logs its text and
@@ -22,7 +22,7 @@ class DynamicDataContainer;
 /// motion or a paused game never holds a save back.
 ///
 /// A stored document is in one of three states. Absent: nothing stored under its key (for the
-/// profile the first start: first grant and the registration report, unless the store file itself
+/// profile the first start: first grant and the data root's OnRegistered, unless the store file itself
 /// was found damaged and moved aside). Read: applied. Unreadable: not JSON, not fitting its
 /// record, not a string value, or a row the store could not read: its value is kept under the
 /// first free numbered key "<key>.corrupt.1", "<key>.corrupt.2", ... (earlier copies are never

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "core/formula/ExpressionParser.h"
 #include "data/StaticDataError.h"
-#include "rewards/ExpressionParser.h"
 
 namespace arena {
 

@@ -6,12 +6,12 @@
 
 #include "core/IBaseManager.h"
 #include "data/ResourceStaticData.h"
+#include "data/chests/ChestStaticData.h"
 #include "data/params/AdsParamsStaticData.h"
 #include "data/params/AnalyticsParamsStaticData.h"
 #include "data/params/BaseParamsStaticData.h"
 #include "data/params/RateUsParamsStaticData.h"
 #include "engine/reflect/DataAsset.h"
-#include "rewards/ChestStaticData.h"
 
 namespace arena {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/UserStatisticData.h"
+#include "data/chests/ChestPartItemType.h"
+#include "data/chests/UserItemData.h"
 #include "engine/object/Event.h"
 #include "engine/reflect/SerializationError.h"
-#include "rewards/ChestPartItemType.h"
-#include "rewards/UserItemData.h"
 
 namespace arena {
 

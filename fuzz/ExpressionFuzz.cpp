@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "rewards/ExpressionParser.h"
+#include "core/formula/ExpressionParser.h"
 
 using arena::ExpressionParseError;
 using arena::ExpressionParser;

@@ -65,8 +65,7 @@ GameObject* BotHelper::Find(Transform* characterTransform, float maxSeekRadius, 
 }
 
 Vector3 BotHelper::GetRandomPos() {
-    GameManager* registry = SingletonBehaviour<GameManager>::instance();
-    if (registry && registry->HasManager<IBotArena>()) return registry->GetManager<IBotArena>()->GetRandomPos();
+    if (auto* arena = FindManager<IBotArena>()) return arena->GetRandomPos();
     return Vector3::zero();
 }
 

@@ -18,6 +18,7 @@
 #include "game/SampleSceneCameraManager.h"
 #include "game/UserController.h"
 #include "game/GameStaticDataContainer.h"
+#include "rewards/RewardsComponents.h"
 #include "services/DeviceServiceComponents.h"
 #include "services/sound/SoundManager.h"
 #include "services/ads/AdsComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     RegisterWindowComponents();
     RegisterDeviceServiceComponents();
     RegisterAdsComponents();
+    RegisterRewardsComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

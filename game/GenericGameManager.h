@@ -11,6 +11,7 @@
 #include "data/DynamicDataContainer.h"
 #include "data/ServerManager.h"
 #include "data/StaticDataContainer.h"
+#include "engine/object/Handle.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "rewards/ChestsManager.h"
@@ -18,12 +19,17 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
+#include "ui/BlockWindow.h"
 #include "ui/UiManager.h"
+#include "ui/WindowPresenter.h"
 
 namespace arena {
 
 /// The framework's registry with its fixed start-up list. It lives in game/ because the list
-/// names managers of every framework folder; core/ keeps only the typed registry.
+/// names managers of every framework folder; core/ keeps only the typed registry. The list also
+/// connects what the lower folders report upwards: the save layer's first start to the
+/// analytics manager, and the chests manager's and the shop's warnings and busy spells to the
+/// windows (a WindowPresenter on this object).
 template <class StaticDataContainerType, class DynamicDataContainerType>
     requires(std::is_base_of_v<StaticDataContainer, StaticDataContainerType> &&
              std::is_base_of_v<DynamicDataContainer, DynamicDataContainerType> &&
@@ -42,15 +48,24 @@ protected:
         auto staticData = engine::Resources::Load<StaticDataContainerType>("StaticData");
         if (!staticData) throw std::runtime_error("The resource \"StaticData\" is missing");
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
-        AddManager<AnalyticsManager>();
+        auto* analytics = AddManager<AnalyticsManager>();
         AddManager<UiManager>();
+        auto* windows = gameObject()->AddComponent<WindowPresenter>();
         auto* chests = AddManager<ChestsManager>();
+        windows->ShowWarnings(chests->OnWarning);
         auto dynamicData = std::make_shared<DynamicDataContainerType>();
-        // the save manager's load runs the first-grant check, so the chests manager joins first
+        // the save manager's load runs the first-grant check and reports a first start, so the
+        // chests manager and the analytics manager join first
         chests->JoinDataRoot(*dynamicData);
+        engine::Handle<AnalyticsManager> reports(analytics);
+        dynamicData->OnRegistered.Subscribe([reports] {
+            if (reports) reports->SendRegistrationCompleted();
+        });
         AddManager(std::static_pointer_cast<IBaseManager>(dynamicData));
         AddManager<ServerManager>();
-        AddManager<ShopManager>();
+        auto* shop = AddManager<ShopManager>();
+        windows->HoldWhile<BlockWindow>(shop->OnBusy);
+        windows->ShowWarnings(shop->OnWarning);
         AddManager<ScenesManager>();
         AddManager<VibroManager>();
         AddManager<RateUsManager>();

@@ -6,9 +6,7 @@
 namespace arena {
 
 void MatchMusic::Start() {
-    GameManager* registry = GameManager::instance();
-    if (!registry || !registry->HasManager<SoundManager>()) return;
-    registry->GetManager<SoundManager>()->PlayMusic(Music);
+    if (auto* sounds = FindManager<SoundManager>()) sounds->PlayMusic(Music);
 }
 
 }  // namespace arena

@@ -14,11 +14,7 @@ namespace arena {
 using engine::Handle;
 
 namespace {
-SoundManager* Sounds() {
-    GameManager* registry = GameManager::instance();
-    if (!registry || !registry->HasManager<SoundManager>()) return nullptr;
-    return registry->GetManager<SoundManager>();
-}
+SoundManager* Sounds() { return FindManager<SoundManager>(); }
 }  // namespace
 
 std::vector<Handle<MatchSounds>>& MatchSounds::All() {

@@ -17,8 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/BotController.h"
 #include "game/Character.h"
-#include "game/FakeUserData.h"
 #include "game/FailWindow.h"
+#include "game/FakeUserData.h"
 #include "game/GameDynamicDataContainer.h"
 #include "game/GameStaticDataContainer.h"
 #include "game/MainMenuWindow.h"
@@ -45,11 +45,7 @@ constexpr float kObserverDelaySeconds = 1.0f;
 constexpr int kPartMinHeight = 5;
 constexpr int kPartMaxHeightExclusive = 10;
 
-GameManager& Registry() {
-    GameManager* gm = SingletonBehaviour<GameManager>::instance();
-    if (!gm) throw std::logic_error("SampleSceneManager: the manager registry is not running");
-    return *gm;
-}
+constexpr const char* kCaller = "SampleSceneManager";
 
 GameObject* FindRoot(const std::string& name) {
     Transform* t = GameObjectUtils::FindDescendentTransformByPathOnRootTransform(name);
@@ -71,6 +67,8 @@ void SampleSceneManager::Init() {
     _levelContainer = FindRoot("LevelContainer");
     _userCharacter = FindRoot("UserCharacter");
     _botCharacter = FindRoot("BotCharacter");
+    _knockOuts = 0;
+    _outcome.reset();
     PrepareLevel();
 }
 
@@ -79,21 +77,21 @@ void SampleSceneManager::Release() {
 }
 
 int SampleSceneManager::CurrentLevelIndex() const {
-    return Registry().GetManager<GameDynamicDataContainer>()->God().CurrentLevelIndex();
+    return RequireManager<GameDynamicDataContainer>(kCaller).God().CurrentLevelIndex();
 }
 
 LevelStaticData& SampleSceneManager::GetCurrentLevelStaticData() const {
-    auto level = Registry().GetManager<GameStaticDataContainer>()->GetLevelByIndex(CurrentLevelIndex());
+    auto level = RequireManager<GameStaticDataContainer>(kCaller).GetLevelByIndex(CurrentLevelIndex());
     if (!level) throw std::runtime_error("SampleSceneManager: no level for the current index");
     return *level;
 }
 
 Vector3 SampleSceneManager::GetRandomPos() {
-    return Registry().GetManager<GameStaticDataContainer>()->GetRandomPos();
+    return RequireManager<GameStaticDataContainer>(kCaller).GetRandomPos();
 }
 
 void SampleSceneManager::PrepareLevel() {
-    auto& staticData = *Registry().GetManager<GameStaticDataContainer>();
+    auto& staticData = RequireManager<GameStaticDataContainer>(kCaller);
     LevelStaticData& level = GetCurrentLevelStaticData();
     if (auto scenery = level.Prefab()) engine::Instantiate(*scenery, _levelContainer->transform());
     engine::RenderSettings::set_skybox(level.SkyboxMaterial);
@@ -121,8 +119,8 @@ void SampleSceneManager::PrepareLevel() {
     PrepareUser();
     GenerateParts();
     GenerateBots();
-    Registry().GetManager<SampleSceneCameraManager>()->set_CameraTarget(_userCharacter.get());
-    Registry().GetManager<UiManager>()->OpenWindow<MainMenuWindow>();
+    RequireManager<SampleSceneCameraManager>(kCaller).set_CameraTarget(_userCharacter.get());
+    RequireManager<UiManager>(kCaller).OpenWindow<MainMenuWindow>();
 }
 
 void SampleSceneManager::PrepareUser() {
@@ -154,7 +152,7 @@ void SampleSceneManager::GenerateParts() {
 
 void SampleSceneManager::GenerateBots() {
     _bots.clear();
-    const uint32_t count = Registry().GetManager<GameStaticDataContainer>()->GameParams.BotsCount;
+    const uint32_t count = RequireManager<GameStaticDataContainer>(kCaller).GameParams.BotsCount;
     for (uint32_t i = 0; i < count; ++i) GenerateBot();
     UpdateCharactersCount();
 }
@@ -176,12 +174,12 @@ void SampleSceneManager::StartLevel() {
     if (_userCharacter)
         if (auto* controller = _userCharacter->GetComponent<UserController>()) controller->set_enabled(true);
     ActivateBots();
-    Registry().GetManager<UiManager>()->OpenWindow<StartWindow>();
-    Registry().GetManager<SampleSceneCameraManager>()->ActivateGameCamera();
-    Registry().GetManager<TolmIntegrationManager>()->LevelStart(CurrentLevelIndex());
+    RequireManager<UiManager>(kCaller).OpenWindow<StartWindow>();
+    RequireManager<SampleSceneCameraManager>(kCaller).ActivateGameCamera();
+    RequireManager<TolmIntegrationManager>(kCaller).LevelStart(CurrentLevelIndex());
 }
 
-void SampleSceneManager::RestartLevel() { Registry().GetManager<ScenesManager>()->SwitchToScene(SAMPLE_SCENE, true); }
+void SampleSceneManager::RestartLevel() { RequireManager<ScenesManager>(kCaller).SwitchToScene(SAMPLE_SCENE, true); }
 
 void SampleSceneManager::ActivateBots() {
     for (const auto& bot : _bots)
@@ -219,7 +217,8 @@ GameObject* SampleSceneManager::GetBestBot() const {
 }
 
 void SampleSceneManager::OnCharacterDied(Character* character) {
-    auto& cameras = *Registry().GetManager<SampleSceneCameraManager>();
+    ++_knockOuts;
+    auto& cameras = RequireManager<SampleSceneCameraManager>(kCaller);
     const bool isUser = character && character->gameObject() == _userCharacter.get();
     // the user's knock-out, or any later one once the user is gone, moves the observer on
     if (isUser || !_userCharacter)
@@ -241,31 +240,43 @@ void SampleSceneManager::OnCharacterDied(Character* character) {
         cameras.ActivateWinCamera();
     }
     UpdateCharactersCount();
+    AnnounceOutcome();
+}
+
+void SampleSceneManager::AnnounceOutcome() {
+    if (!_outcome) return;
+    MatchOutcome outcome = *_outcome;
+    _outcome.reset();
+    // a fail that left one bot is also that bot's win
+    if (outcome.Result == MatchOutcome::Kind::Fail && GetCharactersCount() == 1) outcome.Winner = GetBestBot();
+    OnMatchEnded.Invoke(outcome);
 }
 
 void SampleSceneManager::ActivateObserverCamera() {
-    auto& cameras = *Registry().GetManager<SampleSceneCameraManager>();
+    auto& cameras = RequireManager<SampleSceneCameraManager>(kCaller);
     if (cameras.CameraTarget()) return;
     cameras.set_CameraTarget(GetBestBot());
     cameras.ActivateObserverCamera();
 }
 
 void SampleSceneManager::Fail() {
-    auto& ui = *Registry().GetManager<UiManager>();
+    auto& ui = RequireManager<UiManager>(kCaller);
     ui.CloseWindow<StartWindow>();
     ui.OpenWindow<FailWindow>();
-    Registry().GetManager<TolmIntegrationManager>()->LevelFail(CurrentLevelIndex(), kSkinName);
+    RequireManager<TolmIntegrationManager>(kCaller).LevelFail(CurrentLevelIndex(), kSkinName);
+    _outcome = MatchOutcome{MatchOutcome::Kind::Fail, nullptr, CurrentLevelIndex()};
 }
 
 void SampleSceneManager::Win() {
-    auto& ui = *Registry().GetManager<UiManager>();
+    auto& ui = RequireManager<UiManager>(kCaller);
     ui.CloseWindow<StartWindow>();
     ui.OpenWindow<WinWindow>();
     const int index = CurrentLevelIndex();
-    Registry().GetManager<TolmIntegrationManager>()->LevelComplete(index, kSkinName);
+    RequireManager<TolmIntegrationManager>(kCaller).LevelComplete(index, kSkinName);
+    _outcome = MatchOutcome{MatchOutcome::Kind::Win, _userCharacter.get(), index};
     // the stored index saturates at the top of its range instead of wrapping to a negative one
     const int next = index == std::numeric_limits<int32_t>::max() ? index : index + 1;
-    Registry().GetManager<GameDynamicDataContainer>()->God().set_CurrentLevelIndex(next);
+    RequireManager<GameDynamicDataContainer>(kCaller).God().set_CurrentLevelIndex(next);
 }
 
 }  // namespace arena

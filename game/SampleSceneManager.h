@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/BaseSceneManager.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Event.h"
 #include "engine/object/Handle.h"
 #include "game/IBotArena.h"
+#include "game/MatchOutcome.h"
 
 namespace engine {
 class GameObject;
@@ -23,12 +26,18 @@ class LevelStaticData;
 /// copies the bot template BotsCount times with their controllers off, aims the cameras at the
 /// user and opens the main menu. StartLevel lets everyone move; knock-outs are counted until one
 /// character is left; a user win advances the saved level index; RestartLevel reloads the scene.
+/// The end of the match for the user is announced once, by OnMatchEnded, after the knock-out's
+/// own steps (windows, publisher events, cameras, the count label) have run; whoever else needs
+/// the outcome listens there instead of watching windows or characters.
 class SampleSceneManager : public BaseSceneManager, public IBotArena {
 public:
     static inline const std::string SAMPLE_SCENE = "SampleScene";
     static constexpr int PARTS_COUNT = 20;
 
     const char* TypeName() const override { return "SampleSceneManager"; }
+
+    /// Raised once per match, at the user's win or knock-out, after that knock-out's steps.
+    engine::Event<const MatchOutcome&> OnMatchEnded;
 
     /// Starts the prepared match (the main menu's continue button).
     void StartLevel();
@@ -42,6 +51,8 @@ public:
     engine::GameObject* userCharacter() const { return _userCharacter.get(); }
     /// Contestants still in the match (the user counts while active).
     int GetCharactersCount() const;
+    /// Knock-outs of this match so far, the user's included.
+    int KnockOuts() const { return _knockOuts; }
 
 protected:
     std::string GetSceneName() override { return SAMPLE_SCENE; }
@@ -64,12 +75,17 @@ private:
     void OnCharacterDied(Character* character);
     void Win();
     void Fail();
+    /// Raises OnMatchEnded with the outcome Win or Fail noted, if any.
+    void AnnounceOutcome();
     int CurrentLevelIndex() const;
 
     engine::Handle<engine::GameObject> _levelContainer;
     engine::Handle<engine::GameObject> _userCharacter;
     std::vector<engine::Handle<engine::GameObject>> _bots;
     engine::Handle<engine::GameObject> _botCharacter;
+    int _knockOuts = 0;
+    /// Noted by Win or Fail, announced once the knock-out's steps are done.
+    std::optional<MatchOutcome> _outcome;
 };
 
 }  // namespace arena

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestStaticData.h"
 
 namespace arena {
 

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/formula/Expression.h"
 #include "data/ChestsDataContainer.h"
 #include "data/StaticDataContainer.h"
 #include "data/UserData.h"
+#include "data/chests/ChestPartItem.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "rewards/ChestPartItem.h"
-#include "rewards/ChestStaticData.h"
-#include "rewards/Expression.h"
 
 namespace arena {
 

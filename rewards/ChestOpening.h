@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rewards/UserItemData.h"
+#include "data/chests/UserItemData.h"
 
 namespace arena {
 

@@ -9,9 +9,9 @@
 #include "data/ChestsDataContainer.h"
 #include "data/StaticDataContainer.h"
 #include "data/UserData.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/platform/Random.h"
 #include "rewards/ChestOpening.h"
-#include "rewards/ChestStaticData.h"
 
 namespace arena {
 

@@ -8,34 +8,25 @@
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
 #include "data/UserData.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/object/Handle.h"
-#include "rewards/ChestStaticData.h"
-#include "ui/UiManager.h"
-#include "ui/WarningWindow.h"
 
 namespace arena {
 
-namespace {
-
-GameManager& Registry() { return RequireGameManager("ChestsManager"); }
-
-}  // namespace
-
 ChestOpening& ChestsManager::Opening() {
     if (!_opening) {
-        GameManager& registry = Registry();
-        _opening = std::make_unique<ChestOpening>(*registry.GetManager<StaticDataContainer>(),
-                                                  registry.GetManager<DynamicDataContainer>()->Chests);
+        _opening = std::make_unique<ChestOpening>(RequireManager<StaticDataContainer>("ChestsManager"),
+                                                  RequireManager<DynamicDataContainer>("ChestsManager").Chests);
     }
     return *_opening;
 }
 
 bool ChestsManager::GetChestWasOpen(const ChestStaticData& chest) {
-    return Registry().GetManager<DynamicDataContainer>()->Chests.GetChestCounts(chest) > 0;
+    return RequireManager<DynamicDataContainer>("ChestsManager").Chests.GetChestCounts(chest) > 0;
 }
 
 double ChestsManager::GetChestRemainTime(const ChestStaticData& chest) {
-    const uint32_t last = Registry().GetManager<DynamicDataContainer>()->Chests.GetChestLastUpdateTime(chest);
+    const uint32_t last = RequireManager<DynamicDataContainer>("ChestsManager").Chests.GetChestLastUpdateTime(chest);
     if (last == 0) return 0;
     const double remain = static_cast<double>(last) + static_cast<double>(chest.PeriodForCollect) -
                           static_cast<double>(TimeUtils::EpochNow());
@@ -57,10 +48,8 @@ std::optional<std::vector<UserItemData>> ChestsManager::AddChestToUser(const Che
     const ChestOpeningOutcome outcome = Opening().Open(chest, user, rewards);
     if (outcome == ChestOpeningOutcome::PriceNotHeld) return std::nullopt;
     if (outcome == ChestOpeningOutcome::NothingToGrant) {
-        GameManager& registry = Registry();
-        auto* window = registry.GetManager<UiManager>()->OpenWindow<WarningWindow>(-1);
-        window->SetDescriptionText(
-            registry.GetManager<LocalizationManager>()->GetTranslation("VimboCore.Chests.Maintenance"));
+        OnWarning.Invoke(WarningNotice{
+            RequireManager<LocalizationManager>("ChestsManager").GetTranslation("VimboCore.Chests.Maintenance")});
     }
     onUpdated.Invoke();
     return rewards;
@@ -87,7 +76,7 @@ void ChestsManager::JoinDataRoot(DynamicDataContainer& root) {
 }
 
 void ChestsManager::CheckAllFirstInitChests(DynamicDataContainer& root) {
-    const StaticDataContainer& data = *Registry().GetManager<StaticDataContainer>();
+    const StaticDataContainer& data = RequireManager<StaticDataContainer>("ChestsManager");
     CheckFirstInitChests(data.BaseParams.UserFirstInitChests, root.God());
     CheckFirstInitChests(data.BaseParams.AndroidUserFirstInitChests, root.God());
 }

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/IBaseManager.h"
+#include "core/WarningNotice.h"
+#include "data/chests/UserItemData.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Event.h"
 #include "rewards/ChestOpening.h"
-#include "rewards/UserItemData.h"
 
 namespace arena {
 
@@ -20,13 +21,18 @@ class UserData;
 /// weighted draw, nested chests), grants the items and counts the opening; answers the timer
 /// questions of chests with a waiting period. Added by the registry before the data root and the
 /// save manager; it works over the registry's StaticDataContainer and the data root's chest state,
-/// looked up on first use, so it may be asked only once both are registered.
+/// looked up on first use, so it may be asked only once both are registered. It opens no window:
+/// its message for the user goes out as OnWarning, which the start-up list connects to the
+/// warning window before the save manager's load can raise it.
 class ChestsManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "ChestsManager"; }
 
     /// Raised after every opening that passed the price check.
     engine::Event<> onUpdated;
+    /// Raised with the translated "VimboCore.Chests.Maintenance" when a chest with parts yields
+    /// nothing.
+    engine::Event<const WarningNotice&> OnWarning;
 
     /// The chest was opened at least once (its state record has a Count above 0).
     bool GetChestWasOpen(const ChestStaticData& chest);

@@ -1,34 +1,23 @@
 #include "rewards/ShopManager.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestStaticData.h"
+#include "engine/object/Handle.h"
 #include "rewards/ChestsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
-#include "ui/BlockWindow.h"
-#include "ui/UiManager.h"
-#include "ui/WarningWindow.h"
 
 namespace arena {
-
-namespace {
-
-GameManager& Registry() { return RequireGameManager("ShopManager"); }
-
-void ShowWarning(const std::string& text) {
-    Registry().GetManager<UiManager>()->OpenWindow<WarningWindow>(-1)->SetDescriptionText(text);
-}
-
-}  // namespace
 
 void ShopManager::Awake() {
     _purchase = gameObject()->AddComponent<BasePurchaseManager>();
     std::vector<std::shared_ptr<ChestStaticData>> products;
-    for (const auto& chest : Registry().GetManager<StaticDataContainer>()->ChestsStatic)
+    for (const auto& chest : RequireManager<StaticDataContainer>("ShopManager").ChestsStatic)
         if (chest && !chest->Price.empty() && chest->Price.front().Type == ChestPartItemType::Social)
             products.push_back(chest);
 
@@ -38,11 +27,17 @@ void ShopManager::Awake() {
     _purchase->OnBuyFailed.Subscribe(
         [this](const ChestStaticData* product, const std::string& reason) { BuyFail(product, reason); });
     _purchase->Init(std::move(products));
+
+    // the records outlive the shop: once it is gone their store price reads as none
+    engine::Handle<ShopManager> self(this);
+    ChestStaticData::SetStorePriceText([self](const ChestStaticData& product) {
+        const ShopManager* shop = self.get();
+        return shop ? shop->GetProductStringPrice(product) : std::string();
+    });
 }
 
 void ShopManager::Buy(const ChestStaticData& product) {
-    auto* ui = Registry().GetManager<UiManager>();
-    if (!ui->HasWindow<BlockWindow>()) ui->OpenWindow<BlockWindow>(-1);
+    OnBusy.Invoke(true);
     _purchase->Buy(product);
 }
 
@@ -66,37 +61,41 @@ std::string ShopManager::GetProductCurrency(const ChestStaticData& product) cons
     return _purchase->GetProductCurrency(product);
 }
 
+void ShopManager::Unblock() {
+    OnBusy.Invoke(false);
+}
+
+void ShopManager::Warn(std::string text, bool unlessOneShows) {
+    OnWarning.Invoke(WarningNotice{std::move(text), unlessOneShows});
+}
+
 void ShopManager::Grant(const ChestStaticData& product) {
-    GameManager& registry = Registry();
-    UserData& god = registry.GetManager<DynamicDataContainer>()->God();
+    UserData& god = RequireManager<DynamicDataContainer>("ShopManager").God();
     god.AddItems(product.Price);
-    // the result is not looked at: an opening that yields nothing has shown its own warning
-    registry.GetManager<ChestsManager>()->AddChestToUser(product, god);
+    // the result is not looked at: an opening that yields nothing has raised its own warning
+    RequireManager<ChestsManager>("ShopManager").AddChestToUser(product, god);
 }
 
 void ShopManager::BuyComplete(const ChestStaticData& product) {
     Grant(product);
-    Registry().GetManager<UiManager>()->CloseWindow<BlockWindow>();
-    ShowWarning("Success!");
-    GameManager& registry = Registry();
-    if (registry.HasManager<TolmIntegrationManager>())
-        registry.GetManager<TolmIntegrationManager>()->OnBuyCompleted(product, GetProductCurrency(product),
-                                                                      GetProductPrice(product));
+    Unblock();
+    Warn("Success!");
+    if (auto* publisher = FindManager<TolmIntegrationManager>())
+        publisher->OnBuyCompleted(product, GetProductCurrency(product), GetProductPrice(product));
 }
 
 void ShopManager::Restore(const ChestStaticData& product) {
-    GameManager& registry = Registry();
-    if (registry.GetManager<ChestsManager>()->GetChestWasOpen(product)) return;
+    if (RequireManager<ChestsManager>("ShopManager").GetChestWasOpen(product)) return;
     Grant(product);
-    if (!registry.GetManager<UiManager>()->HasWindow<WarningWindow>()) ShowWarning("Purchases restored!");
+    Warn("Purchases restored!", true);
 }
 
 void ShopManager::BuyFail(const ChestStaticData* product, const std::string& reason) {
     (void)product;
-    Registry().GetManager<UiManager>()->CloseWindow<BlockWindow>();
+    Unblock();
     std::string message = "Something went wrong...\nTry again.";
     if (ShowFailureReason) message += " " + reason;
-    ShowWarning(message);
+    Warn(std::move(message));
 }
 
 }  // namespace arena

@@ -33,17 +33,13 @@ void BaseWindow::Awake() {
 }
 
 void BaseWindow::OnButtonClick() {
-    GameManager* registry = GameManager::instance();
-    if (!registry || !registry->HasManager<SoundManager>()) return;
-    registry->GetManager<SoundManager>()->PlaySoundUI(SoundType::ButtonClick);
+    if (auto* sounds = FindManager<SoundManager>()) sounds->PlaySoundUI(SoundType::ButtonClick);
 }
 
 void BaseWindow::Close() {
     OnClosed.Invoke();
     Destroy();
-    GameManager* registry = GameManager::instance();
-    if (!registry || !registry->HasManager<UiManager>()) return;
-    registry->GetManager<UiManager>()->CloseWindow(std::type_index(typeid(*this)));
+    if (auto* ui = FindManager<UiManager>()) ui->CloseWindow(std::type_index(typeid(*this)));
 }
 
 }  // namespace arena

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "rewards/ExpressionParser.h"
+#include "core/formula/ExpressionParser.h"
 
 namespace arena {
 

@@ -1,7 +1,6 @@
 #include "services/ads/AdsComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "services/ads/AdsDisablerManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/LocalAdsManager.h"
 
@@ -9,7 +8,6 @@ namespace arena {
 
 void RegisterAdsComponents() {
     engine::ComponentRegistry::Register<AdsManager>("AdsManager");
-    engine::ComponentRegistry::Register<AdsDisablerManager>("AdsDisablerManager");
     engine::ComponentRegistry::Register<LocalAdsManager>("LocalAdsManager");
 }
 

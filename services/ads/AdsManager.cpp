@@ -9,7 +9,7 @@ namespace arena {
 namespace {
 
 const AdsParamsStaticData& Params() {
-    return RequireGameManager("AdsManager").GetManager<StaticDataContainer>()->AdsParams;
+    return RequireManager<StaticDataContainer>("AdsManager").AdsParams;
 }
 
 // now >= start + delay, without the sum wrapping round in 32 bits

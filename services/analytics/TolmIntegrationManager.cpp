@@ -5,7 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimeUtils.h"
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestStaticData.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/AnalyticsManager.h"
 
@@ -31,9 +31,9 @@ void TolmIntegrationManager::SetReachabilitySource(std::function<bool()> reachab
 }
 
 void TolmIntegrationManager::Send(const std::string& name, AnalyticsParams params) const {
-    GameManager* registry = GameManager::instance();
-    if (!registry) throw NotImplementedError("Can't find requested manager " + FullTypeName<AnalyticsManager>());
-    AnalyticsManager* analytics = registry->GetManager<AnalyticsManager>();
+    // without a registry the analytics manager is as missing as without one registered
+    AnalyticsManager* analytics = FindManager<AnalyticsManager>();
+    if (!analytics) throw NotImplementedError("Can't find requested manager " + FullTypeName<AnalyticsManager>());
     analytics->SendEvent(AnalyticsEvent(name, std::move(params)));
 }
 

@@ -6,7 +6,7 @@
 namespace arena {
 
 void Vibration::Vibrate() {
-    SingletonBehaviour<GameManager>::instance()->GetManager<VibroManager>()->Vibrate(vibroType);
+    RequireManager<VibroManager>("Vibration").Vibrate(vibroType);
 }
 
 void Vibration::Start() {

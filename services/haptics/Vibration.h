@@ -14,7 +14,8 @@ public:
     VibroType vibroType = VibroType::NotificationSuccess;
     bool VibrateOnStart = true;
 
-    /// Throws the registry's missing-manager error when no VibroManager is registered.
+    /// Throws std::logic_error "Vibration: the GameManager is not running" without a registry, and
+    /// the registry's missing-manager error when no VibroManager is registered.
     void Vibrate();
 
     template <class V>

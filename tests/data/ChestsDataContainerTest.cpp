@@ -5,8 +5,8 @@
 #include "core/TimeUtils.h"
 #include "data/ChestsDataContainer.h"
 #include "data/JsonUtils.h"
-#include "rewards/ChestPartItem.h"
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestPartItem.h"
+#include "data/chests/ChestStaticData.h"
 
 namespace arena {
 namespace {

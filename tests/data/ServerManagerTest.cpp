@@ -14,15 +14,13 @@
 #include "data/DynamicDataContainer.h"
 #include "data/JsonUtils.h"
 #include "data/ServerManager.h"
+#include "data/chests/ChestPartItem.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
-#include "rewards/ChestPartItem.h"
-#include "rewards/ChestStaticData.h"
-#include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/BaseAnalyticsManager.h"
 #include "support/LogCapture.h"
 #include "support/TestDataRoot.h"
 
@@ -33,12 +31,6 @@ using testsupport::LogCapture;
 
 constexpr auto R = ChestPartItemType::Resource;
 
-class RegistrationCounter : public BaseAnalyticsManager {
-public:
-    int count = 0;
-    void SendRegistrationCompleted() override { ++count; }
-};
-
 int CountLines(const LogCapture& log, const std::string& prefix) {
     int n = 0;
     for (const auto& line : log.lines)
@@ -46,12 +38,12 @@ int CountLines(const LogCapture& log, const std::string& prefix) {
     return n;
 }
 
-/// One run of the application: an engine, the registry with the analytics manager and the data
-/// root, then the save manager, whose load runs when its object becomes active.
+/// One run of the application: an engine, the registry with the data root, whose registration
+/// event is counted, then the save manager, whose load runs when its object becomes active.
 struct Session {
     engine::Engine engine;
     GameManager* registry = nullptr;
-    RegistrationCounter* registrations = nullptr;
+    int registrations = 0;
     std::shared_ptr<DynamicDataContainer> data = std::make_shared<DynamicDataContainer>();
     ServerManager* server = nullptr;
     std::vector<std::string> journal;  // what had happened when OnUserLoaded was raised
@@ -59,8 +51,7 @@ struct Session {
     explicit Session(DynamicDataContainer::FirstGrantCheck firstGrant = {}) {
         data->SetFirstGrantCheck(std::move(firstGrant));
         registry = engine::GameObject::Create("Registry")->AddComponent<GameManager>();
-        auto* analytics = registry->AddManager<AnalyticsManager>();
-        registrations = analytics->AddManager<RegistrationCounter>();
+        data->OnRegistered.Subscribe([this] { ++registrations; });
         registry->AddManager(std::static_pointer_cast<IBaseManager>(data));
         auto* object = engine::GameObject::Create("Server");
         object->SetActive(false);
@@ -115,7 +106,7 @@ TEST_F(SaveAndLoad, FirstStartReportsTheRegistrationOnceAndStoresAFreshProfile) 
     Session& s = session.emplace();
     const uint32_t after = TimeUtils::EpochNow();
 
-    EXPECT_EQ(s.registrations->count, 1);
+    EXPECT_EQ(s.registrations, 1);
     EXPECT_TRUE(s.server->UserLoaded());
     EXPECT_EQ(s.journal, (std::vector<std::string>{"loaded:true", "god stored:yes"}))
         << "Init's login time was saved before the profile was reported loaded";
@@ -132,7 +123,7 @@ TEST_F(SaveAndLoad, FirstStartReportsTheRegistrationOnceAndStoresAFreshProfile) 
     s.Settle();
     EXPECT_EQ(CountLines(log, "ServerManager.ForceSave"), 1);
     EXPECT_EQ(OnDisk("god"), Session::Store().GetString("god"));
-    EXPECT_EQ(s.registrations->count, 1);
+    EXPECT_EQ(s.registrations, 1);
 }
 
 TEST_F(SaveAndLoad, SecondStartReadsTheProfileAndOnlyMovesTheLoginTime) {
@@ -154,7 +145,7 @@ TEST_F(SaveAndLoad, SecondStartReadsTheProfileAndOnlyMovesTheLoginTime) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     Session& second = Restart();
-    EXPECT_EQ(second.registrations->count, 0);
+    EXPECT_EQ(second.registrations, 0);
     EXPECT_TRUE(second.server->UserLoaded());
     EXPECT_EQ(second.data->God().GetItemAmount(R, "coins"), 7);
     EXPECT_EQ(second.data->God().Name(), "Ann");
@@ -258,7 +249,7 @@ TEST_F(SaveAndLoad, AnUnreadableProfileIsKeptAsANewNumberedCopyAndIsNotAFirstSta
         LogCapture log;
         Session& s = Restart();
 
-        EXPECT_EQ(s.registrations->count, 0) << "the user existed: no second registration";
+        EXPECT_EQ(s.registrations, 0) << "the user existed: no second registration";
         EXPECT_TRUE(s.server->UserLoaded());
         EXPECT_EQ(s.journal.size(), 2u) << "OnUserLoaded was raised";
         EXPECT_EQ(Session::Store().GetString("god.corrupt.2"), document);
@@ -286,7 +277,7 @@ TEST_F(SaveAndLoad, AProfileThatIsNotTextIsKeptAsideWithItsValue) {
     Session::Store().Save();
     LogCapture log;
     Session& s = Restart();
-    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_EQ(s.registrations, 0);
     EXPECT_EQ(Session::Store().KindOf("god.corrupt.1"), engine::KeyValueStore::ValueKind::Int);
     EXPECT_EQ(Session::Store().GetInt("god.corrupt.1"), 41);
     EXPECT_TRUE(HasErrorNaming(log, {"\"god\"", "not text", "\"god.corrupt.1\""}));
@@ -301,7 +292,7 @@ TEST_F(SaveAndLoad, ADamagedStoreFileIsAKnownUserNotAFreshInstall) {
 
     LogCapture log;
     Session& s = Restart();
-    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_EQ(s.registrations, 0);
     EXPECT_TRUE(s.server->UserLoaded());
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.sqlite.corrupt"));
     EXPECT_TRUE(HasErrorNaming(log, {"ServerManager", "prefs.sqlite.corrupt"}));
@@ -310,7 +301,7 @@ TEST_F(SaveAndLoad, ADamagedStoreFileIsAKnownUserNotAFreshInstall) {
 TEST_F(SaveAndLoad, AnAbsentProfileOnAHealthyStoreIsAFirstStart) {
     Seed({{"chests", R"({"_chests":[]})"}});
     Session& s = Restart();
-    EXPECT_EQ(s.registrations->count, 1);
+    EXPECT_EQ(s.registrations, 1);
     EXPECT_FALSE(Session::Store().HasKey("god.corrupt.1"));
 }
 
@@ -325,7 +316,7 @@ TEST_F(SaveAndLoad, AnUnreadableChestStateStartsEmptyAndKeepsTheProfile) {
 
     LogCapture log;
     Session& s = Restart();
-    EXPECT_EQ(s.registrations->count, 0);
+    EXPECT_EQ(s.registrations, 0);
     EXPECT_EQ(s.data->God().GetItemAmount(R, "coins"), 3);
     ChestStaticData daily;
     daily.Ident = "daily";

@@ -15,9 +15,9 @@
 #include "data/StaticDataContainer.h"
 #include "data/TutorialData.h"
 #include "data/UserData.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
-#include "rewards/ChestStaticData.h"
 
 namespace arena {
 

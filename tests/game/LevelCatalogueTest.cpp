@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formula/ExpressionParser.h"
 #include "data/StaticDataError.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
@@ -16,7 +17,6 @@
 #include "engine/resources/Resources.h"
 #include "game/GameComponents.h"
 #include "game/GameStaticDataContainer.h"
-#include "rewards/ExpressionParser.h"
 
 namespace arena {
 namespace {

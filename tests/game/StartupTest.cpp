@@ -3,30 +3,32 @@
 #include <algorithm>
 #include <typeindex>
 
-#include "game/GameComponents.h"
 #include "core/CoroutineManager.h"
 #include "core/LocalizationManager.h"
 #include "core/ScenesManager.h"
 #include "data/ServerManager.h"
-#include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/TolmIntegrationManager.h"
-#include "services/sound/SoundManager.h"
-#include "services/haptics/VibroManager.h"
-#include "services/rateus/RateUsManager.h"
-#include "rewards/ChestsManager.h"
-#include "services/ads/AdsDisablerManager.h"
-#include "services/ads/AdsManager.h"
-#include "rewards/ShopManager.h"
-#include "ui/UiManager.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GM.h"
+#include "game/GameComponents.h"
 #include "game/SampleSceneCameraManager.h"
 #include "game/SampleSceneManager.h"
+#include "rewards/AdsDisablerManager.h"
+#include "rewards/ChestsManager.h"
+#include "rewards/ShopManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/TolmIntegrationManager.h"
+#include "services/haptics/VibroManager.h"
+#include "services/rateus/RateUsManager.h"
+#include "services/sdk/LocalAppEventsClient.h"
+#include "services/sdk/SdkClients.h"
+#include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/UiManager.h"
 
 using namespace arena;
 using namespace engine;
@@ -85,6 +87,17 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     EXPECT_EQ(gm->GetManager<StaticDataContainer>(), gm->GetManager<GameStaticDataContainer>());
     EXPECT_EQ(gm->GetManager<DynamicDataContainer>(), gm->GetManager<GameDynamicDataContainer>());
     EXPECT_EQ(gm->EntryCount(), expected.size()) << "base-type lookups are cached once";
+}
+
+TEST_F(Startup, AFirstStartReportsTheRegistrationToAnalyticsOnce) {
+    auto appEvents = std::make_shared<LocalAppEventsClient>(LocalAppEventsClientDesc{1});
+    SdkClients::Current().SetAppEvents(appEvents);
+    ASSERT_TRUE(engine.scenes().LoadNow("SampleScene"));
+    engine.Step(5);
+    int registrations = 0;
+    for (const auto& call : appEvents->calls())
+        if (call.call == "LogAppEvent" && call.name == "fb_mobile_complete_registration") ++registrations;
+    EXPECT_EQ(registrations, 1) << "the data root's first start reaches the analytics manager";
 }
 
 TEST_F(Startup, TheGamesOwnListAddsThePublisherCatalogueOneFrameLater) {

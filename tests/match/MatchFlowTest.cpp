@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <typeindex>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/GameObjectUtils.h"
@@ -47,6 +48,32 @@ bool Dancing(Character* c) {
     auto* animator = c->GetComponentInChildren<engine::Animator>();
     return animator && animator->GetBool(Character::DANCE);
 }
+
+/// The director's end-of-match announcements, each with whether its steps had run by then (the
+/// result screen open and the publisher's level-finish event sent).
+struct Announcements {
+    struct Seen {
+        MatchOutcome outcome;
+        bool stepsDone;
+    };
+    std::vector<Seen> seen;
+
+    explicit Announcements(MatchRig& rig) {
+        rig.director().OnMatchEnded.Subscribe([this, &rig](const MatchOutcome& outcome) {
+            const auto events = rig.LevelEvents();
+            const bool screen = rig.ui().HasWindow<WinWindow>() || rig.ui().HasWindow<FailWindow>();
+            seen.push_back({outcome, screen && !events.empty() && events.back().rfind("level_finish", 0) == 0});
+        });
+    }
+    /// The only announcement; fails the test when there is not exactly one.
+    const MatchOutcome& Only() const {
+        EXPECT_EQ(seen.size(), 1u);
+        static const MatchOutcome none;
+        if (seen.empty()) return none;
+        EXPECT_TRUE(seen.front().stepsDone) << "announced after the director's own steps";
+        return seen.front().outcome;
+    }
+};
 
 }  // namespace
 
@@ -97,10 +124,15 @@ TEST(MatchFlow, ContinueStartsTheMatchUnderTheStartBanner) {
 
 TEST(MatchFlow, TheUserWinsWhenEveryBotIsOutAndContinueLoadsTheNextLevel) {
     MatchRig rig;
+    Announcements announced(rig);
     rig.StartMatch();
     for (Character* bot : rig.liveBots()) MatchRig::DropOut(bot);
     ASSERT_TRUE(rig.StepUntil([&] { return rig.liveBots().empty(); }, 10));
     ASSERT_TRUE(rig.ui().HasWindow<WinWindow>());
+    EXPECT_EQ(announced.Only().Result, MatchOutcome::Kind::Win);
+    EXPECT_EQ(announced.Only().Winner, rig.user()->gameObject());
+    EXPECT_EQ(announced.Only().LevelIndex, 0) << "the index played, not the advanced one";
+    EXPECT_EQ(rig.director().KnockOuts(), static_cast<int>(Static().GameParams.BotsCount));
     EXPECT_FALSE(rig.ui().HasWindow<StartWindow>());
     EXPECT_EQ(CountLabel(), 1);
     EXPECT_EQ(Data().God().CurrentLevelIndex(), 1);
@@ -121,11 +153,15 @@ TEST(MatchFlow, TheUserWinsWhenEveryBotIsOutAndContinueLoadsTheNextLevel) {
 
 TEST(MatchFlow, TheUserLosesAndTheObserverFollowsTheStrongestBotOneSecondLater) {
     MatchRig rig;
+    Announcements announced(rig);
     rig.StartMatch();
     MatchRig::DropOut(rig.user());
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<FailWindow>(); }, 10));
     EXPECT_FALSE(rig.ui().HasWindow<StartWindow>());
     EXPECT_EQ(Data().God().CurrentLevelIndex(), 0);
+    EXPECT_EQ(announced.Only().Result, MatchOutcome::Kind::Fail);
+    EXPECT_EQ(announced.Only().Winner, nullptr) << "the bots fight on";
+    EXPECT_EQ(announced.Only().LevelIndex, 0);
     EXPECT_EQ(rig.LevelEvents(), (std::vector<std::string>{"level_start level=1", "level_finish level=1 result=loose"}));
     // no switch before a second of game time has passed
     rig.engine().Step(30);
@@ -148,8 +184,11 @@ TEST(MatchFlow, TheUsersKnockOutThatLeavesOneBotEndsTheMatchForThatBot) {
     for (size_t i = 1; i < bots.size(); ++i) MatchRig::DropOut(bots[i]);
     ASSERT_TRUE(rig.StepUntil([&] { return rig.liveBots().size() == 1; }, 10));
     Character* last = rig.liveBots().front();
+    Announcements announced(rig);
     MatchRig::DropOut(rig.user());
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<FailWindow>(); }, 10));
+    EXPECT_EQ(announced.Only().Result, MatchOutcome::Kind::Fail);
+    EXPECT_EQ(announced.Only().Winner, last->gameObject()) << "the user's knock-out ended the match for that bot";
     EXPECT_FALSE(rig.ui().HasWindow<WinWindow>());
     EXPECT_TRUE(Dancing(last)) << last->Name() << " " << (last->GetComponentInChildren<engine::Animator>() != nullptr) << " alive " << last->gameObject()->activeInHierarchy();
     EXPECT_FALSE(last->GetComponent<BotController>()->enabled());
@@ -183,10 +222,12 @@ TEST(MatchFlow, LevelIndexSevenIsCompletedAsSevenAndStoredAsEight) {
     Data().God().set_CurrentLevelIndex(7);
     rig.director().RestartLevel();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<MainMenuWindow>() && rig.director().inited(); }, 10));
+    Announcements announced(rig);
     rig.StartMatch();
     for (Character* bot : rig.liveBots()) MatchRig::DropOut(bot);
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<WinWindow>(); }, 10));
     EXPECT_EQ(Data().God().CurrentLevelIndex(), 8);
+    EXPECT_EQ(announced.Only().LevelIndex, 7);
     EXPECT_EQ(rig.LevelEvents().back(), "level_finish level=8 result=win");
 }
 

@@ -11,16 +11,13 @@
 #include "core/TimeUtils.h"
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Random.h"
 #include "engine/reflect/DataAsset.h"
 #include "rewards/ChestsManager.h"
-#include "rewards/ChestStaticData.h"
 #include "support/LogCapture.h"
-#include "ui/UiManager.h"
-#include "ui/WarningWindow.h"
-#include "ui/WindowComponents.h"
 
 namespace arena {
 namespace {
@@ -41,10 +38,10 @@ struct ChestRig {
     ChestsManager* chests = nullptr;
     double now = 1'000'000;
     int updates = 0;
+    std::vector<std::string> warnings;
 
     explicit ChestRig(const std::string& chestsJson) {
         TimeUtils::SetClock([this] { return now; });
-        RegisterWindowComponents();
         engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
         data = std::dynamic_pointer_cast<StaticDataContainer>(engine::DataAsset::LoadText(
             std::string(R"({"type": "StaticDataContainer", "fields": {)") + RESOURCES + ", " + chestsJson + "}}",
@@ -52,8 +49,8 @@ struct ChestRig {
         registry = engine::GameObject::Create("GM")->AddComponent<GameManager>();
         registry->AddManager<LocalizationManager>();
         registry->AddManager(std::static_pointer_cast<IBaseManager>(data));
-        registry->AddManager<UiManager>();
         chests = registry->AddManager<ChestsManager>();
+        chests->OnWarning.Subscribe([this](const WarningNotice& n) { warnings.push_back(n.Text); });
         registry->AddManager(std::static_pointer_cast<IBaseManager>(root));
         chests->onUpdated.Subscribe([this] { ++updates; });
         engine::Random::InitState(11);
@@ -199,10 +196,7 @@ TEST(ChestDraw, AChestThatYieldsNothingWarnsAndKeepsThePrice) {
     EXPECT_EQ(rig.God().GetItemAmount(R, "keys"), 1);
     EXPECT_FALSE(rig.chests->GetChestWasOpen(rig.Chest("box")));
     EXPECT_EQ(rig.updates, 1);
-    auto* ui = rig.registry->GetManager<UiManager>();
-    ASSERT_TRUE(ui->HasWindow<WarningWindow>());
-    EXPECT_EQ(ui->windows().back()->GetComponent<WarningWindow>()->DescriptionText(),
-              "VimboCore.Chests.Maintenance");
+    EXPECT_EQ(rig.warnings, std::vector<std::string>{"VimboCore.Chests.Maintenance"});
 }
 
 TEST(ChestDraw, TheSameSeedDrawsTheSameRewards) {

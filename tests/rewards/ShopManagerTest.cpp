@@ -9,21 +9,17 @@
 #include "core/LocalizationManager.h"
 #include "data/DynamicDataContainer.h"
 #include "data/StaticDataContainer.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Random.h"
 #include "engine/reflect/DataAsset.h"
-#include "rewards/ChestStaticData.h"
 #include "rewards/ChestsManager.h"
 #include "rewards/ShopManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/BaseAnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "support/LogCapture.h"
-#include "ui/BlockWindow.h"
-#include "ui/UiManager.h"
-#include "ui/WarningWindow.h"
-#include "ui/WindowComponents.h"
 
 namespace arena {
 namespace {
@@ -72,41 +68,43 @@ const AnalyticsValue& Param(const AnalyticsEvent& event, const std::string& key)
     throw std::out_of_range("no parameter " + key);
 }
 
-/// The registry as the start-up list leaves it, with the publisher's catalogue and a recorder.
+/// The registry as the start-up list leaves it, with the publisher's catalogue and a recorder,
+/// but no window manager: what the shop and the chests manager ask the screen to show is
+/// recorded from their events.
 struct ShopRig {
     engine::Engine engine;
     testsupport::LogCapture log;
     GameManager* registry = nullptr;
     std::shared_ptr<StaticDataContainer> data;
     std::shared_ptr<DynamicDataContainer> root = std::make_shared<DynamicDataContainer>();
-    UiManager* ui = nullptr;
     ChestsManager* chests = nullptr;
     ShopManager* shop = nullptr;
     EventRecorder* analytics = nullptr;
+    std::vector<WarningNotice> notices;
+    /// "busy" and "idle" in the order the shop raised them.
+    std::vector<std::string> busy;
 
     ShopRig() {
-        RegisterWindowComponents();
         engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
         data = std::dynamic_pointer_cast<StaticDataContainer>(engine::DataAsset::LoadText(DATA, "test.asset.json"));
         registry = engine::GameObject::Create("GM")->AddComponent<GameManager>();
         registry->AddManager<LocalizationManager>();
         registry->AddManager(std::static_pointer_cast<IBaseManager>(data));
         analytics = registry->AddManager<AnalyticsManager>()->AddManager<EventRecorder>();
-        ui = registry->AddManager<UiManager>();
         chests = registry->AddManager<ChestsManager>();
+        chests->OnWarning.Subscribe([this](const WarningNotice& n) { notices.push_back(n); });
         registry->AddManager(std::static_pointer_cast<IBaseManager>(root));
         shop = registry->AddManager<ShopManager>();
+        shop->OnWarning.Subscribe([this](const WarningNotice& n) { notices.push_back(n); });
+        shop->OnBusy.Subscribe([this](bool held) { busy.push_back(held ? "busy" : "idle"); });
         registry->AddManager<TolmIntegrationManager>();
         engine::Random::InitState(3);
     }
     const ChestStaticData& Chest(const std::string& ident) { return *data->GetChestByIdent(ident); }
     UserData& God() { return root->God(); }
-    std::vector<std::string> Messages() {
+    std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
-        for (auto* window : ui->windows())
-            if (auto* warning = window->GetComponent<WarningWindow>()) texts.push_back(warning->DescriptionText());
-        for (auto* window : ui->queuedWindows(typeid(WarningWindow)))
-            texts.push_back(window->GetComponent<WarningWindow>()->DescriptionText());
+        for (const WarningNotice& n : notices) texts.push_back(n.Text);
         return texts;
     }
 };
@@ -118,6 +116,8 @@ TEST(Shop, ProductsAreTheChestsWhoseFirstPriceLineIsSocial) {
     EXPECT_EQ(idents, (std::vector<std::string>{"gem_pack", "shop.offer.big", "starter_offer", "bonus_offer"}));
     EXPECT_EQ(rig.Chest("gem_pack").GetStringPrice(), "3 $") << "the price text comes from the shop";
     EXPECT_FALSE(rig.shop->IsRestoreSupported());
+    engine::Object::DestroyImmediate(rig.shop);
+    EXPECT_EQ(rig.Chest("gem_pack").GetStringPrice(), "") << "a gone shop prices nothing";
 }
 
 TEST(Shop, ABuyGrantsTheContentsConfirmsAndReportsThePayment) {
@@ -131,8 +131,9 @@ TEST(Shop, ABuyGrantsTheContentsConfirmsAndReportsThePayment) {
     ASSERT_FALSE(socialHeld.empty());
     EXPECT_EQ(socialHeld.front(), 3) << "the user briefly held the price";
     EXPECT_TRUE(rig.chests->GetChestWasOpen(rig.Chest("gem_pack")));
-    EXPECT_FALSE(rig.ui->HasWindow<BlockWindow>());
+    EXPECT_EQ(rig.busy, (std::vector<std::string>{"busy", "idle"}));
     EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Success!"});
+    EXPECT_FALSE(rig.notices[0].UnlessOneShows);
 
     ASSERT_EQ(rig.analytics->names, std::vector<std::string>{"payment_succeed"});
     const AnalyticsEvent& payment = rig.analytics->events[0];
@@ -155,7 +156,7 @@ TEST(Shop, AnUnknownProductFailsWithItsReasonInDevelopmentBuilds) {
         ShopRig rig;
         rig.shop->ShowFailureReason = development;
         rig.shop->Buy(rig.Chest("no_ads_for_gems"));
-        EXPECT_FALSE(rig.ui->HasWindow<BlockWindow>());
+        EXPECT_EQ(rig.busy, (std::vector<std::string>{"busy", "idle"}));
         EXPECT_EQ(rig.Messages(), std::vector<std::string>{development
                                                                ? "Something went wrong...\nTry again. Product not found"
                                                                : "Something went wrong...\nTry again."});
@@ -164,7 +165,7 @@ TEST(Shop, AnUnknownProductFailsWithItsReasonInDevelopmentBuilds) {
     }
 }
 
-TEST(Shop, ThePurchaseWaitsBehindTheBlockWindowUntilTheStoreAnswers) {
+TEST(Shop, ThePurchaseStaysBusyUntilTheStoreAnswers) {
     ShopRig rig;
     auto* store = rig.registry->gameObject()->AddComponent<ScriptedStore>();
     // a store integration in place of the base back-end, wired as the shop wires its own
@@ -174,19 +175,17 @@ TEST(Shop, ThePurchaseWaitsBehindTheBlockWindowUntilTheStoreAnswers) {
     store->Init({rig.data->GetChestByIdent("gem_pack")});
     store->Buy(rig.Chest("gem_pack"));
     EXPECT_TRUE(store->processing());
-    rig.ui->OpenWindow<BlockWindow>();
+    EXPECT_TRUE(rig.busy.empty()) << "only the shop's Buy starts a busy spell";
     store->Fail("gem_pack", "cancelled");
     EXPECT_FALSE(store->processing());
-    EXPECT_FALSE(rig.ui->HasWindow<BlockWindow>());
+    EXPECT_EQ(rig.busy, std::vector<std::string>{"idle"}) << "every failure ends the spell";
     EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Something went wrong...\nTry again. cancelled"});
 }
 
 TEST(Shop, ARestoreGrantsOnlyProductsNeverOpened) {
     ShopRig rig;
     rig.shop->Buy(rig.Chest("gem_pack"));
-    rig.ui->CloseWindow<WarningWindow>();
-    rig.engine.Step(30);
-    ASSERT_TRUE(rig.Messages().empty());
+    rig.notices.clear();
 
     // the store reports both products again without a purchase running: a restore
     auto& store = static_cast<BasePurchaseManager&>(rig.shop->purchase());
@@ -203,8 +202,9 @@ TEST(Shop, ARestoreGrantsOnlyProductsNeverOpened) {
     Reporter::Report(store, "bonus_offer");
     Reporter::Report(store, "starter_offer");
     EXPECT_EQ(rig.God().GetItemAmount(R, "gems"), 127) << "each product never opened is granted once";
-    EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Purchases restored!"})
-        << "one restore message for several products";
+    EXPECT_EQ(rig.Messages(), (std::vector<std::string>{"Purchases restored!", "Purchases restored!"}));
+    for (const WarningNotice& n : rig.notices)
+        EXPECT_TRUE(n.UnlessOneShows) << "shown once while a warning shows, so several products tell the user once";
 }
 
 }  // namespace

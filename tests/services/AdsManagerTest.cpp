@@ -12,14 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/DataAsset.h"
-#include "rewards/ChestsManager.h"
-#include "rewards/ShopManager.h"
-#include "services/ads/AdsDisablerManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/LocalAdsManager.h"
 #include "support/LogCapture.h"
-#include "ui/UiManager.h"
-#include "ui/WindowComponents.h"
 
 namespace arena {
 namespace {
@@ -35,8 +30,8 @@ std::string Data(bool resetOnRewarded) {
                           "Items": [{"Ident": "no_ads", "MinAmount": 1, "MaxAmount": 1}]}]}})js";
 }
 
-/// The registry with the data, the chests and the shop, an ads manager created at `start` on the
-/// epoch clock, and event counters.
+/// The registry with the data, an ads manager created at `start` on the epoch clock, and event
+/// counters.
 struct AdsRig {
     engine::Engine engine;
     testsupport::LogCapture log;
@@ -48,16 +43,12 @@ struct AdsRig {
 
     explicit AdsRig(bool resetOnRewarded = false) {
         TimeUtils::SetClock([this] { return now; });
-        RegisterWindowComponents();
         engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
         auto data = engine::DataAsset::LoadText(Data(resetOnRewarded), "ads.asset.json");
         registry = engine::GameObject::Create("GM")->AddComponent<GameManager>();
         registry->AddManager<LocalizationManager>();
         registry->AddManager(std::static_pointer_cast<IBaseManager>(std::dynamic_pointer_cast<StaticDataContainer>(data)));
-        registry->AddManager<UiManager>();
-        registry->AddManager<ChestsManager>();
         registry->AddManager(std::static_pointer_cast<IBaseManager>(root));
-        registry->AddManager<ShopManager>();
         ads = registry->AddManager<AdsManager>();
         ads->OnInterstitialShown.Subscribe([this] { ++shown; });
         ads->OnRewardedShown.Subscribe([this] { ++rewarded; });
@@ -159,22 +150,6 @@ TEST(AdsPolicy, WithoutABackEndNothingCanBeShownAndNothingIsRaised) {
     EXPECT_FALSE(rig.ads->ShowBanner(BannerPlacementType::Center));
     rig.engine.Step(5);
     EXPECT_EQ(rig.shown + rig.rewarded + rig.bannerShown + rig.bannerLoaded + rig.disabledChanges, 0);
-}
-
-TEST(AdsPolicy, BuyingTheNoAdsProductSwitchesInterstitialsOff) {
-    AdsRig rig;
-    rig.AddNetwork(0);
-    auto* disabler = rig.registry->AddManager<AdsDisablerManager>();
-    rig.At(60);
-    ASSERT_TRUE(rig.ads->CanShowInterstitial());
-    disabler->BuyAdsDisabler();
-    EXPECT_EQ(rig.root->God().GetResourceAmount("no_ads"), 1);
-    EXPECT_TRUE(rig.ads->InterstitialDisabled());
-    EXPECT_FALSE(rig.ads->CanShowInterstitial());
-    EXPECT_EQ(rig.disabledChanges, 1);
-
-    rig.root->God().SetResourceAmount("no_ads", 0);
-    EXPECT_FALSE(rig.ads->InterstitialDisabled()) << "re-derived on every profile change";
 }
 
 TEST(LocalAdNetwork, ReportsLoadedShownAndClickedAfterItsFrames) {

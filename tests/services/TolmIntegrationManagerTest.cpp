@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "data/chests/ChestStaticData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
-#include "rewards/ChestStaticData.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "services/sdk/LocalAnalyticsReporter.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -136,4 +137,17 @@ TEST_F(Haptics, AVibrationAsksForItsKindOnceWhenFirstActivated) {
     EXPECT_EQ(backend->kinds, std::vector<VibroType>{VibroType::ImpactMedium});
     manual->Vibrate();
     EXPECT_EQ(backend->kinds, (std::vector<VibroType>{VibroType::ImpactMedium, VibroType::Selection}));
+}
+
+TEST(HapticsWithoutRegistry, AVibrationNamesItselfWhenTheRegistryIsNotRunning) {
+    engine::Engine engine;
+    auto* object = engine::GameObject::Create("Crate");
+    object->SetActive(false);
+    auto* vibration = object->AddComponent<Vibration>();
+    try {
+        vibration->Vibrate();
+        FAIL() << "expected an error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Vibration: the GameManager is not running");
+    }
 }

@@ -1,4 +1,4 @@
-#include "rewards/ExpressionParser.h"
+#include "core/formula/ExpressionParser.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rewards/Parameter.h"
+#include "core/formula/Parameter.h"
 
 namespace arena {
 

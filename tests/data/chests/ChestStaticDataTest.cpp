@@ -7,14 +7,13 @@
 
 #include "core/GameManager.h"
 #include "core/LocalizationManager.h"
+#include "core/formula/ExpressionParser.h"
 #include "data/StaticDataContainer.h"
+#include "data/chests/ChestStaticData.h"
+#include "data/chests/ChestUtils.h"
+#include "data/chests/UserItemData.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
-#include "rewards/ChestStaticData.h"
-#include "rewards/ShopManager.h"
-#include "rewards/ChestUtils.h"
-#include "rewards/ExpressionParser.h"
-#include "rewards/UserItemData.h"
 
 namespace arena {
 namespace {
@@ -156,10 +155,16 @@ TEST_F(ChestCatalogue, AStoreProductShowsTheStorePriceWhateverItsOtherLines) {
     product.Ident = "gem_pack";
     product.Price = {{ChestPartItemType::Social, "gem_pack", 5},
                      {ChestPartItemType::Resource, "N1", 10}};
-    EXPECT_EQ(product.GetStringPrice(), "") << "no shop is registered";
+    EXPECT_EQ(product.GetStringPrice(), "") << "no shop has set the store's price text";
 
-    registry->AddManager<ShopManager>();
-    EXPECT_EQ(product.GetStringPrice(), "5 $") << "the shop's back-end prices it";
+    ChestStaticData::SetStorePriceText(
+        [](const ChestStaticData& p) { return p.Ident + " " + std::to_string(p.Price.front().Amount); });
+    EXPECT_EQ(product.GetStringPrice(), "gem_pack 5") << "the store prices it";
+    product.Price = {{ChestPartItemType::Resource, "N1", 10}};
+    EXPECT_EQ(product.GetStringPrice(), "10Resources.N1.Name") << "not a store product: the store is not asked";
+    ChestStaticData::SetStorePriceText({});
+    product.Price = {{ChestPartItemType::Social, "gem_pack", 5}};
+    EXPECT_EQ(product.GetStringPrice(), "");
 }
 
 TEST_F(ChestCatalogue, ItemLinesFindTheirCatalogueEntryByKind) {

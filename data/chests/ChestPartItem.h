@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "rewards/Expression.h"
-#include "rewards/ExpressionParser.h"
-#include "rewards/ItemData.h"
+#include "core/formula/Expression.h"
+#include "core/formula/ExpressionParser.h"
+#include "data/chests/ItemData.h"
 
 namespace arena {
 

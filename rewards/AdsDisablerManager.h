@@ -12,9 +12,9 @@ class UserData;
 
 /// Ties the ads policy to the profile: holding at least one unit of AdsParams.AdsDisablerResource
 /// switches interstitials and banners off, re-derived at start and after every profile change;
-/// BuyAdsDisabler buys AdsParams.AdsDisablerChest in the shop. Placed beside the registry at design
-/// time, after the AdsManager; when created it needs the registry's AdsManager, data root and
-/// static data.
+/// BuyAdsDisabler buys AdsParams.AdsDisablerChest in the shop (so it lives with the shop, above
+/// the ads services it switches). Placed beside the registry at design time, after the AdsManager;
+/// when created it needs the registry's AdsManager, data root and static data.
 class AdsDisablerManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "AdsDisablerManager"; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "rewards/ChestPartItemType.h"
+#include "data/chests/ChestPartItemType.h"
 
 namespace arena {
 

@@ -1,4 +1,4 @@
-#include "rewards/UserItemData.h"
+#include "data/chests/UserItemData.h"
 
 #include "core/GameManager.h"
 #include "data/StaticDataContainer.h"
@@ -11,9 +11,9 @@ std::string UserItemData::StringAmount() const {
 
 std::shared_ptr<arena::BaseStaticData> UserItemData::BaseStaticData() const {
     if (Type != ChestPartItemType::Resource && Type != ChestPartItemType::Chest) return nullptr;
-    auto* data = RequireGameManager("UserItemData").GetManager<StaticDataContainer>();
-    if (Type == ChestPartItemType::Resource) return data->GetResourceByIdent(Ident);
-    return data->GetChestByIdent(Ident);
+    auto& data = RequireManager<StaticDataContainer>("UserItemData");
+    if (Type == ChestPartItemType::Resource) return data.GetResourceByIdent(Ident);
+    return data.GetChestByIdent(Ident);
 }
 
 }  // namespace arena

@@ -1,4 +1,4 @@
-#include "rewards/Expression.h"
+#include "core/formula/Expression.h"
 
 #include <array>
 #include <cassert>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "rewards/ExpressionParser.h"
+#include "core/formula/ExpressionParser.h"
 
 namespace arena {
 namespace {

@@ -1,11 +1,23 @@
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestStaticData.h"
 
 #include <algorithm>
-
-#include "core/GameManager.h"
-#include "rewards/ShopManager.h"
+#include <utility>
 
 namespace arena {
+
+namespace {
+
+// the store front lives above the records; it hands its price text down through this hook
+ChestStaticData::StorePriceText& StorePrice() {
+    static ChestStaticData::StorePriceText text;
+    return text;
+}
+
+}  // namespace
+
+void ChestStaticData::SetStorePriceText(StorePriceText text) {
+    StorePrice() = std::move(text);
+}
 
 void ChestStaticData::Prepare() const {
     std::vector<std::shared_ptr<ChestPartItem>> constant;
@@ -35,8 +47,8 @@ std::string ChestStaticData::GetStringPrice() const {
         return line.Type == ChestPartItemType::Social;
     });
     if (storeProduct) {
-        ShopManager* shop = FindManager<ShopManager>();
-        return shop ? shop->GetProductStringPrice(*this) : std::string();
+        const StorePriceText& text = StorePrice();
+        return text ? text(*this) : std::string();
     }
 
     std::string text;

@@ -1,10 +1,10 @@
-#include "rewards/ChestUtils.h"
+#include "data/chests/ChestUtils.h"
 
 #include <stdexcept>
 
 #include "core/GameManager.h"
 #include "data/StaticDataContainer.h"
-#include "rewards/ChestStaticData.h"
+#include "data/chests/ChestStaticData.h"
 
 namespace arena {
 
@@ -13,7 +13,7 @@ std::string ChestUtils::GetFirstItemDescription(const ChestStaticData& chest) {
     if (constant.empty())
         throw std::invalid_argument("ChestUtils: chest '" + chest.Ident + "' has no constant part");
     const ChestPartItem& first = *constant.front();
-    auto resource = RequireGameManager("ChestUtils").GetManager<StaticDataContainer>()->GetResourceByIdent(first.Ident);
+    auto resource = RequireManager<StaticDataContainer>("ChestUtils").GetResourceByIdent(first.Ident);
     if (!resource)
         throw std::invalid_argument("ChestUtils: the first constant part of chest '" + chest.Ident +
                                     "' names no resource ('" + first.Ident + "')");

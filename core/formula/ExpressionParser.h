@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "rewards/Expression.h"
+#include "core/formula/Expression.h"
 
 namespace arena {
 

@@ -1,4 +1,4 @@
-#include "rewards/ChestPartItem.h"
+#include "data/chests/ChestPartItem.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "services/ads/AdsDisablerManager.h"
+#include "rewards/AdsDisablerManager.h"
 
 #include <stdexcept>
 
@@ -11,17 +11,10 @@
 
 namespace arena {
 
-namespace {
-
-GameManager& Registry() { return RequireGameManager("AdsDisablerManager"); }
-
-}  // namespace
-
 void AdsDisablerManager::Awake() {
-    GameManager& registry = Registry();
-    _adsManager = registry.GetManager<AdsManager>();
-    _god = &registry.GetManager<DynamicDataContainer>()->God();
-    const auto& resource = registry.GetManager<StaticDataContainer>()->AdsParams.AdsDisablerResource;
+    _adsManager = &RequireManager<AdsManager>("AdsDisablerManager");
+    _god = &RequireManager<DynamicDataContainer>("AdsDisablerManager").God();
+    const auto& resource = RequireManager<StaticDataContainer>("AdsDisablerManager").AdsParams.AdsDisablerResource;
     _adsDisablerIdent = resource.Ident();
     // the profile lives as long as the registry; the handle keeps a gone manager from being called
     engine::Handle<AdsDisablerManager> self(this);
@@ -43,10 +36,9 @@ void AdsDisablerManager::OnGodResourcesChanged() {
 }
 
 void AdsDisablerManager::BuyAdsDisabler() {
-    GameManager& registry = Registry();
-    const auto& chest = registry.GetManager<StaticDataContainer>()->AdsParams.AdsDisablerChest;
+    const auto& chest = RequireManager<StaticDataContainer>("AdsDisablerManager").AdsParams.AdsDisablerChest;
     if (!chest) throw std::logic_error("AdsDisablerManager: AdsParams.AdsDisablerChest names no chest");
-    registry.GetManager<ShopManager>()->Buy(*chest);
+    RequireManager<ShopManager>("AdsDisablerManager").Buy(*chest);
 }
 
 }  // namespace arena

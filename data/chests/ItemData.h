@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rewards/ChestPartItemType.h"
+#include "data/chests/ChestPartItemType.h"
 
 namespace arena {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/BaseStaticData.h"
-#include "rewards/ChestPartItem.h"
-#include "rewards/UserItemData.h"
+#include "data/chests/ChestPartItem.h"
+#include "data/chests/UserItemData.h"
 
 namespace arena {
 
@@ -39,9 +39,15 @@ public:
     /// The other parts, in Items order.
     const std::vector<std::shared_ptr<ChestPartItem>>& RandomReward() const;
 
-    /// With a Social price line: the store's price text, from the registry's ShopManager ("" while
-    /// no shop is registered). Otherwise each line's
-    /// Amount followed by its catalogue entry's Name, all joined without separators ("10N15N2");
+    /// The store's price text of a product. The store front sits above the records, so it hands
+    /// the text down through this hook: the shop sets it when created, and its hook answers ""
+    /// once the shop is gone.
+    using StorePriceText = std::function<std::string(const ChestStaticData& product)>;
+    /// Replaces the store price text for every chest; empty removes it.
+    static void SetStorePriceText(StorePriceText text);
+
+    /// With a Social price line: the store's price text ("" while none is set). Otherwise each
+    /// line's Amount followed by its catalogue entry's Name, all joined without separators ("10N15N2");
     /// a line whose Ident is not in the catalogue shows its Ident in place of the name.
     /// Needs the registry's StaticDataContainer and LocalizationManager for non-Social prices.
     std::string GetStringPrice() const;
