@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/resources/SerializationError.h"
@@ -23,9 +27,54 @@ std::string SdlErrorOr(const char* fallback) {
     return error.empty() ? fallback : error;
 }
 
-// Reads a WAV stream (and closes it) and converts it to the mixer's format, refusing any header
-// outside the clip limits before the conversion's buffer is sized from it.
-std::shared_ptr<AudioBuffer> DecodeStream(SDL_RWops* stream, std::string& error) {
+uint32_t Read32(const std::vector<Uint8>& bytes, size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+void Write32(std::vector<Uint8>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<Uint8>(value >> (8 * i));
+}
+
+// SDL's reader allocates each chunk's buffer at the length its header claims before reading
+// it, so a damaged length (or a streaming recorder's placeholder 0xffffffff) would cost up to
+// 4 GB for a few bytes of file. A chunk claiming more than the file holds is cut to what is
+// there, which SDL's reader would be left with after reading anyway.
+// SDL also reads the chunks of a form that lacks its "RIFF" header and starts at "WAVE".
+void CutChunksToTheFile(std::vector<Uint8>& bytes) {
+    size_t at = 0;
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+        if (Read32(bytes, 4) > bytes.size() - 8) Write32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+        at = 12;
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0) {
+        at = 4;
+    } else {
+        return;
+    }
+    while (at + 8 <= bytes.size()) {
+        const size_t available = bytes.size() - (at + 8);
+        size_t length = Read32(bytes, at + 4);
+        if (length > available) {
+            length = available;
+            Write32(bytes, at + 4, static_cast<uint32_t>(length));
+        }
+        at += 8 + length + (length & 1);
+    }
+}
+
+// Reads a WAV file's bytes and converts them to the mixer's format, refusing any header outside
+// the clip limits before the conversion's buffer is sized from it.
+std::shared_ptr<AudioBuffer> DecodeWav(std::vector<Uint8> wav, std::string& error) {
+    if (wav.empty()) {
+        error = "an empty file";
+        return nullptr;
+    }
+    CutChunksToTheFile(wav);
+    SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    if (!stream) {
+        error = SdlErrorOr("cannot be read");
+        return nullptr;
+    }
     SDL_AudioSpec spec;
     Uint8* rawData = nullptr;
     Uint32 rawLength = 0;
@@ -34,6 +83,8 @@ std::shared_ptr<AudioBuffer> DecodeStream(SDL_RWops* stream, std::string& error)
         return nullptr;
     }
     std::unique_ptr<Uint8, WavFree> raw(rawData);
+    // SDL holds its own copy of the samples now
+    std::vector<Uint8>().swap(wav);
     if (spec.channels < 1 || spec.channels > AudioClip::kMaxChannels) {
         error = std::to_string(spec.channels) + " channels; at most " + std::to_string(AudioClip::kMaxChannels) +
                 " are supported";
@@ -92,7 +143,7 @@ std::shared_ptr<AudioBuffer> DecodeStream(SDL_RWops* stream, std::string& error)
     return buffer;
 }
 
-std::string TooLarge(Sint64 size) {
+std::string TooLarge(uintmax_t size) {
     return "the file has " + std::to_string(size) + " bytes; a sound file has at most " +
            std::to_string(AudioClip::kMaxFileBytes);
 }
@@ -100,35 +151,36 @@ std::string TooLarge(Sint64 size) {
 }  // namespace
 
 std::shared_ptr<AudioBuffer> AudioClip::Decode(const std::filesystem::path& file, std::string& error) {
-    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!stream) {
-        error = SdlErrorOr("cannot be opened");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = ec ? ec.message() : std::string("not a regular file");
         return nullptr;
     }
-    const Sint64 size = SDL_RWsize(stream);
-    if (size < 0 || static_cast<Uint64>(size) > kMaxFileBytes) {
-        error = size < 0 ? std::string("not a regular file") : TooLarge(size);
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    return DecodeStream(stream, error);
-}
-
-std::shared_ptr<AudioBuffer> AudioClip::DecodeBytes(const void* bytes, size_t size, std::string& error) {
-    if (size == 0) {
-        error = "an empty file";
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = ec.message();
         return nullptr;
     }
     if (size > kMaxFileBytes) {
-        error = TooLarge(static_cast<Sint64>(size));
+        error = TooLarge(size);
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    if (!stream) {
-        error = SdlErrorOr("cannot be read");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<Uint8> bytes(static_cast<size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot be read";
         return nullptr;
     }
-    return DecodeStream(stream, error);
+    return DecodeWav(std::move(bytes), error);
+}
+
+std::shared_ptr<AudioBuffer> AudioClip::DecodeBytes(const void* bytes, size_t size, std::string& error) {
+    if (size > kMaxFileBytes) {
+        error = TooLarge(size);
+        return nullptr;
+    }
+    const auto* begin = static_cast<const Uint8*>(bytes);
+    return DecodeWav(std::vector<Uint8>(begin, begin + size), error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {

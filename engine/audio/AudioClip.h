@@ -16,7 +16,8 @@ namespace engine {
 /// its data was unloaded. Main thread only.
 ///
 /// Decoding is bounded whatever the header claims: a file outside the limits below is refused
-/// before the conversion allocates anything, so a small damaged file cannot cost gigabytes.
+/// before the conversion allocates anything, and a chunk whose length runs past the end of the
+/// file is read as far as the file goes, so a small damaged file cannot cost gigabytes.
 class AudioClip : public Asset {
 public:
     /// Larger files are refused unread; room for ten minutes of 16-bit stereo at 48 kHz.

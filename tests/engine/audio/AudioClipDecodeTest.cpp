@@ -115,6 +115,18 @@ TEST(AudioClipDecode, AHeaderWithoutSamplesIsAnEmptyClip) {
     EXPECT_EQ(AudioClip::LoadFile(dir.path() / "empty.wav")->length(), 0.0f);
 }
 
+// A streaming recorder leaves 0xffffffff as the data length; a damaged file may claim anything.
+// Either is read as far as the file goes, without a buffer of the claimed size.
+TEST(AudioClipDecode, AChunkLongerThanTheFileIsReadAsFarAsItGoes) {
+    std::string bytes = WavBytes(AudioMixer::kSampleRate, 1, std::vector<int16_t>(AudioMixer::kSampleRate / 10, 100));
+    for (size_t i = 40; i < 44; ++i) bytes[i] = '\xff';
+    bytes.replace(4, 4, "\xff\xff\xff\xff");
+    std::string error;
+    auto buffer = AudioClip::DecodeBytes(bytes.data(), bytes.size(), error);
+    ASSERT_NE(buffer, nullptr) << error;
+    EXPECT_EQ(buffer->frames(), static_cast<size_t>(AudioMixer::kSampleRate / 10));
+}
+
 TEST(AudioClipDecode, ARefusedFileIsNamedWithTheValueAtFault) {
     testsupport::TempDir dir;
     dir.Write("Sounds/OneHertz.wav", WavBytes(1, 1, std::vector<int16_t>(64, 100)));
