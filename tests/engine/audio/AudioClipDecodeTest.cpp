@@ -2,6 +2,7 @@
 // the buffer's own storage, and the limits that keep a damaged header from costing gigabytes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,26 @@ namespace engine {
 namespace {
 
 using testsupport::WavBytes;
+
+// The sanitizer runtime's allocation hook, when the tests run with one: it lets a test see the
+// largest single allocation a call makes. Without it those checks are skipped.
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, size_t), void (*onFree)(const volatile void*));
+
+std::atomic<size_t> largestAllocation{0};
+
+bool WatchAllocations() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks &&
+                                  __sanitizer_install_malloc_and_free_hooks(
+                                      [](const volatile void*, size_t size) {
+                                          size_t seen = largestAllocation.load();
+                                          while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+                                          }
+                                      },
+                                      [](const volatile void*) {}) != 0;
+    largestAllocation = 0;
+    return installed;
+}
 
 TEST(AudioClipDecode, MonoAtTheMixersRateKeepsEverySampleOnBothChannels) {
     testsupport::TempDir dir;
@@ -116,15 +137,25 @@ TEST(AudioClipDecode, AHeaderWithoutSamplesIsAnEmptyClip) {
 }
 
 // A streaming recorder leaves 0xffffffff as the data length; a damaged file may claim anything.
-// Either is read as far as the file goes, without a buffer of the claimed size.
+// Either is read as far as the file goes, without a buffer of the claimed size, also in the form
+// without its "RIFF" header that the reader accepts.
 TEST(AudioClipDecode, AChunkLongerThanTheFileIsReadAsFarAsItGoes) {
-    std::string bytes = WavBytes(AudioMixer::kSampleRate, 1, std::vector<int16_t>(AudioMixer::kSampleRate / 10, 100));
-    for (size_t i = 40; i < 44; ++i) bytes[i] = '\xff';
-    bytes.replace(4, 4, "\xff\xff\xff\xff");
-    std::string error;
-    auto buffer = AudioClip::DecodeBytes(bytes.data(), bytes.size(), error);
-    ASSERT_NE(buffer, nullptr) << error;
-    EXPECT_EQ(buffer->frames(), static_cast<size_t>(AudioMixer::kSampleRate / 10));
+    std::string wav = WavBytes(AudioMixer::kSampleRate, 1, std::vector<int16_t>(AudioMixer::kSampleRate / 10, 100));
+    for (size_t i = 40; i < 44; ++i) wav[i] = '\xff';
+    wav.replace(4, 4, "\xff\xff\xff\xff");
+    const std::string riff = wav;
+    const std::string headerless = wav.substr(8);
+    for (const std::string* bytes : {&riff, &headerless}) {
+        SCOPED_TRACE(bytes == &riff ? "RIFF form" : "bare WAVE form");
+        const bool watching = WatchAllocations();
+        std::string error;
+        auto buffer = AudioClip::DecodeBytes(bytes->data(), bytes->size(), error);
+        ASSERT_NE(buffer, nullptr) << error;
+        EXPECT_EQ(buffer->frames(), static_cast<size_t>(AudioMixer::kSampleRate / 10));
+        if (watching) {
+            EXPECT_LT(largestAllocation.load(), size_t{1} << 20) << "a buffer of the claimed length";
+        }
+    }
 }
 
 TEST(AudioClipDecode, ARefusedFileIsNamedWithTheValueAtFault) {
