@@ -39,8 +39,8 @@ void Write32(std::vector<Uint8>& bytes, size_t at, uint32_t value) {
 // SDL's reader allocates each chunk's buffer at the length its header claims before reading
 // it, so a damaged length (or a streaming recorder's placeholder 0xffffffff) would cost up to
 // 4 GB for a few bytes of file. A chunk claiming more than the file holds is cut to what is
-// there, which SDL's reader would be left with after reading anyway.
-// SDL also reads the chunks of a form that lacks its "RIFF" header and starts at "WAVE".
+// there, which SDL's reader would be left with after reading anyway. The reader also takes a
+// form without its "RIFF" header, starting at "WAVE", so that one is walked too.
 void CutChunksToTheFile(std::vector<Uint8>& bytes) {
     size_t at = 0;
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
