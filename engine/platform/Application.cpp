@@ -74,9 +74,15 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The characters a URL may carry unencoded here: letters, digits, "-._~:/?#[]@!*+,=" and
-// percent escapes. Everything a shell or a terminal gives meaning to stays out, so even an
-// opener that hands the text on to a shell script cannot be steered by it.
+// The characters a URL may carry unencoded here: ASCII letters and digits, "-._~:/?#[]@!*+,="
+// and "%" followed by two hex digits (passed on as those three characters, so "%0a" is no line
+// break here). Everything else is refused: spaces, control characters and bytes above 0x7f, so
+// the URL stays one word on one log line; and the quoting, substitution, separator and
+// redirection characters $ ` ' " \ ; & | < > ( ) { } ^, so that even a program further down
+// that pasted the text unquoted into a shell command line could not be made to run a command or
+// redirect output by it. Glob, tilde, history and comment characters (* ? [ ] ~ ! #) do pass:
+// they are ordinary URL syntax. None of this is what keeps the launch safe; no shell is
+// involved (SpawnSystemOpener hands the URL to the opener as its one argument).
 bool HasOnlyPlainUrlCharacters(const std::string& url) {
     static constexpr std::string_view allowed = "-._~:/?#[]@!*+,=";
     for (size_t i = 0; i < url.size(); ++i) {
@@ -92,8 +98,12 @@ bool HasOnlyPlainUrlCharacters(const std::string& url) {
     return true;
 }
 
-// Web addresses and the app stores' own links; local files, scripts and other custom schemes
-// could run something on the user's machine.
+// Web addresses ("http://" or "https://", then a host's first character: not "/", "?" or "#")
+// and the app stores' own links ("market://", "appmarket://", "itms-apps://" and anything after),
+// schemes compared without case. Nothing checks the host or path further; that is for the
+// browser or store. Local files, scripts and other custom schemes could run something on the
+// user's machine, so every other scheme is refused. As a URL starts with its scheme, it can
+// never start with "-" and be read as an option by the opener.
 bool HasOpenableScheme(const std::string& url) {
     size_t rest = 0;
     if (StartsWithNoCase(url, "http://")) {
@@ -109,6 +119,7 @@ bool HasOpenableScheme(const std::string& url) {
     return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
+// The URL is the program's one argument, passed as is: no shell parses it.
 bool SpawnSystemOpener(const std::string& url) {
     const char* program = "xdg-open";
     std::string argument = url;

@@ -60,10 +60,12 @@ public:
 
     /// Hands a URL to the system's opener (on the desktop xdg-open, started directly with the
     /// URL as its one argument, never through a shell) and returns whether that started.
-    /// Passed are http and https addresses with a host and the store links "market://",
-    /// "appmarket://" and "itms-apps://"; a URL with any other scheme, or with a character
-    /// outside the plain URL set (spaces, control characters, quotes, `$&'();|<>\` and the
-    /// like; such text must be percent-encoded), is refused with a warning and false.
+    /// Passed are "http://" and "https://" addresses followed by something other than "/", "?"
+    /// or "#" (where a host must begin) and the store links "market://", "appmarket://" and
+    /// "itms-apps://" followed by anything (schemes in any case), written only with ASCII
+    /// letters, digits, "-._~:/?#[]@!*+,=" and "%" with two hex digits. Anything else (other schemes such as file: or javascript:, spaces, control
+    /// characters, non-ASCII bytes, and $ ` ' " \ ; & | < > ( ) { } ^, which must be
+    /// percent-encoded) is refused with a warning and false. Host and path are not checked.
     static bool OpenURL(const std::string& url);
     /// Whether OpenURL would pass the URL on.
     static bool IsOpenableURL(const std::string& url);

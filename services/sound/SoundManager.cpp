@@ -1,6 +1,7 @@
 #include "services/sound/SoundManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/audio/AudioClipRequest.h"
 #include "engine/audio/AudioListener.h"
@@ -30,12 +31,17 @@ void SoundManager::RegisterAssetTypes() { DataAsset::Register<SoundManagerSettin
 void SoundManager::Awake() {
     RegisterAssetTypes();
     _preloadedClips.reserve(16);
+    std::shared_ptr<SoundManagerSettings> loaded;
     try {
-        _settings = Resources::Load<SoundManagerSettings>("SoundManagerSettings");
-    } catch (const SerializationError& e) {
+        loaded = Resources::Load<SoundManagerSettings>("SoundManagerSettings");
+    } catch (const std::exception& e) {
+        // anything that ends the load (a damaged file, a clip it names that cannot be decoded,
+        // memory) leaves the construction values, as a missing asset does
         Log::Warning(std::string(e.what()));
     }
-    if (!_settings) {
+    if (loaded) {
+        _settings = std::move(loaded);
+    } else {
         Log::Warning("SoundManagerSettings not founded resources. Using default settings");
         _settings = std::make_shared<SoundManagerSettings>();
     }
@@ -43,9 +49,9 @@ void SoundManager::Awake() {
     for (const auto& clip : _settings->PreloadedLoadedClips)
         if (clip) _preloadedClips[clip->name()] = PreloadedClip{clip, 1};
     ApplySoundVolume();
-    ApplyMusicVolume();
+    _music.ApplyVolume(*_settings);
     ApplySoundMute();
-    ApplyMusicMute();
+    _music.ApplyMute(*_settings);
 }
 
 // ---- sounds ---------------------------------------------------------------------------------
@@ -194,35 +200,8 @@ void SoundManager::Update() {
         const bool paused = Time::timeScale() < 0.1f;
         if (paused != AudioListener::pause()) AudioListener::set_pause(paused);
     }
-    const float dt = Time::unscaledDeltaTime();
-    // 3. tracks fading out
-    for (auto it = _musicFadingsOut.begin(); it != _musicFadingsOut.end();) {
-        AudioSource* source = it->Source.get();
-        if (!source) {
-            it = _musicFadingsOut.erase(it);
-            continue;
-        }
-        it->Timer += dt;
-        if (it->Timer >= it->FadingTime) {
-            Object::Destroy(source->gameObject());
-            it = _musicFadingsOut.erase(it);
-            continue;
-        }
-        const float t = std::clamp(it->Timer / it->FadingTime, 0.0f, 1.0f);
-        source->set_volume(it->StartVolume * (1.0f - t));
-        ++it;
-    }
-    // 4. the current track fading in
-    if (_music && _music->FadingIn) {
-        _music->Timer += dt;
-        AudioSource* source = _music->Source.get();
-        if (_music->Timer >= _music->FadingTime) {
-            if (source) source->set_volume(_music->TargetVolume);
-            _music->FadingIn = false;
-        } else if (source) {
-            source->set_volume(_music->TargetVolume * std::clamp(_music->Timer / _music->FadingTime, 0.0f, 1.0f));
-        }
-    }
+    // 3 and 4. the tracks fading out, then the current one fading in
+    _music.Update(Time::unscaledDeltaTime());
 }
 
 void SoundManager::LateUpdate() {
@@ -236,54 +215,9 @@ void SoundManager::LateUpdate() {
 
 // ---- music ----------------------------------------------------------------------------------
 
-void SoundManager::PlayMusic(const std::string& name) {
-    if (name.empty()) {
-        Log::Info("Music empty or null");
-        return;
-    }
-    if (name == _currentMusicName) {
-        Log::Info("Music already playing: " + name);
-        return;
-    }
-    StopMusic();
-    _currentMusicName = name;
-    std::shared_ptr<AudioClip> clip;
-    try {
-        clip = Resources::Load<AudioClip>(SOUND_MANAGER_FOLDER + MUSIC_FOLDER + name);
-    } catch (const SerializationError& e) {
-        Log::Info(std::string("Music not loaded: ") + e.what());
-    }
-    GameObject* holder = GameObject::Create("Music: " + name, transform());
-    AudioSource* source = holder->AddComponent<AudioSource>();
-    source->set_playOnAwake(false);
-    source->set_outputAudioMixerGroup(_settings->MusicAudioMixerGroup);
-    source->set_loop(true);
-    source->set_priority(MUSIC_PRIORITY);
-    source->set_mute(_settings->_mutedMusic);
-    source->set_ignoreListenerPause(true);
-    source->set_clip(clip);
-    source->Play();
-    source->set_volume(0.0f);
-    SMMusic music;
-    music.Source = Handle<AudioSource>(source);
-    music.FadingIn = true;
-    music.TargetVolume = _settings->GetMusicVolumeCorrected();
-    music.Timer = 0.0f;
-    music.FadingTime = _settings->MusicFadeTime;
-    _music = music;
-}
+void SoundManager::PlayMusic(const std::string& name) { _music.Play(name, transform(), *_settings); }
 
-void SoundManager::StopMusic() {
-    _currentMusicName.clear();
-    if (!_music) return;
-    SMMusicFadingOut out;
-    out.Source = _music->Source;
-    out.Timer = 0.0f;
-    out.FadingTime = _settings->MusicFadeTime;
-    out.StartVolume = _music->Source ? _music->Source->volume() : 0.0f;
-    _musicFadingsOut.push_back(out);
-    _music.reset();
-}
+void SoundManager::StopMusic() { _music.Stop(*_settings); }
 
 // ---- clips kept loaded ----------------------------------------------------------------------
 
@@ -328,13 +262,13 @@ void SoundManager::UnPause() {
 void SoundManager::SetMusicVolume(float volume) {
     _settings->_volumeMusic = volume;
     _settings->SaveSettings();
-    ApplyMusicVolume();
+    _music.ApplyVolume(*_settings);
 }
 
 void SoundManager::SetMusicMuted(bool muted) {
     _settings->_mutedMusic = muted;
     _settings->SaveSettings();
-    ApplyMusicMute();
+    _music.ApplyMute(*_settings);
 }
 
 void SoundManager::SetSoundVolume(float volume) {
@@ -347,18 +281,6 @@ void SoundManager::SetSoundMuted(bool muted) {
     _settings->_mutedSound = muted;
     _settings->SaveSettings();
     ApplySoundMute();
-}
-
-void SoundManager::ApplyMusicVolume() {
-    if (!_music) return;
-    _music->FadingIn = false;
-    _music->TargetVolume = _settings->GetMusicVolumeCorrected();
-    if (AudioSource* source = _music->Source.get()) source->set_volume(_music->TargetVolume);
-}
-
-void SoundManager::ApplyMusicMute() {
-    if (!_music) return;
-    if (AudioSource* source = _music->Source.get()) source->set_mute(_settings->_mutedMusic);
 }
 
 void SoundManager::ApplySoundVolume() {

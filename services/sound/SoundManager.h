@@ -9,6 +9,7 @@
 #include "core/IBaseManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Behaviour.h"
+#include "services/sound/MusicPlayer.h"
 #include "services/sound/PreloadedClip.h"
 #include "services/sound/SMMusic.h"
 #include "services/sound/SMMusicFadingOut.h"
@@ -28,9 +29,11 @@ namespace arena {
 /// scale is below 0.1 when AutoPause is on); interface sounds and music keep playing.
 ///
 /// Music ("SoundManager/Music/<name>", loaded at once) loops on a child "Music: <name>"; a new
-/// track fades in while the old one fades out, both over MusicFadeTime unscaled seconds.
-/// Volumes and mutes are stored under "SM_MusicVolume", "SM_SoundVolume", "SM_MusicMute" and
-/// "SM_SoundMute". Problems are logged as information, never raised.
+/// track fades in while the old one fades out, both over MusicFadeTime unscaled seconds (the
+/// MusicPlayer does this). Volumes and mutes are stored under "SM_MusicVolume",
+/// "SM_SoundVolume", "SM_MusicMute" and "SM_SoundMute". Problems are logged as information,
+/// never raised; a settings asset that cannot be loaded for any reason leaves the construction
+/// values in place, so the manager always has settings, also when its creation step failed.
 class SoundManager : public engine::Behaviour, public IBaseManager {
 public:
     static inline const std::string SOUND_MANAGER_FOLDER = "SoundManager/";
@@ -80,9 +83,9 @@ public:
 
     /// The listed sounds in request order (tests, diagnostics).
     const std::vector<std::shared_ptr<SMSound>>& sounds() const { return _sounds; }
-    const std::optional<SMMusic>& music() const { return _music; }
-    const std::vector<SMMusicFadingOut>& musicFadingsOut() const { return _musicFadingsOut; }
-    const std::string& currentMusicName() const { return _currentMusicName; }
+    const std::optional<SMMusic>& music() const { return _music.music(); }
+    const std::vector<SMMusicFadingOut>& musicFadingsOut() const { return _music.fadingsOut(); }
+    const std::string& currentMusicName() const { return _music.currentName(); }
     bool loadingInProgress() const { return _loadingInProgress; }
     const std::unordered_map<std::string, PreloadedClip>& preloadedClips() const { return _preloadedClips; }
 
@@ -100,16 +103,13 @@ private:
     engine::Routine DelayRoutine(std::string name, float delay, bool pausable);
     bool IsFinished(const SMSound& sound) const;
     void ApplySoundVolume();
-    void ApplyMusicVolume();
     void ApplySoundMute();
-    void ApplyMusicMute();
 
-    std::shared_ptr<SoundManagerSettings> _settings;
+    // the construction values until the asset is loaded: never null
+    std::shared_ptr<SoundManagerSettings> _settings = std::make_shared<SoundManagerSettings>();
     std::vector<std::shared_ptr<SMSound>> _sounds;
     std::unordered_map<std::string, PreloadedClip> _preloadedClips;
-    std::optional<SMMusic> _music;
-    std::string _currentMusicName;
-    std::vector<SMMusicFadingOut> _musicFadingsOut;
+    MusicPlayer _music;
     bool _loadingInProgress = false;
 };
 

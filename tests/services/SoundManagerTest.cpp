@@ -16,6 +16,7 @@
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
 using namespace arena;
 using engine::AudioListener;
@@ -364,6 +365,36 @@ TEST(SoundManager, MissingSettingsAssetFallsBackToDefaultsWithAWarning) {
     EXPECT_TRUE(rig.sounds->GetSettings()->AutoPause);
     EXPECT_FLOAT_EQ(rig.sounds->GetSettings()->MusicFadeTime, 2.0f);
     EXPECT_TRUE(rig.sounds->preloadedClips().empty());
+}
+
+// A clip the settings preload that is refused (here a 1 Hz file) makes the asset unreadable: the
+// manager warns with the file's name, keeps the construction values and goes on playing.
+TEST(SoundManager, SettingsNamingAnUndecodableClipFallBackToDefaultsAndFramesRun) {
+    testsupport::TempDir folder;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(STACKARENA_ASSETS_DIR) / "SoundManager", folder.path() / "SoundManager", fs::copy_options::recursive);
+    folder.Write("SoundManager/Sounds/OneHertz.wav", testsupport::WavBytes(1, 1, std::vector<int16_t>(64, 100)));
+    folder.Write("SoundManagerSettings.asset.json", R"({"type": "SoundManagerSettings", "fields": {
+        "AutoPause": false, "MusicFadeTime": 0.5, "PreloadedLoadedClips": ["SoundManager/Sounds/OneHertz"]}})");
+    engine::Engine engine;
+    testsupport::LogCapture log;
+    engine::Resources::SetRoot(folder.path());
+    SoundManager::RegisterAssetTypes();
+    auto* registry = engine::GameObject::Create("GM")->AddComponent<GameManager>();
+    auto* sounds = registry->AddManager<SoundManager>();
+    EXPECT_TRUE(log.Contains("OneHertz.wav")) << "the warning names the refused file";
+    EXPECT_TRUE(log.Contains("1 Hz"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "the creation step did not fail";
+    ASSERT_NE(sounds->GetSettings(), nullptr);
+    EXPECT_TRUE(sounds->GetSettings()->AutoPause) << "construction values, not half of the asset";
+    EXPECT_TRUE(sounds->preloadedClips().empty());
+
+    auto win = sounds->PlaySound("Win");
+    sounds->PlayMusic("MatchLoop");
+    for (int frame = 0; frame < 10; ++frame) engine.Step();
+    EXPECT_TRUE(win->Source->isPlaying());
+    EXPECT_EQ(sounds->currentMusicName(), "MatchLoop");
+    engine::Resources::SetRoot(STACKARENA_ASSETS_DIR);
 }
 
 TEST(SoundManager, TheGamesSettingsAssetLoads) {

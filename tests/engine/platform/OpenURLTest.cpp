@@ -48,6 +48,13 @@ TEST_F(OpenURL, OnlyPlainWebAndStoreLinksReachTheOpener) {
         {"appmarket://details?id=com.stackarena.game.huawei", true},
         {"itms-apps://itunes.apple.com/app/id123456", true},
         {"https://example.org/name%20with%20space", true},
+        // plain URL syntax passes, also where a shell would glob, expand or cut at it: no shell
+        // sees the URL, and an escaped line break stays the three characters "%0a"
+        {"https://example.org/*?q=[a]!~x#frag", true},
+        {"https://example.org/a%0aWarning:%20forged", true},
+        {"https://user@example.org:8080/", true},
+        {"https://@/", true},
+        {"market://x", true},
         {"javascript:alert(1)", false},
         {"JavaScript:alert(1)", false},
         {"file:///etc/passwd", false},
@@ -73,6 +80,16 @@ TEST_F(OpenURL, OnlyPlainWebAndStoreLinksReachTheOpener) {
         {"https://example.org/%zz", false},
         {"https://example.org/%4", false},
         {"https://example.org/caf\xc3\xa9", false},
+        {"https://example.org/{a}", false},
+        {"https://example.org/a^b", false},
+        {"https://example.org/a\\b", false},
+        {"https://example.org/a>b", false},
+        {"https://example.org/a<b", false},
+        {"https://example.org/(x)", false},
+        {"https://?q", false},
+        {"https://#x", false},
+        {"itms-apps:/x", false},
+        {" https://example.org", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
