@@ -11,6 +11,7 @@
 #include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/OwnedFolder.h"
 
 namespace engine {
 
@@ -46,20 +47,10 @@ std::string Hex16(uint64_t v) {
     return s;
 }
 
-enum class FolderState { Real, Absent, Other };
-
-// the cache folder itself, looked at without following a link; `problem` says what else it is
-FolderState LookAtFolder(const fs::path& folder, std::string* problem) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FolderState::Absent;
-        *problem = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        return FolderState::Real;
-    } else {
-        *problem = S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it is not a folder";
-    }
-    return FolderState::Other;
+// the cache folder itself, looked at without following a link (its parent is the caller's)
+OwnedFolder::Kind LookAtFolder(const fs::path& folder, std::string* problem) {
+    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+    return OwnedFolder(parent).Inspect(folder.filename(), problem);
 }
 
 }  // namespace
@@ -95,8 +86,7 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::Load(std::string_v
     };
     if (problem) problem->clear();
     // a folder that is not a real one is left alone; the first save says so in its warning
-    std::string ignored;
-    if (LookAtFolder(folder_, &ignored) != FolderState::Real) return std::nullopt;
+    if (LookAtFolder(folder_, nullptr) != OwnedFolder::Kind::Folder) return std::nullopt;
     const fs::path file = FileFor(name, key);
     // O_NONBLOCK: a pipe planted at the name must not wait for a writer
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -147,21 +137,22 @@ bool ProgramBinaryCache::Save(std::string_view name, uint64_t key, const Binary&
 
     // only a real folder is written in, made here when absent (its parent is the caller's)
     std::string folderProblem;
-    FolderState state = LookAtFolder(folder_, &folderProblem);
-    if (state == FolderState::Absent) {
+    OwnedFolder::Kind state = LookAtFolder(folder_, &folderProblem);
+    if (state == OwnedFolder::Kind::Absent) {
         if (::mkdir(folder_.c_str(), 0777) != 0 && errno != EEXIST) {
             GiveUpSaving(std::string("it cannot be created (") + std::strerror(errno) + ")");
             return false;
         }
         state = LookAtFolder(folder_, &folderProblem);
     }
-    if (state != FolderState::Real) {
+    if (state != OwnedFolder::Kind::Folder) {
+        if (state == OwnedFolder::Kind::RegularFile) folderProblem = "it is not a folder";
         GiveUpSaving(folderProblem.empty() ? "it disappeared while being made" : folderProblem);
         return false;
     }
     const fs::path file = FileFor(name, key);
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const OwnedFolder::Kind entry = OwnedFolder(folder_).Inspect(file.filename(), nullptr);
+    if (entry != OwnedFolder::Kind::Absent && entry != OwnedFolder::Kind::RegularFile) {
         // someone else's entry, not a damaged file of ours: left as it is, the rest still saved
         Log::Info("shader cache: " + file.string() + " is not a regular file; the program is not saved");
         return false;
