@@ -2,6 +2,7 @@
 #include "app/WindowedRun.h"
 
 #include "app/MatchRun.h"
+#include "app/OutputFile.h"
 #include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -79,6 +81,15 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         }
     }
     bool windowed = !headless;
+    // the picture's file is checked, and its temporary made, before the data folder is touched
+    std::optional<OutputFile> screenshot;
+    if (windowed && cl.screenshot) {
+        try {
+            screenshot.emplace("--screenshot", *cl.screenshot);
+        } catch (const UsageError& e) {
+            return Fail(err, windowed, e.what(), 2);
+        }
+    }
     if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
     if (auto problem = engine::Application::DataFolderProblem()) {
         return Fail(err, windowed,
@@ -88,7 +99,10 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
     }
     if (assets.root.empty()) return Fail(err, windowed, DescribeFailedSearch(assets), 2);
     if (windowed) {
-        if (const int code = RunWindowed(cl, assets.root, out, err); code != kNoWindow) return code;
+        if (const int code = RunWindowed(cl, assets.root, screenshot ? &*screenshot : nullptr, out, err);
+            code != kNoWindow)
+            return code;
+        screenshot.reset();
         headless = true;
         windowed = false;
         if (cl.matches || !cl.frames) return RunAtLeastOneMatch(cl, assets.root, out, err);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/Fnv1a.h"
 
 namespace arena {
@@ -122,11 +123,9 @@ std::string MatchRecord::Serialize() const {
 }
 
 void MatchRecord::Save(const std::filesystem::path& file) const {
-    const std::string text = Serialize();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw std::runtime_error("the record " + file.string() + " could not be written");
+    std::string why;
+    if (!engine::AtomicFileWriter::WriteWhole(file, Serialize(), &why))
+        throw std::runtime_error("the record " + file.string() + " could not be written: " + why);
 }
 
 MatchRecord MatchRecord::Parse(const std::string& text, const std::string& source) {

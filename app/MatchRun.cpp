@@ -1,7 +1,6 @@
 #include "app/MatchRun.h"
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/MatchRecord.h"
 #include "app/MatchSession.h"
+#include "app/OutputFile.h"
 #include "app/RunStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
@@ -18,23 +18,21 @@ namespace arena {
 
 namespace {
 
-/// An output file opened up front, so a path that cannot be written is refused before play.
-std::optional<std::ofstream> OpenOutput(const std::optional<std::filesystem::path>& path, const char* flag,
-                                        std::ostream& err, bool& ok) {
-    if (!path) return std::nullopt;
-    std::error_code ec;
-    if (std::filesystem::is_directory(*path, ec)) {
-        err << "stackarena: " << flag << " " << path->string() << ": is a folder, not a file\n";
-        ok = false;
-        return std::nullopt;
-    }
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        err << "stackarena: " << flag << " " << path->string() << ": the file cannot be written\n";
-        ok = false;
-        return std::nullopt;
-    }
-    return file;
+/// The --report and --record files, opened before anything else is touched: a name that cannot
+/// be written, or one that would replace the record being played or the other output, is refused.
+struct Outputs {
+    std::optional<OutputFile> report;
+    std::optional<OutputFile> record;
+};
+
+Outputs OpenOutputs(const CommandLine& cl) {
+    Outputs outputs;
+    if (cl.report) outputs.report.emplace("--report", *cl.report);
+    if (cl.record) outputs.record.emplace("--record", *cl.record);
+    for (std::optional<OutputFile>* output : {&outputs.report, &outputs.record})
+        if (*output && cl.replay) (*output)->RefuseSameAs("--replay", *cl.replay);
+    if (outputs.report && outputs.record) outputs.record->RefuseSameAs("--report", *cl.report);
+    return outputs;
 }
 
 }  // namespace
@@ -58,10 +56,13 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
         err << "stackarena: warning: the record " << cl.replay->string() << " was made by build " << replay->buildId
             << ", this is build " << BuildId() << "; the matches may play differently\n";
 
-    bool ok = true;
-    auto reportFile = OpenOutput(cl.report, "--report", err, ok);
-    auto recordFile = OpenOutput(cl.record, "--record", err, ok);
-    if (!ok) return 2;
+    Outputs outputs;
+    try {
+        outputs = OpenOutputs(cl);
+    } catch (const UsageError& e) {
+        err << "stackarena: " << e.what() << "\n";
+        return 2;
+    }
 
     engine::EngineOptions options;
     options.deterministic = true;
@@ -94,8 +95,7 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
             return 1;
         }
     }
-    session->Finish(reportFile ? &*reportFile : nullptr, cl.report.value_or(""), recordFile ? &*recordFile : nullptr,
-                    cl.record.value_or(""));
+    session->Finish(outputs.report ? &*outputs.report : nullptr, outputs.record ? &*outputs.record : nullptr);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "app/BuildId.h"
 #include "app/MatchRun.h"
+#include "app/OutputFile.h"
 #include "app/RecordingPointer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedPointer.h"
@@ -97,16 +98,16 @@ MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> rep
 
 MatchSession::~MatchSession() = default;
 
-void MatchSession::Finish(std::ofstream* report, const std::filesystem::path& reportPath, std::ofstream* record,
-                          const std::filesystem::path& recordPath) {
+void MatchSession::Finish(OutputFile* report, OutputFile* record) {
     out_ << runner_->TotalsLine() << std::endl;
     // the last win's level index is in the store but its delayed commit may not have run yet
     engine::Application::SaveStore();
-    if (report) {
-        *report << runner_->ReportJson();
-        report->close();
-        if (!*report) throw std::runtime_error("--report " + reportPath.string() + ": the file could not be written");
-    }
+    std::string problems;
+    auto write = [&](OutputFile& file, const std::string& bytes) {
+        std::string problem;
+        if (!file.Write(bytes, &problem)) problems += (problems.empty() ? "" : "; ") + problem;
+    };
+    if (report) write(*report, runner_->ReportJson());
     if (record && recording_) {
         MatchRecord made;
         made.buildId = BuildId();
@@ -115,10 +116,9 @@ void MatchSession::Finish(std::ofstream* report, const std::filesystem::path& re
         shaped.seed = seed_;
         made.flags = shaped.MatchFlags();
         made.events = recording_->events();
-        *record << made.Serialize();
-        record->close();
-        if (!*record) throw std::runtime_error("--record " + recordPath.string() + ": the file could not be written");
+        write(*record, made.Serialize());
     }
+    if (!problems.empty()) throw std::runtime_error(problems);
 }
 
 }  // namespace arena

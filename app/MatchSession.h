@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 namespace arena {
 
 class Autopilot;
+class OutputFile;
 class RecordingPointer;
 
 /// The matches of one run on a running engine, whatever loop drives its frames: built after
@@ -44,10 +44,10 @@ public:
     uint32_t seed() const { return seed_; }
 
     /// Prints the totals line, commits the store, writes the report and the record to the
-    /// already opened streams (either may be null). Throws std::runtime_error naming a file that
-    /// could not be written.
-    void Finish(std::ofstream* report, const std::filesystem::path& reportPath, std::ofstream* record,
-                const std::filesystem::path& recordPath);
+    /// files opened at the start (either may be null). Each is written even when the other
+    /// fails; then throws std::runtime_error naming the flag and file of every one that could
+    /// not be written.
+    void Finish(OutputFile* report, OutputFile* record);
 
 private:
     CommandLine cl_;

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <thread>
 
 #include "app/MatchSession.h"
+#include "app/OutputFile.h"
 #include "app/RunStart.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
@@ -25,8 +28,8 @@
 
 namespace arena {
 
-int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, std::ostream& out,
-                std::ostream& err) {
+int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, OutputFile* screenshot,
+                std::ostream& out, std::ostream& err) {
     const auto entered = std::chrono::steady_clock::now();
     engine::WindowDesc desc;
     desc.width = cl.width;
@@ -115,7 +118,7 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         int drawn = 0;
         while (code == 0 && window->PumpEvents()) {
             // the frame a screenshot is taken of is drawn into the renderer's own target
-            if (cl.screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
+            if (screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
             if (drawn == 0 && firstStepped) {
                 renderer->Render(engine::Screen::width(), engine::Screen::height());
             } else if (!stepGame()) {
@@ -157,21 +160,27 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                     nextFrame = now;  // late frames do not pile up a debt
             }
         }
-        if (code == 0 && cl.screenshot && !renderer->lastFrameInTarget()) {
+        if (code == 0 && screenshot && !renderer->lastFrameInTarget()) {
             // the window was closed before the last frame of a count: draw the picture once more
             renderer->CaptureNextFrame();
             renderer->Render(engine::Screen::width(), engine::Screen::height());
         }
-        if (code == 0 && cl.screenshot) {
-            if (renderer->SavePng(*cl.screenshot, &why))
-                out << "Screenshot: " << cl.screenshot->string() << " (" << renderer->frameWidth() << "x"
-                    << renderer->frameHeight() << ")\n";
-            else {
-                err << "stackarena: --screenshot: " << why << "\n";
+        if (code == 0 && screenshot) {
+            std::vector<uint8_t> png;
+            std::string problem;
+            if (!renderer->EncodePng(&png, &why)) {
+                err << "stackarena: --screenshot " << screenshot->path().string() << ": " << why << "\n";
                 code = 1;
+            } else if (!screenshot->Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                                          &problem)) {
+                err << "stackarena: " << problem << "\n";
+                code = 1;
+            } else {
+                out << "Screenshot: " << screenshot->path().string() << " (" << renderer->frameWidth() << "x"
+                    << renderer->frameHeight() << ")\n";
             }
         }
-        if (code == 0 && session && session->runner().done()) session->Finish(nullptr, {}, nullptr, {});
+        if (code == 0 && session && session->runner().done()) session->Finish(nullptr, nullptr);
         out << "Stack Arena windowed run: " << drawn << " frames, game time " << engine::Time::time() << " s\n";
         gui.reset();
         engine::RenderSystem::Get().Detach();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/ListenerList.h"
 #include "engine/platform/Log.h"
 
@@ -209,25 +210,13 @@ std::optional<std::string> Application::DataFolderProblem() {
         return "its store " + storeFile.string() + " is a folder";
 
     // a real write, synced, finds a read-only, unwritable or full disk before any save is lost;
-    // it goes to a new file of an unpredictable name, as a link planted at a known one is followed
-    std::string probe = (folder / ".write-check-XXXXXX").string();
-    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return std::string("it is not writable (") + std::strerror(errno) + ")";
-    std::string problem;
-    const std::string block(4096, '\0');
-    size_t written = 0;
-    while (problem.empty() && written < block.size()) {
-        ssize_t n = ::write(fd, block.data() + written, block.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::strerror(errno);
-        else if (n == 0) problem = std::strerror(ENOSPC);
-        else written += static_cast<size_t>(n);
+    // the probe is a temporary of the writer (exclusive, never through a link) and is removed
+    {
+        AtomicFileWriter probe(folder / ".write-check");
+        if (!probe.ok()) return "it is not writable (" + probe.error() + ")";
+        const std::string block(4096, '\0');
+        if (!probe.Write(block) || !probe.Sync()) return "a file cannot be written in it (" + probe.error() + ")";
     }
-    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
-    if (!problem.empty()) problem = "a file cannot be written in it (" + problem + ")";
-    ::close(fd);
-    ::unlink(probe.c_str());
-    if (!problem.empty()) return problem;
 
     try {
         Store();

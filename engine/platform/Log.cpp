@@ -1,10 +1,10 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/AppendFile.h"
 #include "engine/platform/ListenerList.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ namespace {
 struct LogState {
     std::mutex sinkMutex;
     bool stderrEnabled = true;
-    std::ofstream file;
+    AppendFile file;
     ListenerList<LogType, const std::string&> listeners;
 };
 
@@ -46,10 +46,8 @@ void Write(LogType type, std::string_view message) {
         std::lock_guard lock(state.sinkMutex);
         // one write per line so lines from different threads never interleave
         if (state.stderrEnabled) std::fwrite(line.data(), 1, line.size(), stderr);
-        if (state.file.is_open()) {
-            state.file.write(line.data(), static_cast<std::streamsize>(line.size()));
-            state.file.flush();
-        }
+        // a failed write is not logged: the warning would come back here; stderr still has the line
+        if (state.file.isOpen()) state.file.Append(line);
     }
     state.listeners.Dispatch(type, text);
 }
@@ -84,20 +82,18 @@ void Log::SetStderrEnabled(bool enabled) {
 
 void Log::SetFile(const std::filesystem::path& file) {
     LogState& state = State();
-    bool failed = false;
+    std::string problem;
     {
         std::lock_guard lock(state.sinkMutex);
-        if (state.file.is_open()) state.file.close();
-        state.file.clear();
+        state.file.Close();
         if (file.empty()) return;
         std::error_code ignored;
         if (file.has_parent_path())
             std::filesystem::create_directories(file.parent_path(), ignored);
-        state.file.open(file, std::ios::out | std::ios::app | std::ios::binary);
-        failed = !state.file.is_open();
+        if (!state.file.Open(file, &problem) && problem.empty()) problem = file.string() + " cannot be opened";
     }
     // reported after the lock is released because the warning goes through the same sinks
-    if (failed) Warning("Log: cannot open the log file " + file.string());
+    if (!problem.empty()) Warning("Log: the log file is not used: " + problem);
 }
 
 }  // namespace engine

@@ -32,7 +32,8 @@ public:
     /// Turns the stderr copy on or off (on by default); the file and the listeners are unaffected.
     static void SetStderrEnabled(bool enabled);
     /// Also appends every line to this file (its folder is created); an empty path stops the file
-    /// copy. A file that cannot be opened is reported as a warning and not used.
+    /// copy. A file that cannot be opened, or whose name holds a link, device or pipe instead of a
+    /// regular file, is reported as a warning and not used (nothing is written through a link).
     static void SetFile(const std::filesystem::path& file);
 };
 

@@ -21,7 +21,7 @@ public:
 
     /// A device over the GL context current on this thread: GL 3.3 core or GLES 3.0 and up.
     /// Returns null and sets `error` (one line) when the context is older or missing.
-    /// With a `programCache` folder (made when first needed) and a context that can hand out
+    /// With a `programCache` folder (made when first needed in its existing parent) and a context that can hand out
     /// program binaries, CreateShader loads a program saved there by an earlier run instead of
     /// compiling it, and saves each program it does compile. The cache never fails a shader: a
     /// missing, damaged or refused file means compiling, and a folder that cannot be written

@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -896,7 +897,7 @@ std::vector<uint8_t> SceneRenderer::ReadFrame() {
     return device_.ReadPixels(frame_, 0, 0, frameWidth_, frameHeight_);
 }
 
-bool SceneRenderer::SavePng(const std::filesystem::path& file, std::string* error) {
+bool SceneRenderer::EncodePng(std::vector<uint8_t>* png, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -910,13 +911,23 @@ bool SceneRenderer::SavePng(const std::filesystem::path& file, std::string* erro
         std::copy_n(pixels.data() + static_cast<size_t>(frameHeight_ - 1 - y) * row, row, flipped.data() + y * row);
     // the frame is opaque; a cleared alpha would make viewers show it see-through
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (file.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    if (!stbi_write_png(file.c_str(), frameWidth_, frameHeight_, 4, flipped.data(), static_cast<int>(row)))
-        return fail("cannot write " + file.string());
+    png->clear();
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, png, frameWidth_, frameHeight_, 4, flipped.data(), static_cast<int>(row)) ||
+        png->empty())
+        return fail("the frame could not be encoded as PNG");
     return true;
+}
+
+bool SceneRenderer::SavePng(const std::filesystem::path& file, std::string* error) {
+    std::vector<uint8_t> png;
+    if (!EncodePng(&png, error)) return false;
+    return AtomicFileWriter::WriteWhole(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                                        error);
 }
 
 }  // namespace engine

@@ -63,8 +63,12 @@ public:
     /// The last frame's pixels, RGBA rows bottom-up (zeros on the null device).
     std::vector<uint8_t> ReadFrame();
     const FrameInfo& lastFrame() const { return info_; }
-    /// Writes the last frame as a PNG of the frame's size; false with `error` set when the
-    /// file cannot be written or the device draws nothing.
+    /// The last frame as the bytes of a PNG of the frame's size; false with `error` set when
+    /// the device draws nothing or the frame was not captured.
+    bool EncodePng(std::vector<uint8_t>* png, std::string* error);
+    /// EncodePng written whole to `file` (AtomicFileWriter: an older file stays until the new
+    /// one is complete, and only the file is created, not its folder); false with `error` set
+    /// when it could not be encoded or written.
     bool SavePng(const std::filesystem::path& file, std::string* error);
 
     /// Draws each pass's pipeline once, with a stand-in cube and quads, into the targets a first

@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <type_traits>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/OwnedFolder.h"
 
 namespace arena {
 
@@ -87,29 +87,30 @@ std::string SdkCallLog::ToJsonLine(const SdkCall& call) {
 
 void SdkCallLog::Append(const SdkCall& call) {
     std::filesystem::path file = FilePath(service_);
-    std::error_code error;
-    if (file != openPath_ || !file_.is_open()) {
-        file_.close();
-        file_.clear();
+    std::string problem;
+    if (file != openPath_ || !file_.isOpen()) {
+        file_.Close();
+        // a file that keeps failing is warned about once, a new folder's file afresh
+        if (file != openPath_) warned_ = false;
         openPath_ = file;
-        warned_ = false;
-        std::filesystem::create_directories(file.parent_path(), error);
-        file_.open(file, std::ios::binary | std::ios::app);
+        const engine::OwnedFolder data(engine::Application::persistentDataPath());
+        const std::filesystem::path relative = std::filesystem::path("analytics") / file.filename();
+        if (data.MakeFolders("analytics", &problem)) {
+            const engine::OwnedFolder::Kind kind = data.Inspect(relative, &problem);
+            if (kind == engine::OwnedFolder::Kind::Folder) problem = file.string() + " is a folder";
+            if (kind == engine::OwnedFolder::Kind::Absent || kind == engine::OwnedFolder::Kind::RegularFile)
+                file_.Open(file, &problem);
+        }
     }
-    if (file_.is_open()) {
-        file_ << ToJsonLine(call) << '\n';
-        // one line at a time reaches the file, so a crash loses at most the line being written
-        file_.flush();
-    }
-    if (!file_.is_open() || !file_) {
+    // one line at a time reaches the file, so a crash loses at most the line being written
+    if (file_.isOpen() && !file_.Append(ToJsonLine(call) + '\n', &problem)) file_.Close();
+    if (!file_.isOpen()) {
         if (!warned_) {
             engine::Log::Warning("SdkCallLog: could not append to " + file.string() +
-                                 (error ? " (" + error.message() + ")" : std::string()));
+                                 (problem.empty() ? std::string() : " (" + problem + ")"));
         }
+        // tried again at the next call: the folder may become usable
         warned_ = true;
-        // try again at the next call: the folder may become writable
-        file_.close();
-        file_.clear();
     }
 }
 

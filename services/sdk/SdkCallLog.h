@@ -2,10 +2,10 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "engine/platform/AppendFile.h"
 #include "services/sdk/SdkCall.h"
 
 namespace arena {
@@ -19,8 +19,10 @@ using SdkCallWindow = std::deque<SdkCall>;
 /// kept in memory for tests and tools. Parameters are written as {"key","type","value"} objects in
 /// dictionary order, type one of int32, uint32, float, string;
 /// an absent string (NullString) is typed string with the value null. The file is opened on the first
-/// call and kept open, each line flushed as it is written; a change of data folder opens the new
-/// folder's file at the next call.
+/// call and kept open, each line written as it comes; a change of data folder opens the new
+/// folder's file at the next call. Only a real folder `analytics` and a regular file in it are
+/// used: a link, device or pipe in their place is logged and left alone (nothing is written
+/// through a link out of the data folder).
 class SdkCallLog {
 public:
     /// Calls kept in memory by default: enough for any test flow, small beside a long session.
@@ -54,7 +56,7 @@ private:
     size_t capacity_;
     size_t total_ = 0;
     SdkCallWindow calls_;
-    std::ofstream file_;
+    engine::AppendFile file_;
     std::filesystem::path openPath_;
     bool warned_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,7 +220,7 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
     const std::string dir = data.path().string();
     struct Case {
         std::vector<std::string> args;
-        const char* fragment;
+        std::string fragment;
     };
     const Case cases[] = {
         {{"--headless", "--matches", "0"}, "--matches: '0'"},
@@ -232,8 +233,13 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
         {{"--headless", "--matches", "1", "--bots", "0", "--data-dir", dir}, "--bots 0"},
         {{"--headless", "--bots", "0", "--data-dir", dir}, "--bots 0"},
         {{"--headless", "--matches", "1", "--report", dir + "/no/such/folder/r.json", "--data-dir", dir},
-         "cannot be written"},
+         "cannot be written: its folder " + dir + "/no/such/folder does not exist"},
         {{"--headless", "--matches", "1", "--report", dir, "--data-dir", dir}, "is a folder"},
+        // found at the start, not after the matches were played
+        {{"--headless", "--matches", "1", "--report", "/dev/full", "--data-dir", dir},
+         "--report /dev/full: it cannot be written: it is not a regular file"},
+        {{"--headless", "--matches", "1", "--record", "/dev/full", "--data-dir", dir},
+         "--record /dev/full: it cannot be written: it is not a regular file"},
         {{"--headless", "--replay", "x.rec", "--bots", "3"}, "drop --bots"},
     };
     for (const Case& c : cases) {
@@ -243,6 +249,66 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
         EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(run.matchLines().empty());
+    }
+}
+
+TEST(MatchRun, ARefusedRunLeavesAnOlderReportExactlyAsItWas) {
+    testsupport::TempDir data, files;
+    const auto report = files.path() / "run.json";
+    const std::string older = "{\"older\": \"report\"}";
+    { std::ofstream(report, std::ios::binary) << older; }
+    files.Write("a-file", "not a folder");
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"more bots than the arena has room for", Matches(data, 1, 3, {"--bots", "100000", "--report", report.string()})},
+        {"an unusable data folder",
+         {"--headless", "--matches", "1", "--report", report.string(), "--data-dir", (files.path() / "a-file").string()}},
+        {"a record that cannot be played", {"--headless", "--replay", (files.path() / "none.rec").string(), "--report",
+                                            report.string(), "--data-dir", data.path().string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Outcome run = Stackarena(c.args);
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_EQ(ReadFile(report), older);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()), {}), 2) << "no temporary left";
+    }
+}
+
+TEST(MatchRun, AnOutputThatWouldReplaceTheRecordPlayedOrTheOtherOutputIsRefused) {
+    testsupport::TempDir data, files;
+    const auto record = files.path() / "run.rec";
+    ASSERT_EQ(Stackarena(Matches(data, 1, 3, {"--match-time", "3", "--record", record.string()})).code, 0);
+    const std::string recorded = ReadFile(record);
+    std::filesystem::create_symlink(record, files.path() / "link.rec");
+    std::filesystem::create_hard_link(record, files.path() / "hard.rec");
+    const std::string fresh = (files.path() / "fresh.json").string();
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"the report is the record", {"--replay", record.string(), "--report", record.string()}, "the same file as --replay"},
+        {"through a link", {"--replay", record.string(), "--report", (files.path() / "link.rec").string()}, "--replay"},
+        {"through a hard link", {"--replay", record.string(), "--report", (files.path() / "hard.rec").string()}, "--replay"},
+        {"report and record one new file",
+         {"--matches", "1", "--report", fresh, "--record", (files.path() / "." / "fresh.json").string()},
+         "the same file as --report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args{"--headless", "--data-dir", data.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = Stackarena(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.fragment), std::string::npos) << run.err;
+        EXPECT_TRUE(run.matchLines().empty());
+        EXPECT_EQ(ReadFile(record), recorded);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()), {}), 3) << "no temporary left";
     }
 }
 

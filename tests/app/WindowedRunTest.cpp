@@ -48,5 +48,32 @@ TEST(WindowedRun, ScreenshotIsAPictureOfTheAskedSizeAndHeadlessRunsWriteNone) {
     }
 }
 
+TEST(WindowedRun, AScreenshotThatCannotBeWrittenStopsTheStartNamingItAndMakesNoFolder) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testsupport::TempDir dir;
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", "it is not a regular file"},
+        {dir.path() / "a" / "b" / "shot.png", "its folder " + (dir.path() / "a" / "b").string() + " does not exist"},
+        {dir.path(), "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        CommandLine cl = CommandLine::Parse({"--frames", "2", "--width", "320", "--height", "200", "--screenshot",
+                                             c.file.string(), "--data-dir", (dir.path() / "data").string()});
+        std::ostringstream out, err;
+        EXPECT_EQ(RunGame(cl, out, err), 2) << out.str();
+        EXPECT_NE(err.str().find("--screenshot " + c.file.string() + ": it cannot be written: " + c.reason),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(out.str().find("Screenshot:"), std::string::npos) << out.str();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "a")) << "no folder is made for a picture";
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "refused before the data folder is touched";
+    }
+}
+
 }  // namespace
 }  // namespace arena

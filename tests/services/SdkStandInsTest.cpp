@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -108,15 +110,45 @@ TEST_F(SdkStandIns, ValueToSumIsWrittenOnlyWhenGivenAndBrokenTextStillGivesALine
     EXPECT_EQ(client.calls()[1].name, "bad\xff name") << "the record keeps the name as given";
 }
 
-TEST_F(SdkStandIns, UnwritableLogFolderWarnsAndKeepsTheRecord) {
-    // a plain file where the analytics folder should be
-    dataDir.dir().Write("analytics", "not a folder");
-    testsupport::LogCapture log;
-    LocalEngineAnalyticsClient client;
-    client.CustomEvent("level_start");
-    EXPECT_EQ(client.calls().size(), 1u);
-    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
-    EXPECT_TRUE(log.Contains("could not append"));
+TEST(SdkCallLogFiles, AnythingButARealFolderAndARegularFileIsWarnedAboutAndLeftAlone) {
+    // what may be found in the data folder in place of analytics/<service>.jsonl
+    struct Case {
+        const char* label;
+        void (*plant)(const std::filesystem::path& data, const std::filesystem::path& outside);
+    };
+    const Case cases[] = {
+        {"a plain file where the folder should be",
+         [](const auto& data, const auto&) { std::ofstream(data / "analytics") << "not a folder"; }},
+        {"a folder that is a link out of the data folder",
+         [](const auto& data, const auto& outside) { std::filesystem::create_directory_symlink(outside, data / "analytics"); }},
+        {"a file that is a link out of the data folder",
+         [](const auto& data, const auto& outside) {
+             std::filesystem::create_directory(data / "analytics");
+             std::filesystem::create_symlink(outside / "engine.jsonl", data / "analytics" / "engine.jsonl");
+         }},
+        {"a pipe (opening it must not wait for a reader)",
+         [](const auto& data, const auto&) {
+             std::filesystem::create_directory(data / "analytics");
+             ::mkfifo((data / "analytics" / "engine.jsonl").c_str(), 0600);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::ScopedDataFolder data;
+        testsupport::TempDir outside;
+        outside.Write("engine.jsonl", "someone else's file\n");
+        c.plant(data.path(), outside.path());
+        engine::Engine engine;
+        testsupport::LogCapture log;
+        LocalEngineAnalyticsClient client;
+        client.CustomEvent("level_start");
+        client.CustomEvent("level_end");
+        EXPECT_EQ(client.calls().size(), 2u) << "the record is kept in memory";
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1) << "one warning per file";
+        EXPECT_TRUE(log.Contains("could not append"));
+        EXPECT_EQ(ReadLines(outside.path() / "engine.jsonl"), std::vector<std::string>{"someone else's file"});
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()), {}), 1);
+    }
 }
 
 TEST_F(SdkStandIns, TheInMemoryRecordIsABoundedRecentWindowAndTheFileKeepsEverything) {

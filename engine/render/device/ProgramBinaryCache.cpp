@@ -1,16 +1,17 @@
 #include "engine/render/device/ProgramBinaryCache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/Fnv1a.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/OwnedFolder.h"
 
 namespace engine {
 
@@ -46,21 +47,10 @@ std::string Hex16(uint64_t v) {
     return s;
 }
 
-// writes all of `bytes` to a new file; the reason on failure
-std::string WriteWhole(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    std::string problem;
-    size_t written = 0;
-    while (problem.empty() && written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::strerror(errno);
-        else if (n == 0) problem = std::strerror(ENOSPC);
-        else written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-    return problem;
+// the cache folder itself, looked at without following a link (its parent is the caller's)
+OwnedFolder::Kind LookAtFolder(const fs::path& folder, std::string* problem) {
+    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+    return OwnedFolder(parent).Inspect(folder.filename(), problem);
 }
 
 }  // namespace
@@ -95,18 +85,38 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::Load(std::string_v
         return std::nullopt;
     };
     if (problem) problem->clear();
+    // a folder that is not a real one is left alone; the first save says so in its warning
+    if (LookAtFolder(folder_, nullptr) != OwnedFolder::Kind::Folder) return std::nullopt;
     const fs::path file = FileFor(name, key);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) return unusable("its size cannot be read (" + ec.message() + ")");
+    // O_NONBLOCK: a pipe planted at the name must not wait for a writer
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return unusable(errno == ELOOP ? "it is a symbolic link" : std::string("it cannot be opened (") + std::strerror(errno) + ")");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return unusable(std::string("its size cannot be read (") + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode)) return unusable("it is not a regular file");
+    const uintmax_t size = static_cast<uintmax_t>(st.st_size);
     if (size < kHeaderBytes) return unusable("it is shorter than its header");
     if (size > kHeaderBytes + kMaxPayloadBytes) return unusable("it is larger than any saved program");
 
-    std::ifstream in(file, std::ios::binary);
+    auto readExactly = [fd](uint8_t* into, size_t count) {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::read(fd, into + done, count - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    };
     std::vector<uint8_t> header(kHeaderBytes);
-    if (!in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size())))
-        return unusable("its header cannot be read");
+    if (!readExactly(header.data(), header.size())) return unusable("its header cannot be read");
     if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return unusable("it is not a saved program");
     if (GetU32(header.data() + 4) != kLayoutVersion) return unusable("its layout version is not ours");
     if (GetU64(header.data() + 8) != key) return unusable("it was saved for another program");
@@ -116,8 +126,7 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::Load(std::string_v
     if (length == 0 || length > kMaxPayloadBytes) return unusable("its payload length is out of range");
     if (length != size - kHeaderBytes) return unusable("its payload length does not match the file");
     binary.bytes.resize(length);
-    if (!in.read(reinterpret_cast<char*>(binary.bytes.data()), static_cast<std::streamsize>(length)))
-        return unusable("its payload cannot be read");
+    if (!readExactly(binary.bytes.data(), length)) return unusable("its payload cannot be read");
     return binary;
 }
 
@@ -126,14 +135,26 @@ bool ProgramBinaryCache::Save(std::string_view name, uint64_t key, const Binary&
     // the driver's own oddities are not the folder's fault: such a program is just not saved
     if (binary.bytes.empty() || binary.bytes.size() > kMaxPayloadBytes) return false;
 
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        GiveUpSaving("it cannot be created (" + ec.message() + ")");
+    // only a real folder is written in, made here when absent (its parent is the caller's)
+    std::string folderProblem;
+    OwnedFolder::Kind state = LookAtFolder(folder_, &folderProblem);
+    if (state == OwnedFolder::Kind::Absent) {
+        if (::mkdir(folder_.c_str(), 0777) != 0 && errno != EEXIST) {
+            GiveUpSaving(std::string("it cannot be created (") + std::strerror(errno) + ")");
+            return false;
+        }
+        state = LookAtFolder(folder_, &folderProblem);
+    }
+    if (state != OwnedFolder::Kind::Folder) {
+        if (state == OwnedFolder::Kind::RegularFile) folderProblem = "it is not a folder";
+        GiveUpSaving(folderProblem.empty() ? "it disappeared while being made" : folderProblem);
         return false;
     }
-    if (!fs::is_directory(folder_, ec)) {
-        GiveUpSaving("it is not a folder");
+    const fs::path file = FileFor(name, key);
+    const OwnedFolder::Kind entry = OwnedFolder(folder_).Inspect(file.filename(), nullptr);
+    if (entry != OwnedFolder::Kind::Absent && entry != OwnedFolder::Kind::RegularFile) {
+        // someone else's entry, not a damaged file of ours: left as it is, the rest still saved
+        Log::Info("shader cache: " + file.string() + " is not a regular file; the program is not saved");
         return false;
     }
 
@@ -146,22 +167,11 @@ bool ProgramBinaryCache::Save(std::string_view name, uint64_t key, const Binary&
     PutU32(bytes, static_cast<uint32_t>(binary.bytes.size()));
     bytes.insert(bytes.end(), binary.bytes.begin(), binary.bytes.end());
 
-    // the counter keeps two devices of one process (made on different threads) off each other's
-    // temporary file; the pid does the same across processes sharing the folder
-    static std::atomic<unsigned> saves{0};
-    const fs::path file = FileFor(name, key);
-    fs::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(saves++);
-    if (std::string why = WriteWhole(temporary, bytes); !why.empty()) {
-        fs::remove(temporary, ec);
-        GiveUpSaving(temporary.filename().string() + " cannot be written (" + why + ")");
-        return false;
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(temporary, ec);
-        GiveUpSaving(file.filename().string() + " cannot be replaced (" + why + ")");
+    // the cache may be lost whole, so no sync: a file torn by a crash reads as unusable
+    std::string why;
+    if (!AtomicFileWriter::WriteWhole(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                      &why, AtomicFileWriter::Durability::Unsynced)) {
+        GiveUpSaving(why);
         return false;
     }
     return true;

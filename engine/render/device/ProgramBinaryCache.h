@@ -14,9 +14,14 @@ namespace engine {
 /// key, the u32 binary format, the u32 payload length and the payload (little-endian). Knows
 /// nothing of GL: the device hands it the driver's bytes and takes them back. Every file read is
 /// checked field by field against the file; anything inconsistent reads as absent. Saves go to a
-/// temporary file renamed over the old one, so a reader never sees half a file. The first folder
-/// or file that cannot be written logs one warning naming the folder and turns saving off for
-/// this object's life; nothing here fails the caller. One object per device, used on one thread.
+/// temporary file renamed over the old one (AtomicFileWriter), so a reader never sees half a file.
+/// The folder lies in a folder the product owns (the data folder); only a real folder there is
+/// used (made when absent, its parent must exist) and only regular files in it are read or
+/// replaced, each looked at without following links, so a link planted in the cache never leads
+/// a read or a write elsewhere: an entry that is a link, device or pipe is logged and left alone,
+/// a folder that is a link or not a folder is not read. The first folder or file that cannot be
+/// written logs one warning naming the folder and turns saving off for this object's life;
+/// nothing here fails the caller. One object per device, used on one thread.
 class ProgramBinaryCache {
 public:
     struct Binary {

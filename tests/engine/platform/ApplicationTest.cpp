@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +87,20 @@ TEST_F(ApplicationFixture, ChangingTheDataFolderSavesTheOpenStoreAndSwitchesFile
 
     Application::SetDataFolder(first);
     EXPECT_EQ(Application::Store().GetInt("level"), 4);
+}
+
+TEST_F(ApplicationFixture, TheWriteCheckNeverWritesThroughALinkPlantedInTheDataFolder) {
+    test::TempFolder outside;
+    const std::filesystem::path secret = outside.path() / "secret";
+    std::ofstream(secret) << "keep";
+    // the name a probe of a predictable pattern would take
+    std::filesystem::create_symlink(secret, _folder.path() / (".write-check-" + std::to_string(::getpid())));
+    Application::SetDataFolder(_folder.path());
+    EXPECT_EQ(Application::DataFolderProblem(), std::nullopt);
+    std::ifstream in(secret);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    for (const auto& entry : std::filesystem::directory_iterator(_folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST_F(ApplicationFixture, TheDefaultDataFolderIsThePerUserPreferenceFolder) {

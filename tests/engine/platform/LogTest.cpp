@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
@@ -80,6 +81,29 @@ TEST_F(LogFixture, SettingTheFileAgainAppendsInsteadOfTruncating) {
     Log::SetFile(file);
     Log::Info("second run");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"first run", "second run"}));
+}
+
+TEST_F(LogFixture, ALinkOrAPipeAtTheFileNameIsWarnedAboutAndNeverWrittenThrough) {
+    test::TempFolder outside;
+    const std::filesystem::path secret = outside.path() / "secret";
+    std::ofstream(secret) << "keep\n";
+    const std::filesystem::path link = _folder.path() / "log.txt";
+    std::filesystem::create_symlink(secret, link);
+    const std::filesystem::path pipe = _folder.path() / "pipe.txt";
+    ::mkfifo(pipe.c_str(), 0600);
+    std::vector<std::string> warnings;
+    Subscribe([&](LogType type, const std::string& m) {
+        if (type == LogType::Warning) warnings.push_back(m);
+    });
+    for (const std::filesystem::path& file : {link, pipe}) {
+        SCOPED_TRACE(file.string());
+        warnings.clear();
+        Log::SetFile(file);  // a pipe without a reader must not hold the start up
+        Log::Info("a line for the log");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    }
+    EXPECT_EQ(ReadLines(secret), std::vector<std::string>{"keep"});
 }
 
 TEST_F(LogFixture, UnsubscribingDuringDispatchTakesEffectAtOnce) {

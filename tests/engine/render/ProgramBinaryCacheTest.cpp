@@ -134,6 +134,7 @@ protected:
 };
 
 TEST_F(ProgramCache, TheFirstDeviceSavesEveryProgramAndTheNextLoadsThemAndDrawsTheSame) {
+    fs::create_directory(dir_.path() / "data");
     const fs::path folder = dir_.path() / "data" / "shader-cache";  // made on the first save
     Frame first = DrawWith(folder);
     EXPECT_EQ(first.loaded, 0);
@@ -216,6 +217,50 @@ TEST_F(ProgramCache, AFolderThatIsAFileWarnsOnceAndDrawingGoesOn) {
     ASSERT_EQ(log.Count(LogType::Warning), 1) << "one warning for five programs";
     EXPECT_TRUE(log.Contains(notAFolder.string())) << "the warning names the folder";
     EXPECT_EQ(ReadAll(notAFolder), "a file");
+}
+
+TEST(ProgramCacheFiles, LinksPlantedInTheCacheAreNeitherReadNorWrittenThrough) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(data);
+    fs::create_directories(outside);
+    const ProgramBinaryCache::Binary binary{7, {1, 2, 3, 4}};
+    // a sound saved program outside the data folder, the target of the planted links
+    ProgramBinaryCache elsewhere(outside);
+    ASSERT_TRUE(elsewhere.Save("Standard", 1, binary));
+    const auto before = Files(outside);
+
+    {
+        SCOPED_TRACE("the cache folder is a link");
+        fs::create_directory_symlink(outside, data / "shader-cache");
+        ProgramBinaryCache cache(data / "shader-cache");
+        testsupport::LogCapture log;
+        std::string problem;
+        EXPECT_FALSE(cache.Load("Standard", 1, &problem).has_value());
+        EXPECT_FALSE(cache.Save("Unlit", 2, binary));
+        EXPECT_FALSE(cache.Save("Skybox", 3, binary));
+        EXPECT_EQ(log.Count(LogType::Warning), 1);
+        EXPECT_TRUE(log.Contains("symbolic link")) << "the warning says why";
+        fs::remove(data / "shader-cache");
+    }
+    {
+        SCOPED_TRACE("an entry is a link");
+        fs::create_directory(data / "shader-cache");
+        ProgramBinaryCache cache(data / "shader-cache");
+        fs::create_symlink(elsewhere.FileFor("Standard", 1), cache.FileFor("Standard", 1));
+        testsupport::LogCapture log;
+        std::string problem;
+        EXPECT_FALSE(cache.Load("Standard", 1, &problem).has_value());
+        EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+        EXPECT_FALSE(cache.Save("Standard", 1, binary)) << "left alone";
+        EXPECT_TRUE(fs::is_symlink(cache.FileFor("Standard", 1)));
+        EXPECT_EQ(log.Count(LogType::Warning), 0) << "one odd entry does not turn the cache off";
+        EXPECT_TRUE(cache.Save("Unlit", 2, binary));
+        EXPECT_EQ(cache.Load("Unlit", 2, &problem)->bytes, binary.bytes);
+        EXPECT_EQ(Files(data / "shader-cache").size(), 2u) << "no temporary left";
+    }
+    EXPECT_EQ(Files(outside), before) << "nothing outside the data folder changed";
 }
 
 TEST(ProgramCacheFiles, NamesStayInTheFolderAndKeysTellTheirPartsApart) {

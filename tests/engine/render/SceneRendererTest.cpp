@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "OffscreenRender.h"
 #include "engine/object/GameObject.h"
@@ -10,7 +14,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -50,6 +56,35 @@ Light* AddSun(Vector3 euler) {
 }
 
 using SceneDrawing = OffscreenRender;
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SceneDrawing, APictureThatCannotBeWrittenIsAFailureAndLeavesTheOlderOne) {
+    AddCamera({2.2f, 2.6f, -3.0f}, {0, 0, 0});
+    AddSun({50, -60, 0});
+    AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 1, 1}, Colored(Color(0.8f, 0.3f, 0.3f)));
+    renderer().CaptureNextFrame();
+    Draw();
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "shot.png";
+    std::ofstream(file) << "older picture";
+    std::string error;
+    {
+        testsupport::FileSizeLimit full(64);  // a full disk: the PNG is far larger
+        EXPECT_FALSE(renderer().SavePng(file, &error));
+    }
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadText(file), "older picture");
+    EXPECT_FALSE(renderer().SavePng(dir.path() / "missing" / "shot.png", &error)) << "no folder is made";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+
+    ASSERT_TRUE(renderer().SavePng(file, &error)) << error;
+    EXPECT_EQ(ReadText(file).substr(1, 3), "PNG");
+}
 
 TEST_F(SceneDrawing, LitCubeFacesDifferInBrightness) {
     Camera* cam = AddCamera({2.2f, 2.6f, -3.0f}, {0, 0, 0});
