@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
@@ -52,7 +52,7 @@ protected:
         Log::SetStderrEnabled(true);
     }
 
-    test::TempFolder _folder;
+    testsupport::TempDir _folder;
     std::vector<std::string> _warnings;
 
 private:

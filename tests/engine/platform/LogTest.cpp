@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ protected:
         return id;
     }
 
-    test::TempFolder _folder;
+    testsupport::TempDir _folder;
 
 private:
     std::vector<int> _ids;
