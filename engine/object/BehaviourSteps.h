@@ -19,7 +19,7 @@ inline constexpr std::size_t kBehaviourStepCount = 3;
 /// and calls each entry, instead of checking every behaviour on every call.
 ///
 /// Changes during a walk follow what the walk would see if it checked each behaviour as it
-/// came to it: one that leaves is skipped from then on; one that joins behind the current
+/// came to it: one that leaves is skipped from then on; one that joins after the current
 /// entry is called in this walk, one that joins before it is not. Leaving leaves a hole (its
 /// place is kept for a quick rejoin); holes are dropped by Compact, which does nothing while a
 /// walk runs.
