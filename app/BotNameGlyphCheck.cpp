@@ -31,9 +31,7 @@ std::string Utf8(char32_t c) {
 
 }  // namespace
 
-std::vector<std::string> BotNameGlyphWarnings() {
-    std::vector<std::string> names;
-    for (const auto& [language, list] : FakeUserNicks::ALL_LISTS()) names.insert(names.end(), list->begin(), list->end());
+std::vector<std::string> BotNameGlyphWarnings(const std::vector<std::string>& names) {
     std::vector<std::string> warnings;
     for (char32_t c : engine::FontChain::UncoveredCodePoints(names)) {
         std::string example;
@@ -50,8 +48,14 @@ std::vector<std::string> BotNameGlyphWarnings() {
     return warnings;
 }
 
-void WriteBotNameGlyphWarnings(std::ostream& out) {
-    for (const std::string& w : BotNameGlyphWarnings()) out << "warning: " << w << "\n";
+std::vector<std::string> BotNameGlyphWarnings() {
+    std::vector<std::string> names;
+    for (const auto& [language, list] : FakeUserNicks::ALL_LISTS()) names.insert(names.end(), list->begin(), list->end());
+    return BotNameGlyphWarnings(names);
+}
+
+void WriteBotNameGlyphWarnings(std::ostream& out, const std::vector<std::string>& names) {
+    for (const std::string& w : BotNameGlyphWarnings(names)) out << "warning: " << w << "\n";
 }
 
 }  // namespace arena

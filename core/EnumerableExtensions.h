@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/ClockRandom.h"
 #include "core/IRandom.h"
+#include "core/SharedRandom.h"
 #include "core/ShuffleRange.h"
 
 namespace arena {
@@ -15,11 +15,12 @@ class EnumerableExtensions {
 public:
     EnumerableExtensions() = delete;
 
-    /// A lazy shuffle of `source` drawing from a new clock-seeded generator owned by the range.
+    /// A lazy shuffle of `source` drawing from the shared generator (SharedRandom), so the
+    /// order follows the run's seed like every other game draw.
     template <class T>
     static ShuffleRange<T> Shuffle(std::vector<T> source) {
         return ShuffleRange<T>(std::make_shared<const std::vector<T>>(std::move(source)),
-                               std::make_shared<ClockRandom>());
+                               std::make_shared<SharedRandom>());
     }
 
     /// A lazy shuffle of `source` (kept by the range) drawing from `rng`, which must outlive it.

@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         world_ = std::make_unique<World>();  // attaches its fresh clock to Time
         Time::state().fixedDeltaTime = options_.fixedDeltaTime;
         scenes_ = std::make_unique<SceneManager>();
-        loop_ = std::make_unique<PlayerLoop>(*this);
+        loop_ = std::make_unique<PlayerLoop>(*world_, *scenes_, FrameTiming{options_.deterministic, options_.frameSeconds});
         EventSystem* events = &Service<EventSystem>();
         AddHook(LoopPhase::Input, EventSystem::kHookOrder, [events] { events->Update(); });
         pauseSubscription_ = Application::SubscribePause([this](bool paused) { NotifyApplicationPause(paused); });

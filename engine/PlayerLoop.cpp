@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SafeCall.h"
@@ -13,16 +12,17 @@
 
 namespace engine {
 
-PlayerLoop::PlayerLoop(Engine& engine) : engine_(engine), last_(std::chrono::steady_clock::now()) {}
+PlayerLoop::PlayerLoop(World& world, SceneManager& scenes, FrameTiming timing)
+    : world_(world), scenes_(scenes), timing_(timing), last_(std::chrono::steady_clock::now()) {}
 
 void PlayerLoop::AdvanceTime() {
     Time::State& t = Time::state();
     float real;
-    if (engine_.options().deterministic) {
-        real = engine_.options().frameSeconds;
+    if (timing_.deterministic) {
+        real = timing_.frameSeconds;
     } else {
         auto now = std::chrono::steady_clock::now();
-        real = firstFrame_ ? engine_.options().frameSeconds : std::chrono::duration<float>(now - last_).count();
+        real = firstFrame_ ? timing_.frameSeconds : std::chrono::duration<float>(now - last_).count();
         last_ = now;
     }
     firstFrame_ = false;
@@ -36,18 +36,19 @@ void PlayerLoop::AdvanceTime() {
 
 void PlayerLoop::RunHooks(LoopPhase phase) {
     // hold the list of this moment: a hook may register further hooks, which replaces the list
-    std::shared_ptr<const Engine::HookList> hooks = engine_.world().subsystems().HookSnapshot(phase);
+    std::shared_ptr<const Subsystems::HookList> hooks = world_.subsystems().HookSnapshot(phase);
     if (!hooks) return;
     for (auto& [order, hook] : *hooks) hook();
 }
 
 void PlayerLoop::RunStarts() {
     // only the behaviours that have not started yet; the list grows while Start steps run
-    auto& pending = engine_.world().unstarted();
+    auto& pending = world_.unstarted();
     for (size_t i = 0; i < pending.size(); ++i) {
         Behaviour* b = pending[i].get();
         if (!b || b->started_ || !b->enabledState_) continue;  // enabledState_: awoken, active and enabled
         b->started_ = true;
+        world_.steps().Refresh(b);
         auto token = b->lifeToken();
         SafeCall("Start", [&] { return token->alive ? b->name() : std::string("a destroyed object"); },
                  [&] { b->Start(); });
@@ -55,23 +56,23 @@ void PlayerLoop::RunStarts() {
 }
 
 template <class Step>
-void PlayerLoop::ForEachStarted(const char* stepName, Step step) {
-    const auto& list = engine_.world().behaviours();
-    size_t count = list.size();  // behaviours added during the walk wait for the next one
-    for (size_t i = 0; i < count; ++i) {
-        // the list holds live behaviours only (a destroyed one is nulled at once), and
-        // enabledState_ (OnEnable ran, OnDisable did not) means active and enabled, so the walk
-        // reads nothing but the behaviour itself
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->enabledState_) continue;
-        // asked only on failure: the slot is null by then if the step destroyed its behaviour
-        SafeCall(stepName, [&] { return list[i] == b ? b->name() : std::string("a destroyed object"); },
-                 [&] { step(b); });
-    }
+void PlayerLoop::WalkStep(BehaviourStep step, const char* stepName, Step call) {
+    BehaviourSteps& steps = world_.steps();
+    // the list holds exactly the behaviours that take the step now, so the walk only calls
+    steps.Walk(step, [&](Behaviour* b) {
+        // asked only on failure: the step may have destroyed its behaviour; one that merely left
+        // the list is still registered
+        SafeCall(stepName,
+                 [&] {
+                     const auto& all = world_.behaviours();
+                     const bool alive = steps.IsCurrent(step, b) || std::find(all.begin(), all.end(), b) != all.end();
+                     return alive ? b->name() : std::string("a destroyed object");
+                 },
+                 [&] { call(b); });
+    });
 }
 
 void PlayerLoop::RunFrame() {
-    World& world = engine_.world();
     AdvanceTime();
     RunHooks(LoopPhase::Input);
     RunStarts();
@@ -83,24 +84,24 @@ void PlayerLoop::RunFrame() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        WalkStep(BehaviourStep::FixedUpdate, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(LoopPhase::PhysicsStep);
         t.inFixedStep = false;
     }
 
     RunStarts();
-    ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
-    engine_.routines().RunFrameStep();
+    WalkStep(BehaviourStep::Update, "Update", [](Behaviour* b) { b->Update(); });
+    world_.routines().RunFrameStep();
     RunHooks(LoopPhase::AfterUpdate);
-    ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    WalkStep(BehaviourStep::LateUpdate, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(LoopPhase::CameraRig);
     RunHooks(LoopPhase::Render);
     RunHooks(LoopPhase::AfterRender);
-    engine_.routines().RunEndOfFrame();
-    world.FlushDestroys();
+    world_.routines().RunEndOfFrame();
+    world_.FlushDestroys();
     // a scene listener that throws must not take the rest of the run down with it
-    SafeCall("Scene load", std::string("SceneManager"), [&] { engine_.scenes().ApplyPendingLoad(); });
-    world.CompactBehaviours();
+    SafeCall("Scene load", std::string("SceneManager"), [&] { scenes_.ApplyPendingLoad(); });
+    world_.CompactBehaviours();
 }
 
 }  // namespace engine

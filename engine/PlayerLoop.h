@@ -2,18 +2,33 @@
 
 #include <chrono>
 
+#include "engine/object/BehaviourSteps.h"
 #include "engine/object/LoopPhase.h"
 
 namespace engine {
 
-class Engine;
+class SceneManager;
+class World;
+
+/// How a frame's real time is measured.
+struct FrameTiming {
+    /// Each frame advances `frameSeconds` of real time without looking at the clock (tests,
+    /// headless runs, benchmarks); otherwise the steady clock's time since the last frame.
+    bool deterministic = true;
+    /// A deterministic frame's length, and the first frame's when measuring.
+    float frameSeconds = 1.0f / 60.0f;
+};
 
 /// One frame, in this order: time → input → fixed steps (FixedUpdate, physics step and contact
 /// callbacks, per step) → Update → delayed calls and routines → tweens → LateUpdate → camera rig
 /// → render → end-of-frame routines → pending destroys → pending scene load.
+///
+/// It runs a world (its clock, behaviours, routines and subsystem hooks) and a scene manager
+/// (the pending load), both of which must outlive it; the Engine composes the three, and a test
+/// may do the same without one.
 class PlayerLoop {
 public:
-    explicit PlayerLoop(Engine& engine);
+    PlayerLoop(World& world, SceneManager& scenes, FrameTiming timing = {});
     void RunFrame();
 
 private:
@@ -21,8 +36,10 @@ private:
     void RunStarts();
     void RunHooks(LoopPhase phase);
     template <class Step>
-    void ForEachStarted(const char* stepName, Step step);
-    Engine& engine_;
+    void WalkStep(BehaviourStep step, const char* stepName, Step call);
+    World& world_;
+    SceneManager& scenes_;
+    FrameTiming timing_;
     std::chrono::steady_clock::time_point last_;
     bool firstFrame_ = true;
 };

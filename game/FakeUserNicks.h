@@ -6,8 +6,11 @@
 
 namespace arena {
 
-/// Built-in made-up player names in five languages, used to name bots; all lists are built
-/// together on first use and live for the whole run. Strings are UTF-8.
+/// Made-up player names in five languages, used to name bots. The lists are content, one
+/// NickList asset each (ListResourcePath, e.g. assets/Nicks/en.txt); all of them are read
+/// together through Resources, from the asset folder of that moment, on first use and live for
+/// the whole run. A list that is missing or unreadable then throws engine::SerializationError
+/// naming its file (and the next use tries again). Strings are UTF-8.
 class FakeUserNicks {
 public:
     using NameList = std::vector<std::string>;
@@ -26,6 +29,11 @@ public:
     static const NameList& JA_LIST();
     /// "en", "ru", "uk", "zh", "ja" with their lists, in that order; position 0 is "en".
     static const ListTable& ALL_LISTS();
+
+    /// The keys of ALL_LISTS, in its order.
+    static const std::vector<std::string>& ListKeys();
+    /// The resource path of the list under `key` ("Nicks/en").
+    static std::string ListResourcePath(const std::string& key);
 
     /// An EN_LIST entry when a float draw in [0, 1] exceeds 0.1, otherwise GetDefaultRandom().
     static std::string GetRandom();

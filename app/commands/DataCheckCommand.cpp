@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "app/BotNameGlyphCheck.h"
 #include "app/GameApp.h"
@@ -19,7 +20,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/TagsAndLayers.h"
+#include "game/FakeUserNicks.h"
 #include "game/GameStaticDataContainer.h"
+#include "game/NickList.h"
 
 namespace arena {
 
@@ -75,13 +78,47 @@ bool DesignDataProblems(const std::string& text, const std::string& label, std::
     return true;
 }
 
+/// Runs `check`, turning what it throws into one problem.
+template <class F>
+void Attempt(std::vector<std::string>& problems, const std::string& label, F&& check) {
+    try {
+        check();
+    } catch (const engine::SerializationError& e) {
+        problems.push_back(e.what());
+    } catch (const std::exception& e) {
+        problems.push_back(label + ": " + e.what());
+    }
+}
+
+/// The bot name lists of the asset folder, one problem for each that is missing or unreadable
+/// and a warning line for each name a list repeats. Returns the names of the lists that load.
+std::vector<std::string> NickListProblems(std::vector<std::string>& problems, size_t& checked, std::ostream& out) {
+    std::vector<std::string> names;
+    for (const std::string& key : FakeUserNicks::ListKeys()) {
+        const std::string path = FakeUserNicks::ListResourcePath(key);
+        const std::string file = (engine::Resources::root() / (path + ".txt")).string();
+        ++checked;
+        Attempt(problems, file, [&] {
+            std::shared_ptr<NickList> list = engine::Resources::Load<NickList>(path);
+            if (!list) {
+                problems.push_back(file + ": the bot name list is missing");
+                return;
+            }
+            for (const std::string& repeat : list->Repeats()) out << "warning: " << repeat << "\n";
+            names.insert(names.end(), list->names.begin(), list->names.end());
+        });
+    }
+    return names;
+}
+
 int Report(std::vector<std::string> problems, const std::string& checked, const std::string& cleanLine,
+           const std::vector<std::string>& botNames,
            std::ostream& out) {
     for (auto& problem : problems) {
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         out << problem << "\n";
     }
-    WriteBotNameGlyphWarnings(out);
+    WriteBotNameGlyphWarnings(out, botNames);
     if (problems.empty()) {
         out << cleanLine << "\n";
         return CLEAN;
@@ -109,19 +146,15 @@ int CheckOneFile(const std::filesystem::path& file, std::ostream& out, std::ostr
         err << "error: " << unreadable << "\n";
         return UNREADABLE;
     }
-    return Report(std::move(problems), label, label + ": no problems", out);
-}
-
-/// Runs `check`, turning what it throws into one problem.
-template <class F>
-void Attempt(std::vector<std::string>& problems, const std::string& label, F&& check) {
-    try {
-        check();
-    } catch (const engine::SerializationError& e) {
-        problems.push_back(e.what());
-    } catch (const std::exception& e) {
-        problems.push_back(label + ": " + e.what());
+    // only the design data is checked here; the glyph warning covers the lists that load
+    std::vector<std::string> botNames;
+    {
+        std::vector<std::string> ignored;
+        size_t count = 0;
+        std::ostringstream repeats;
+        botNames = NickListProblems(ignored, count, repeats);
     }
+    return Report(std::move(problems), label, label + ": no problems", botNames, out);
 }
 
 /// Files below `root` whose name ends with `suffix`, sorted.
@@ -206,6 +239,8 @@ int CheckAllContent(const std::filesystem::path& root, std::ostream& out, std::o
             problems.push_back(unreadable);
     });
 
+    const std::vector<std::string> botNames = NickListProblems(problems, checked, out);
+
     for (const auto& file : FilesEndingWith(root, kTemplateSuffix)) {
         ++checked;
         std::string path = std::filesystem::relative(file, root).generic_string();
@@ -239,7 +274,7 @@ int CheckAllContent(const std::filesystem::path& root, std::ostream& out, std::o
                                   problems.end(), followsFromSettings),
                    problems.end());
     return Report(std::move(problems), root.string(),
-                  root.string() + ": no problems in " + std::to_string(checked) + " files", out);
+                  root.string() + ": no problems in " + std::to_string(checked) + " files", botNames, out);
 }
 
 }  // namespace

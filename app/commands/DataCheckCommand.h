@@ -13,7 +13,8 @@ namespace arena {
 /// load, found by the same search): the
 /// design data (StaticData.asset.json, validated, every level's scenery template loading), the
 /// settings files (ProjectSettings/TagsAndLayers.json and Physics.json), the scene list
-/// (scenes/BuildSettings.json) and every template (*.prefab.json) and scene file, each built
+/// (scenes/BuildSettings.json), the bot name lists (Nicks/*.txt: a missing or unreadable list is
+/// a problem, a repeated name a warning) and every template (*.prefab.json) and scene file, each built
 /// once in a scratch engine of its own without running any creation step, so no manager starts
 /// and nothing is written to the data folder. Errors logged while checking count as problems.
 /// It needs to own the engine: with one already running it returns 2.

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Behaviour::Behaviour() = default;
+Behaviour::Behaviour() { isBehaviour_ = true; }
 
 Behaviour::~Behaviour() {
     if (World* world = World::CurrentOrNull()) {
@@ -27,12 +27,21 @@ void Behaviour::set_enabled(bool value) {
     std::shared_ptr<LifeToken> goToken = go->lifeToken();
     auto who = [go, goToken] { return goToken->alive ? go->name() : std::string("a destroyed object"); };
     if (value && !enabledState_) {
-        enabledState_ = true;
+        SetEnabledState(true);
         SafeCall("OnEnable", who, [&] { OnEnable(); });
     } else if (!value && enabledState_) {
-        enabledState_ = false;
+        SetEnabledState(false);
         SafeCall("OnDisable", who, [&] { OnDisable(); });
     }
+}
+
+void Behaviour::Update() { LacksStep(BehaviourStep::Update); }
+void Behaviour::FixedUpdate() { LacksStep(BehaviourStep::FixedUpdate); }
+void Behaviour::LateUpdate() { LacksStep(BehaviourStep::LateUpdate); }
+
+void Behaviour::LacksStep(BehaviourStep step) {
+    lackedSteps_ |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(step));
+    if (World* world = World::CurrentOrNull()) world->steps().Refresh(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/object/BehaviourSteps.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 
@@ -14,6 +16,10 @@ struct Collision;
 /// active and enabled behaviour: Start once before its first update, FixedUpdate per fixed step,
 /// Update per frame, LateUpdate after all updates. Routines and delayed calls are hosted here
 /// and end with the behaviour.
+///
+/// The default FixedUpdate, Update and LateUpdate do nothing and tell the loop that this class
+/// has no such step, so the loop stops calling it (BehaviourSteps); an override therefore does
+/// not call them.
 class Behaviour : public Component {
 public:
     Behaviour();
@@ -46,17 +52,22 @@ public:
 
 protected:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
 
 private:
     friend class PlayerLoop;
     friend class GameObject;
     friend class World;
+    friend class BehaviourSteps;
+    void LacksStep(BehaviourStep step);
     bool enabled_ = true;
     bool started_ = false;
+    std::uint8_t listedSteps_ = 0;  // bit per BehaviourStep: an entry of that step's list
+    std::uint8_t lackedSteps_ = 0;  // bit per BehaviourStep: the class keeps the empty default
     size_t updateSlot_ = static_cast<size_t>(-1);  // index in the world's update list
+    std::uint64_t stepOrder_ = 0;                  // registration number; 0 while unregistered
 };
 
 }  // namespace engine

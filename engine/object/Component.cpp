@@ -1,10 +1,18 @@
 #include "engine/object/Component.h"
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 
 namespace engine {
 
 Component::~Component() = default;
+
+void Component::SetEnabledState(bool value) {
+    enabledState_ = value;
+    if (isBehaviour_)
+        if (World* world = World::CurrentOrNull()) world->steps().Refresh(static_cast<Behaviour*>(this));
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

@@ -51,11 +51,15 @@ private:
     friend class World;
     friend class Behaviour;
     friend class PlayerLoop;
+    friend class BehaviourSteps;
     GameObject* gameObject_ = nullptr;
     const RequirementList* requirements_ = nullptr;
+    /// Every change of enabledState_ goes through here, so the loop's step lists follow it.
+    void SetEnabledState(bool value);
     bool awoken_ = false;
     bool enabledState_ = false;  // whether OnEnable ran without a matching OnDisable
     bool destroying_ = false;
+    bool isBehaviour_ = false;
 };
 
 }  // namespace engine

@@ -96,12 +96,12 @@ void GameObject::RunActivationSteps(bool nowActive) {
                 if (!token->alive) continue;
             }
             if (activeInHierarchy_ && c->IsEnabledFlag() && !c->enabledState_ && !c->destroying_) {
-                c->enabledState_ = true;
+                c->SetEnabledState(true);
                 SafeCall("OnEnable", who, [&] { c->OnEnable(); });
             }
         } else {
             if (c->enabledState_) {
-                c->enabledState_ = false;
+                c->SetEnabledState(false);
                 SafeCall("OnDisable", who, [&] { c->OnDisable(); });
                 if (!self->alive) return;
                 if (!token->alive) continue;
@@ -124,7 +124,7 @@ void GameObject::Attach(Component* component, bool runSteps) {
     SafeCall("Awake", who, [&] { component->Awake(); });
     if (!self->alive || !token->alive) return;
     if (activeInHierarchy_ && !component->destroying_ && component->IsEnabledFlag() && !component->enabledState_) {
-        component->enabledState_ = true;
+        component->SetEnabledState(true);
         SafeCall("OnEnable", who, [&] { component->OnEnable(); });
     }
 }

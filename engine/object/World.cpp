@@ -79,6 +79,7 @@ void World::MoveToDontDestroyOnLoad(GameObject* root) {
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->stepOrder_ = ++nextStepOrder_;
     behaviour->updateSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     unstarted_.emplace_back(behaviour);
@@ -92,12 +93,15 @@ void World::UnregisterBehaviour(Behaviour* behaviour) {
         ++behaviourHoles_;
     }
     behaviour->updateSlot_ = static_cast<size_t>(-1);
+    steps_.Remove(behaviour);
+    behaviour->stepOrder_ = 0;
 }
 
 void World::CompactBehaviours() {
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
                                     [](const Handle<Behaviour>& h) { return !h || h->started_; }),
                      unstarted_.end());
+    steps_.Compact();
     if (behaviourHoles_ == 0) return;
     behaviourHoles_ = 0;
     size_t out = 0;
@@ -157,7 +161,7 @@ void World::DestroyComponent(Component* c) {
     std::shared_ptr<LifeToken> token = c->lifeToken();
     const std::string name = go->name();
     if (c->enabledState_) {
-        c->enabledState_ = false;
+        c->SetEnabledState(false);
         SafeCall("OnDisable", name, [&] { c->OnDisable(); });
         // the step may have destroyed the whole object, this component with it
         if (!goToken->alive || !token->alive) return;
@@ -231,6 +235,7 @@ void World::Clear() {
     pending_.clear();
     behaviours_.clear();
     behaviourHoles_ = 0;
+    steps_.Clear();
     unstarted_.clear();
     clearing_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/object/BehaviourSteps.h"
 #include "engine/object/Handle.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Subsystems.h"
@@ -67,8 +69,11 @@ public:
     void Register(GameObject* object) { objects_.insert(object); }
     void RegisterBehaviour(Behaviour* behaviour);
     void UnregisterBehaviour(Behaviour* behaviour);
-    /// The update list; entries may be null (removed during a walk) until Compact.
+    /// Every registered behaviour in registration order; entries may be null (removed during a
+    /// walk) until Compact.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// Per frame step, the behaviours that take it now (what the player loop walks).
+    BehaviourSteps& steps() { return steps_; }
     /// Behaviours whose Start has not run yet (null or started entries until Compact).
     std::vector<Handle<Behaviour>>& unstarted() { return unstarted_; }
     size_t objectCount() const { return objects_.size(); }
@@ -97,6 +102,8 @@ private:
     std::unordered_set<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;
     size_t behaviourHoles_ = 0;
+    BehaviourSteps steps_;
+    std::uint64_t nextStepOrder_ = 0;
     std::vector<Handle<Behaviour>> unstarted_;
     std::vector<PendingDestroy> pending_;
     std::deque<std::unique_ptr<Scene>> scenes_;

@@ -69,8 +69,12 @@ TEST(DataCheckCommand, TheShippedContentIsClean) {
     const Outcome r = DataCheck({"check"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 1u) << r.out;
-    EXPECT_EQ(lines[0].rfind(std::string(STACKARENA_ASSETS_DIR) + ": no problems in ", 0), 0u) << r.out;
+    // the English list names two players twice on purpose; a repeat is only a warning
+    const std::string en = (std::filesystem::path(STACKARENA_ASSETS_DIR) / "Nicks/en.txt").string();
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], "warning: " + en + ": line 296: 'Alex' repeats line 51");
+    EXPECT_EQ(lines[1], "warning: " + en + ": line 311: 'Shadow' repeats line 295");
+    EXPECT_EQ(lines[2].rfind(std::string(STACKARENA_ASSETS_DIR) + ": no problems in ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(engine::Engine::Exists()) << "the command's own engine is gone again";
 
@@ -105,6 +109,7 @@ protected:
         assets.Write("Prefabs/Hero.prefab.json",
                      R"({"root": {"name": "Hero", "tag": "Character", "layer": "Character",
                          "children": [{"name": "Hand"}]}})");
+        for (const char* key : {"en", "ru", "uk", "zh", "ja"}) assets.Write(std::string("Nicks/") + key + ".txt", "Ann\nBob\n");
         assets.Write("scenes/BuildSettings.json", R"({"scenes": ["Start"]})");
         assets.Write("scenes/Start.json", R"({"objects": [{"template": "Prefabs/Hero", "name": "User"},
             {"name": "Camera", "tag": "Untagged"}]})");
@@ -120,7 +125,7 @@ protected:
 TEST_F(DataCheckContent, ACleanFolderPassesAndEveryFaultIsOneLineNamingItsFile) {
     const Outcome clean = DataCheck({"check"});
     EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, assets.path().string() + ": no problems in 6 files\n");
+    EXPECT_EQ(clean.out, assets.path().string() + ": no problems in 11 files\n");
 
     // a misspelled tag in a template and a physics settings file with a wrong type
     assets.Write("Prefabs/Villain.prefab.json",
@@ -193,6 +198,9 @@ TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
         {"design data with a wrong field",
          {{"StaticData.asset.json", R"({"type": "GameStaticDataContainer", "fields": {"Levelz": []}})"}},
          {File("StaticData.asset.json")}},
+        {"an empty bot name list and one that is not UTF-8",
+         {{"Nicks/uk.txt", ""}, {"Nicks/zh.txt", "Ann\n\xff\xfe\n"}},
+         {File("Nicks/uk.txt") + ": the list holds no names", File("Nicks/zh.txt") + ": line 2: not valid UTF-8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,6 +216,15 @@ TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
     WriteCleanFolder();
     const Outcome clean = DataCheck({"check"});
     EXPECT_EQ(clean.code, 0) << clean.out;
+
+    // a repeated name is a warning; a list that is gone, a problem
+    assets.Write("Nicks/ru.txt", "Ann\nBob\nAnn\n");
+    std::filesystem::remove(assets.path() / "Nicks/ja.txt");
+    const Outcome r = DataCheck({"check"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"warning: " + File("Nicks/ru.txt") + ": line 3: 'Ann' repeats line 1",
+                                                      File("Nicks/ja.txt") + ": the bot name list is missing",
+                                                      "1 problem found"}));
 }
 
 TEST_F(DataCheckContent, RefusesToRunInsideARunningEngine) {

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ClockRandom.h"
 #include "core/EnumerableExtensions.h"
+#include "core/SeededRandom.h"
+#include "engine/platform/Random.h"
 
 using namespace arena;
 
@@ -156,7 +157,7 @@ TEST(Shuffle, AGeneratorAnsweringOutsideTheRangeIsAnError) {
 }
 
 TEST(Shuffle, PermutationsOfThreeComeOutEvenly) {
-    ClockRandom rng(12345u);
+    SeededRandom rng(12345u);
     const std::vector<int> source{0, 1, 2};
     std::map<std::vector<int>, int> seen;
     std::map<int, int> firstPlace;
@@ -174,22 +175,25 @@ TEST(Shuffle, PermutationsOfThreeComeOutEvenly) {
     for (const auto& [value, count] : firstPlace) EXPECT_NEAR(count, kRuns / 3, 200) << value;
 }
 
-TEST(Shuffle, TheDefaultGeneratorGivesPermutationsOfTheSource) {
+TEST(Shuffle, TheDefaultGeneratorIsTheSharedSeededOne) {
     std::vector<int> source(50);
     for (int i = 0; i < 50; ++i) source[static_cast<size_t>(i)] = i;
+    engine::Random::InitState(5);
     auto range = EnumerableExtensions::Shuffle(source);
     auto first = Collect(range);
     auto second = Collect(range);
     EXPECT_TRUE(std::is_permutation(first.begin(), first.end(), source.begin(), source.end()));
-    EXPECT_TRUE(std::is_permutation(second.begin(), second.end(), source.begin(), source.end()));
-    EXPECT_NE(first, second) << "a new walk draws new numbers (chance of a repeat: 1 in 50!)";
-    EXPECT_NE(Collect(EnumerableExtensions::Shuffle(source)),
-              Collect(EnumerableExtensions::Shuffle(source)))
-        << "two default generators made back to back are seeded differently";
+    EXPECT_NE(first, second) << "each walk goes on drawing from the shared sequence";
+
+    engine::Random::InitState(5);
+    EXPECT_EQ(Collect(EnumerableExtensions::Shuffle(source)), first) << "same seed, same order";
+    EXPECT_EQ(Collect(EnumerableExtensions::Shuffle(source)), second);
+    engine::Random::InitState(6);
+    EXPECT_NE(Collect(EnumerableExtensions::Shuffle(source)), first);
 }
 
-TEST(ClockRandom, StaysWithinTheHalfOpenRange) {
-    ClockRandom rng(7u);
+TEST(SeededRandom, StaysWithinTheHalfOpenRange) {
+    SeededRandom rng(7u);
     std::map<int, int> seen;
     for (int i = 0; i < 2000; ++i) ++seen[rng.Next(-2, 3)];
     EXPECT_EQ(seen.size(), 5u);

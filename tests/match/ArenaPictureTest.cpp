@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ArenaRig.h"
+#include "game/ArenaRig.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "support/OffscreenDrawing.h"

@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace arena;
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/Character.h"
 #include "game/GameComponents.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 #include "match/MatchRig.h"
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"

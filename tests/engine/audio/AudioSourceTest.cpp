@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "engine/resources/Resources.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -256,9 +256,9 @@ TEST(AudioClip, LoadsTheGamesSoundsWithTheirLengths) {
 }
 
 TEST(AudioClip, AnUnreadableFileIsAnErrorNamingIt) {
-    auto folder = std::filesystem::temp_directory_path() / ("audio_clip_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "SoundManager/Sounds");
-    std::ofstream(folder / "SoundManager/Sounds/Broken.wav") << "RIFF but not really a sound";
+    testsupport::TempDir temp;
+    const std::filesystem::path& folder = temp.path();
+    temp.Write("SoundManager/Sounds/Broken.wav", "RIFF but not really a sound");
     Engine engine;  // before the root is changed: an engine starts on the build's asset folder
     Resources::SetRoot(folder);
     try {
@@ -277,7 +277,6 @@ TEST(AudioClip, AnUnreadableFileIsAnErrorNamingIt) {
         EXPECT_EQ(missing->clip(), nullptr);
     }
     Resources::SetRoot(STACKARENA_ASSETS_DIR);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AudioClipRequest, LoadsInTheBackgroundAndIsReadyAtTheFirstPollWhenDeterministic) {
@@ -297,8 +296,8 @@ TEST(AudioMixerGroup, LoadsWithItsParentAndNamesTheBadField) {
     ASSERT_NE(sounds->parent(), nullptr);
     EXPECT_EQ(sounds->parent()->groupName(), "Master");
 
-    auto folder = std::filesystem::temp_directory_path() / ("audio_group_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    testsupport::TempDir temp;
+    const std::filesystem::path& folder = temp.path();
     struct Case {
         const char* file;
         const char* text;
@@ -323,5 +322,4 @@ TEST(AudioMixerGroup, LoadsWithItsParentAndNamesTheBadField) {
         }
     }
     Resources::SetRoot(STACKARENA_ASSETS_DIR);
-    std::filesystem::remove_all(folder);
 }

@@ -13,7 +13,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/resources/Resources.h"
 
@@ -161,7 +161,7 @@ TEST(LayerCollision, LoadFileChecksTheGivenFileAndTheShippedOneIsClean) {
     EXPECT_TRUE(shipped.layerCollisionMatrix.Collides(kInvisible, kGround));
     EXPECT_FALSE(shipped.layerCollisionMatrix.Collides(kIgnoreAll, kDefault));
 
-    test::TempFolder folder;
+    testsupport::TempDir folder;
     auto write = [&](const std::string& name, const std::string& text) {
         std::filesystem::path file = folder.path() / name;
         std::ofstream(file) << text;
@@ -195,7 +195,7 @@ TEST(LayerCollision, LoadFileChecksTheGivenFileAndTheShippedOneIsClean) {
 }
 
 TEST(LayerCollision, AFaultySettingsFileIsReportedAndTheDefaultsApply) {
-    test::TempFolder assets;
+    testsupport::TempDir assets;
     std::filesystem::create_directories(assets.path() / "ProjectSettings");
     std::ofstream(assets.path() / "ProjectSettings/Physics.json")
         << R"({"ignoredLayerPairs": [[8, 99]]})";

@@ -13,7 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/platform/TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefab.h"
@@ -105,7 +105,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 }
 
 TEST(PhysicsLoading, TemplatesWithFaultyPhysicsAreRejectedAndMaterialsLoadByPath) {
-    test::TempFolder assets;
+    testsupport::TempDir assets;
     WriteFile(assets.path() / "Materials/Ice.physicMaterial.json",
               R"({"friction": 0.02, "bounceCombine": 3})");
     WriteFile(assets.path() / "Prefabs/Good.prefab.json",

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
@@ -54,7 +54,7 @@ protected:
         Log::SetStderrEnabled(true);
     }
 
-    test::TempFolder _folder;
+    testsupport::TempDir _folder;
     std::vector<std::string> _warnings;
 
 private:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "support/FileSizeLimit.h"
@@ -43,7 +43,7 @@ protected:
         Log::SetStderrEnabled(true);
     }
 
-    test::TempFolder _folder;
+    testsupport::TempDir _folder;
     std::filesystem::path _file = _folder.path() / "prefs.sqlite";
     std::vector<std::string> _errors;
 

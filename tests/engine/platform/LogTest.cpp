@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ protected:
         return id;
     }
 
-    test::TempFolder _folder;
+    testsupport::TempDir _folder;
 
 private:
     std::vector<int> _ids;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
@@ -12,12 +12,12 @@
 
 using engine::Application;
 using engine::KeyValueStore;
-using engine::test::TempFolder;
+using testsupport::TempDir;
 
 namespace {
 
 struct DataFolder {
-    TempFolder folder;
+    TempDir folder;
     DataFolder() { Application::SetDataFolder(folder.path()); }
     ~DataFolder() {
         Application::ResetStore();
@@ -49,7 +49,7 @@ TEST(StoreDurability, PausingTheApplicationFlushes) {
 }
 
 TEST(StoreDurability, DamageOutsideTheEntriesIsFoundAtOpenAndMovedAside) {
-    TempFolder folder;
+    TempDir folder;
     auto file = folder.path() / "prefs.sqlite";
     {
         KeyValueStore store(file);

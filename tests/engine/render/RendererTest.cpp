@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "../ComponentLoadError.h"
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -120,23 +120,14 @@ protected:
     void TearDown() override {
         Log::SetStderrEnabled(true);
         Resources::SetRoot(STACKARENA_ASSETS_DIR);
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
     }
-    /// A private asset folder holding one file.
+    /// A private asset folder holding the files written so far.
     void UseAssets(const std::string& relative, const std::string& text) {
-        if (folder_.empty()) {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "stackarena-render-XXXXXX").string();
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            folder_ = pattern;
-        }
-        std::filesystem::create_directories((folder_ / relative).parent_path());
-        std::ofstream(folder_ / relative) << text;
-        Resources::SetRoot(folder_);
+        folder_.Write(relative, text);
+        Resources::SetRoot(folder_.path());
     }
 
-    std::filesystem::path folder_;
+    testsupport::TempDir folder_;
 };
 
 TEST_F(RenderLoading, ProjectMaterialsLoadByResourcePath) {

@@ -3,6 +3,7 @@
 #include "../object/EngineTestKit.h"
 #include "../object/Probe.h"
 #include "engine/Engine.h"
+#include "engine/PlayerLoop.h"
 #include "engine/object/World.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -11,6 +12,15 @@ namespace engine::test {
 namespace {
 
 using PlayerLoopOrder = JournalTest;
+
+// The journal's lines that end with `suffix`, in order.
+std::vector<std::string> Ending(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const std::string& line : Journal::lines())
+        if (line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(line);
+    return out;
+}
 
 TEST_F(PlayerLoopOrder, AFrameRunsItsPhasesInOrder) {
     Engine eng;
@@ -72,6 +82,78 @@ TEST_F(PlayerLoopOrder, HooksRunByOrderThenByRegistrationAndPhysicsPerFixedStep)
     eng.Step(58);
     EXPECT_EQ(physicsSteps, 50);
     EXPECT_FALSE(Time::inFixedTimeStep());
+}
+
+TEST_F(PlayerLoopOrder, RunsAWorldAndScenesWithoutAnEngine) {
+    ASSERT_FALSE(Engine::Exists());
+    World world;
+    SceneManager scenes;
+    PlayerLoop loop(world, scenes, FrameTiming{true, 0.05f});
+    world.AddHook(LoopPhase::AfterUpdate, 0, [] { Journal::Add("hook AfterUpdate"); });
+    auto* p = GameObject::Create("A")->AddComponent<Probe>();
+    Journal::Clear();
+    loop.RunFrame();
+    loop.RunFrame();
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"A.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "hook AfterUpdate",
+                                        "A.LateUpdate", "A.FixedUpdate", "A.FixedUpdate", "A.FixedUpdate",
+                                        "A.Update", "hook AfterUpdate", "A.LateUpdate"}));
+    EXPECT_EQ(Time::frameCount(), 2u);
+    EXPECT_NEAR(Time::time(), 0.1, 1e-6);
+    EXPECT_EQ(p->fixedUpdates, 5);  // 0.1 s in 0.02 s fixed steps: 2 in the first frame, 3 in the second
+}
+
+TEST_F(PlayerLoopOrder, ChangesDuringAWalkTakeEffectWhereTheWalkStands) {
+    Engine eng;
+    std::vector<Probe*> p;
+    for (int i = 0; i < 5; ++i) p.push_back(GameObject::Create("P" + std::to_string(i))->AddComponent<Probe>());
+    eng.Step(1);
+    p[0]->set_enabled(false);
+    p[3]->set_enabled(false);
+    p[2]->onUpdate = [&](Probe& self) {
+        if (self.updates != 2) return;
+        p[0]->set_enabled(true);      // already passed: from the next walk on
+        p[3]->set_enabled(true);      // still ahead: in this walk
+        p[4]->set_enabled(false);     // still ahead: skipped
+        self.set_enabled(false);      // itself, back at once: no second call
+        self.set_enabled(true);
+        p[1]->gameObject()->SetActive(false);  // already passed
+    };
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Ending(".Update"), (std::vector<std::string>{"P1.Update", "P2.Update", "P3.Update"}));
+    EXPECT_EQ(Ending(".LateUpdate"), (std::vector<std::string>{"P0.LateUpdate", "P2.LateUpdate", "P3.LateUpdate"}));
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Ending(".Update"), (std::vector<std::string>{"P0.Update", "P2.Update", "P3.Update"}));
+    p[4]->set_enabled(true);
+    p[1]->gameObject()->SetActive(true);
+    Journal::Clear();
+    eng.Step(1);
+    EXPECT_EQ(Ending(".Update"),
+              (std::vector<std::string>{"P0.Update", "P1.Update", "P2.Update", "P3.Update", "P4.Update"}))
+        << "re-enabled behaviours keep their places";
+}
+
+TEST(PlayerLoopSteps, AStepTheClassLeavesEmptyIsNotCalledAgain) {
+    struct OnlyUpdates : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    Engine eng;
+    auto* only = GameObject::Create("A")->AddComponent<OnlyUpdates>();
+    auto* probe = GameObject::Create("B")->AddComponent<Probe>();
+    eng.Step(3);
+    BehaviourSteps& steps = eng.world().steps();
+    EXPECT_EQ(steps.EntryCount(BehaviourStep::Update), 2u);
+    EXPECT_EQ(steps.EntryCount(BehaviourStep::LateUpdate), 1u);
+    EXPECT_EQ(steps.EntryCount(BehaviourStep::FixedUpdate), 1u);
+    only->set_enabled(false);
+    only->set_enabled(true);
+    eng.Step(2);
+    EXPECT_EQ(only->updates, 5);
+    EXPECT_EQ(probe->lateUpdates, 5);
+    EXPECT_EQ(steps.EntryCount(BehaviourStep::LateUpdate), 1u) << "re-enabling does not bring the empty step back";
 }
 
 TEST(Time, ClocksAdvancePerFrame) {

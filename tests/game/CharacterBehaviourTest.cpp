@@ -15,7 +15,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/time/Time.h"
 #include "game/Character.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace engine;
 

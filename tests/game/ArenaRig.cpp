@@ -1,4 +1,4 @@
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 #include <stdexcept>
 

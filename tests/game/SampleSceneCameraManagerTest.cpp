@@ -19,7 +19,7 @@
 #include "game/Character.h"
 #include "game/GameComponents.h"
 #include "game/SampleSceneCameraManager.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace arena;
 using engine::Vector3;

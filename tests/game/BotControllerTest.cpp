@@ -26,7 +26,7 @@
 #include "game/Character.h"
 #include "game/IBotArena.h"
 #include "game/Layers.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace arena;
 using engine::Vector3;

@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Layers.h"
 #include "game/Part.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace arena;
 using testsupport::ArenaRig;

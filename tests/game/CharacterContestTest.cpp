@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/Character.h"
 #include "game/Layers.h"
-#include "match/ArenaRig.h"
+#include "game/ArenaRig.h"
 
 using namespace arena;
 using namespace engine;
