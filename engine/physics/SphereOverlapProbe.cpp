@@ -26,6 +26,22 @@ namespace {
 // objects in the world from which a probe walks the broadphase trees instead of every object
 constexpr int kWalkTreesFrom = 64;
 
+/// Lists the broadphase leaves it is handed that the filter accepts (never the probe itself):
+/// what contactTest's broadphase pass would hand to the narrow phase for the same box.
+struct Gather : btBroadphaseAabbCallback {
+    Gather(const QueryFilter& f, QueryScratch& s, size_t& v) : filter(f), scratch(s), visits(v) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        ++visits;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o != &scratch.probe && filter.Accepts(o))
+            scratch.broad.push_back({o, static_cast<const btDbvtProxy*>(proxy)->leaf});
+        return true;
+    }
+    const QueryFilter& filter;
+    QueryScratch& scratch;
+    size_t& visits;
+};
+
 }  // namespace
 
 SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int layerMask,
@@ -37,28 +53,19 @@ SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int laye
     QueryScratch& scratch = world_.queryScratch();
     scratch.broad.clear();
     if (!(maxRadius >= 0.0f)) return;
-    btVector3 min, max;
-    detail::SphereBounds(scratch, center, maxRadius, min, max);
-    // what contactTest's broadphase pass would hand to the narrow phase at the largest radius
-    struct Gather : btBroadphaseAabbCallback {
-        Gather(const QueryFilter& f, QueryScratch& s) : filter(f), scratch(s) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (o != &scratch.probe && filter.Accepts(o))
-                scratch.broad.push_back({o, static_cast<const btDbvtProxy*>(proxy)->leaf});
-            return true;
-        }
-        const QueryFilter& filter;
-        QueryScratch& scratch;
-    } gather(filter, scratch);
-    // a small world: reading every object's leaf is cheaper than walking both trees, and finds
-    // the same leaves (those whose box meets the query's box; their order does not matter, the
-    // answers are put in creation order)
+    // a larger world: each radius walks the trees for its own box (see Gather), so a search that
+    // stops at a small radius does not pay for everything within the largest one
     const btCollisionObjectArray& objects = world_.bullet().getCollisionObjectArray();
     if (objects.size() > kWalkTreesFrom) {
-        world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+        perRadius_ = true;
         return;
     }
+    // a small world: reading every object's leaf once is cheaper than walking both trees, and
+    // finds the same leaves (those whose box meets the query's box at the largest radius; their
+    // order does not matter, the answers are put in creation order)
+    btVector3 min, max;
+    detail::SphereBounds(scratch, center, maxRadius, min, max);
+    Gather gather(filter, scratch, visits_);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
@@ -101,6 +108,18 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
         return DropBody(ignore, results, count);
     }
     QueryScratch& scratch = world_.queryScratch();
+    QueryFilter filter;
+    filter.layerMask = static_cast<uint32_t>(layerMask_);
+    filter.hitTriggers = hitTriggers_;
+    if (perRadius_) {
+        // the leaves this radius's box meets, as contactTest's broadphase pass finds them
+        scratch.broad.clear();
+        btVector3 min, max;
+        detail::SphereBounds(scratch, center_, radius, min, max);
+        Gather gather(filter, scratch, visits_);
+        world_.bullet().getBroadphase()->aabbTest(min, max, gather);
+        nearestKnown_ = false;
+    }
     // a shape lies inside its leaf's box, and the narrow phase never answers a touch farther
     // than the slop: a box the sphere misses by more than that (with room for rounding) holds
     // nothing the contact test would report, so the test is not run for it
@@ -119,6 +138,7 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
     };
     if (!nearestKnown_ || nearestIgnore_ != ignore) {
         nearest2_ = std::numeric_limits<float>::infinity();
+        visits_ += scratch.broad.size();
         for (const QueryScratch::BroadCandidate& k : scratch.broad)
             if (!(ignore && PhysicsBody::Of(k.object)->gameObject == ignore))
                 nearest2_ = std::min(nearest2_, boxDistance2(k));
@@ -128,9 +148,6 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
     // nothing but the ignored body within reach: nothing to answer at this radius
     if (nearest2_ > reach2) return 0;
     scratch.Begin();
-    QueryFilter filter;
-    filter.layerMask = static_cast<uint32_t>(layerMask_);
-    filter.hitTriggers = hitTriggers_;
     btVector3 min, max;
     detail::SphereBounds(scratch, center_, radius, min, max);
     // a leaf outside the sphere's box is never handed to the narrow phase by contactTest either
@@ -138,6 +155,7 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
     detail::OverlapCallback callback(filter, scratch);
     btDiscreteDynamicsWorld& bullet = world_.bullet();
     btCollisionObject* ignored = nullptr;  // one body per object, so at most one
+    visits_ += scratch.broad.size();
     for (const QueryScratch::BroadCandidate& k : scratch.broad) {
         if (!Intersect(k.leaf->volume, bounds)) continue;
         if (ignore && PhysicsBody::Of(k.object)->gameObject == ignore) {

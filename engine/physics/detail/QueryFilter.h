@@ -31,8 +31,9 @@ struct QueryFilter {
     static QueryFilter Make(int layerMask, QueryTriggerInteraction q, const PhysicsWorld& world) {
         QueryFilter f;
         f.layerMask = static_cast<uint32_t>(layerMask);
-        f.hitTriggers = q == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers()
-                                                                : q == QueryTriggerInteraction::Collide;
+        f.hitTriggers = q == QueryTriggerInteraction::UseGlobal
+                            ? world.queriesHitTriggers()
+                            : q == QueryTriggerInteraction::Collide;
         return f;
     }
 };
