@@ -25,6 +25,35 @@ namespace {
 
 // objects in the world from which a probe walks the broadphase trees instead of every object
 constexpr int kWalkTreesFrom = 64;
+// leaves expected within the largest radius from which the walks grow with the search: in the
+// arena a search at 50 bots expects about 2 (one walk is cheaper), at 200 about 7
+constexpr double kGrowWalksFrom = 4.0;
+
+/// The leaves a box would meet if the broadphase's leaves were spread evenly over the box that
+/// holds them all: a cheap measure of how crowded the box is.
+double ExpectedLeaves(const btDbvtBroadphase& broadphase, const btVector3& min,
+                      const btVector3& max) {
+    const btDbvt* sets[] = {&broadphase.m_sets[0], &broadphase.m_sets[1]};
+    btDbvtVolume all;
+    int leaves = 0;
+    for (const btDbvt* set : sets) {
+        if (!set->m_root) continue;
+        if (leaves == 0)
+            all = set->m_root->volume;
+        else
+            Merge(all, set->m_root->volume, all);
+        leaves += set->m_leaves;
+    }
+    if (leaves == 0) return 0.0;
+    double share = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double extent = all.Maxs()[i] - all.Mins()[i];
+        const double overlap = std::min(max[i], all.Maxs()[i]) - std::max(min[i], all.Mins()[i]);
+        if (overlap < 0.0) return 0.0;
+        if (extent > 0.0) share *= std::min(1.0, overlap / extent);
+    }
+    return leaves * share;
+}
 
 /// Lists the broadphase leaves it is handed that the filter accepts (never the probe itself):
 /// what contactTest's broadphase pass would hand to the narrow phase for the same box.
@@ -53,18 +82,24 @@ SphereOverlapProbe::SphereOverlapProbe(Vector3 center, float maxRadius, int laye
     QueryScratch& scratch = world_.queryScratch();
     scratch.broad.clear();
     if (!(maxRadius >= 0.0f)) return;
-    // a larger world: each radius walks the trees for its own box (see Gather), so a search that
-    // stops at a small radius does not pay for everything within the largest one
+    btVector3 min, max;
+    detail::SphereBounds(scratch, center, maxRadius, min, max);
     const btCollisionObjectArray& objects = world_.bullet().getCollisionObjectArray();
     if (objects.size() > kWalkTreesFrom) {
-        perRadius_ = true;
+        // a crowded box: the trees are walked as the search widens (see OverlapExcept); else
+        // once, here, for the largest radius
+        auto* broadphase = static_cast<btDbvtBroadphase*>(world_.bullet().getBroadphase());
+        if (ExpectedLeaves(*broadphase, min, max) >= kGrowWalksFrom) {
+            growWalks_ = true;
+            return;
+        }
+        Gather gather(filter, scratch, visits_);
+        broadphase->aabbTest(min, max, gather);
         return;
     }
     // a small world: reading every object's leaf once is cheaper than walking both trees, and
     // finds the same leaves (those whose box meets the query's box at the largest radius; their
     // order does not matter, the answers are put in creation order)
-    btVector3 min, max;
-    detail::SphereBounds(scratch, center, maxRadius, min, max);
     Gather gather(filter, scratch, visits_);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
     for (int i = 0; i < objects.size(); ++i) {
@@ -111,11 +146,17 @@ int SphereOverlapProbe::OverlapExcept(float radius, const GameObject* ignore, Co
     QueryFilter filter;
     filter.layerMask = static_cast<uint32_t>(layerMask_);
     filter.hitTriggers = hitTriggers_;
-    if (perRadius_) {
-        // the leaves this radius's box meets, as contactTest's broadphase pass finds them
+    if (growWalks_ && radius > walked_) {
+        // the leaves of a box that grows with the search, doubling and then the largest radius:
+        // a search that answers early looks only near its centre, however crowded the rest of
+        // the largest radius is, and one that goes far walks the trees a few times, not at every
+        // radius (each radius below still tests only the leaves its own box meets)
+        float next = std::max(radius, 2.0f * walked_);
+        if (next > 0.5f * maxRadius_) next = maxRadius_;
+        walked_ = next;
         scratch.broad.clear();
         btVector3 min, max;
-        detail::SphereBounds(scratch, center_, radius, min, max);
+        detail::SphereBounds(scratch, center_, walked_, min, max);
         Gather gather(filter, scratch, visits_);
         world_.bullet().getBroadphase()->aabbTest(min, max, gather);
         nearestKnown_ = false;

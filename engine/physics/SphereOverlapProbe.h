@@ -15,9 +15,9 @@ class PhysicsWorld;
 /// until it finds something). Overlap(r) answers exactly what
 /// Physics::OverlapSphereNonAlloc(center, r, ...) would with the same mask and triggers, but each
 /// radius only tests the shapes whose broadphase boxes its sphere reaches. In a small world every
-/// object's box is read once, at `maxRadius`; in a larger one each radius walks the broadphase
-/// for its own sphere, so a search that answers early costs what lies near its centre, however
-/// crowded the rest of `maxRadius` is.
+/// object's box is read once, at `maxRadius`; in a larger one the broadphase is walked once at
+/// `maxRadius`, or, where that box is crowded, for a box that grows with the radii asked for, so
+/// a search that answers early costs what lies near its centre, however crowded the rest is.
 /// Valid while nothing in the physics scene changes (no step, move, layer or collider change
 /// between the calls); one probe at a time, main thread only. Allocates nothing once warm.
 class SphereOverlapProbe {
@@ -44,7 +44,8 @@ private:
     float maxRadius_;
     int layerMask_;
     bool hitTriggers_;
-    bool perRadius_ = false;  // the broadphase is walked for each radius, not once
+    bool growWalks_ = false;  // the broadphase is walked as the radii grow, not once
+    float walked_ = -1.0f;    // the largest radius walked so far (none yet)
     size_t visits_ = 0;
     // the squared distance from the centre to the nearest broadphase box of a body other than
     // that of nearestIgnore_ (infinite when there is none); known once asked for that body
