@@ -1,6 +1,6 @@
-// One whole 60-game-second match of the real scene, played headless by the autopilot, at 10, 50
-// and 200 bots: x_realtime is game seconds per wall second of the whole frame loop. Beside it,
-// the match's fixed step (the physics phase of the frame: transform sync, drives, the Bullet
+// One whole 60-game-second match of the real scene, played headless by the autopilot, at 10, 50,
+// 200 and 1,000 bots: x_realtime is game seconds per wall second of the whole frame loop. Beside
+// it, the match's fixed step (the physics phase of the frame: transform sync, drives, the Bullet
 // step, write-back and the contact callbacks the game handles) against a plain
 // btDiscreteDynamicsWorld built in the same run from the same bodies: once per game second every
 // enabled collider of the scene, with its body's mass, velocity and rotation lock, is copied
@@ -204,7 +204,7 @@ void BM_Match(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_Match)->Arg(10)->Arg(50)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Match)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

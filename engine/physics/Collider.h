@@ -13,6 +13,7 @@ namespace engine {
 
 class Rigidbody;
 namespace detail {
+class BodyMembership;
 struct PhysicsBody;
 struct QueryScratch;
 }  // namespace detail
@@ -70,6 +71,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class detail::BodyMembership;
     friend struct detail::QueryScratch;
     void Leave();
 

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -23,6 +21,7 @@ class GameObject;
 class Rigidbody;
 namespace detail {
 struct PhysicsBody;
+class BodyMembership;
 class ContactTracker;
 struct QueryScratch;
 }  // namespace detail
@@ -40,6 +39,11 @@ struct QueryScratch;
 /// A kinematic body that takes part in no contact stays out of Bullet (nothing there would meet
 /// it), so the broadphase does not refresh its box every step. A body driven by MovePosition is
 /// swept once per step, before the solver (see PhysicsWorld.cpp, DriveWorld).
+///
+/// The world builds and configures the bodies and runs the step; who belongs to which body is
+/// detail::BodyMembership, shapes detail/BodyShape, the transform and move passes of the step
+/// detail/PoseSync, the contact reports detail::ContactTracker and material mixing
+/// detail/MaterialCombine.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -63,7 +67,7 @@ public:
     /// Applies from the next step; queries use it at once.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     /// Objects that have a body or a static collider in the simulation.
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int bodyCount() const;
     uint64_t stepCount() const { return stepCount_; }
 
     // ---- back end of the physics components and queries ----
@@ -83,31 +87,15 @@ public:
     detail::QueryScratch& queryScratch() { return *queries_; }
 
 private:
-    detail::PhysicsBody& BodyFor(GameObject* gameObject);
-    /// The body `collider` belongs to as the hierarchy stands now (created when missing).
-    detail::PhysicsBody& HomeFor(Collider& collider);
-    /// Moves an attached collider to another body; the body it leaves may be left empty.
-    void Move(Collider& collider, detail::PhysicsBody& to);
-    /// Takes in the colliders of the body's object and of those below it that have no nearer
-    /// Rigidbody.
-    void Adopt(detail::PhysicsBody& body);
-    /// Sends every collider of the body to where it belongs now.
-    void Rehome(detail::PhysicsBody& body);
-    /// After a reparenting: every collider to where it belongs now.
-    void RefreshMembership();
-    void RemoveEmpty(std::vector<detail::PhysicsBody*>& bodies);
-    bool PartsMoved(const detail::PhysicsBody& body) const;
-    void RemoveIfEmpty(detail::PhysicsBody& body);
+    friend class detail::BodyMembership;
+
+    /// Brings a marked body's Bullet object, shape and configuration up to date, keeping its
+    /// pose; called by the membership when it flushes.
     void Rebuild(detail::PhysicsBody& body);
-    void BuildShape(detail::PhysicsBody& body);
     void Configure(detail::PhysicsBody& body);
     void AddToWorld(detail::PhysicsBody& body);
     void RemoveFromWorld(detail::PhysicsBody& body);
-    void FlushAll();
     void SyncFromTransforms(float dt);
-    void Teleport(detail::PhysicsBody& body, Vector3 position, Quaternion rotation);
-    void ApplyMoves(detail::PhysicsBody& body, float dt);
-    void WriteBack();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -115,17 +103,9 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;
+    std::unique_ptr<detail::BodyMembership> membership_;
     std::unique_ptr<detail::ContactTracker> contacts_;
     std::unique_ptr<detail::QueryScratch> queries_;
-
-    // every body, in a dense list walked once per step; each body knows its index
-    std::vector<std::unique_ptr<detail::PhysicsBody>> bodies_;
-    std::vector<detail::PhysicsBody*> dirty_;
-    // the bodies of the objects with a Rigidbody taking part, for finding a collider's body
-    std::unordered_map<const GameObject*, detail::PhysicsBody*> rigidOwners_;
-    uint64_t seenHierarchy_ = 0;
-    std::vector<Collider*> moving_;
-    std::vector<detail::PhysicsBody*> left_;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;

@@ -11,6 +11,7 @@
 namespace engine {
 
 namespace detail {
+class BodyMembership;
 struct PhysicsBody;
 }
 
@@ -122,6 +123,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class detail::BodyMembership;
     void ConfigChanged();
     void Leave();
 
