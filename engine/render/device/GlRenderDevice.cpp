@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/device/ProgramBinaryCache.h"
+#include "engine/render/device/GlPrograms.h"
 
 namespace engine {
 
@@ -47,55 +46,9 @@ struct GlTarget {
     int height = 0;
 };
 
-// Every program binds the same attribute names; the UI layout reuses locations 1 and 2 for its
-// uv and colour.
-struct AttributeBinding {
-    GLuint location;
-    const char* name;
-};
-constexpr AttributeBinding kAttributes[] = {
-    {0, "aPosition"}, {1, "aNormal"}, {2, "aUv"},    {3, "iModel0"}, {4, "iModel1"}, {5, "iModel2"},
-    {6, "iModel3"},   {7, "iColor"},  {8, "iExtra"}, {1, "aUiUv"},   {2, "aUiColor"},
-};
-
-std::string GlString(GLenum name) {
-    const char* s = reinterpret_cast<const char*>(glGetString(name));
-    return s ? s : "";
-}
-
-// GL 4.1, GL_ARB_get_program_binary or GLES 3.0, and a driver that offers at least one format
-std::vector<GLint> ProgramBinaryFormats(bool es) {
-    const bool api = es ? epoxy_gl_version() >= 30
-                        : epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary");
-    if (!api) return {};
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
-    if (count <= 0) return {};
-    std::vector<GLint> formats(static_cast<size_t>(count));
-    glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
-    return formats;
-}
-
-GLuint Compile(GLenum stage, const std::string& source, const std::string& name, std::string& log) {
-    GLuint s = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
-        log = name + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + buffer;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 class GlRenderDevice final : public RenderDevice {
 public:
-    GlRenderDevice(bool es, const std::filesystem::path& programCache) : es_(es) {
+    GlRenderDevice(bool es, const std::filesystem::path& programCache) : programs_(es, programCache) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const int v = epoxy_gl_version();
         description_ = std::string(es ? "GLES " : "GL ") + std::to_string(v / 10) + "." +
@@ -105,19 +58,6 @@ public:
         // view space mirrors the world's z, so outward faces wound counter-clockwise in the
         // world reach the screen clockwise
         glFrontFace(GL_CW);
-        if (!programCache.empty()) {
-            binaryFormats_ = ProgramBinaryFormats(es);
-            if (binaryFormats_.empty()) {
-                Log::Info("shader cache " + programCache.string() +
-                          " is not used: this GL context cannot save program binaries");
-            } else {
-                cache_.emplace(programCache);
-                for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
-                    driver_.push_back(GlString(name));
-                for (const AttributeBinding& a : kAttributes)
-                    bindings_ += std::to_string(a.location) + "=" + a.name + ";";
-            }
-        }
     }
 
     ~GlRenderDevice() override {
@@ -192,31 +132,15 @@ public:
     }
 
     ShaderHandle CreateShader(const ShaderDesc& desc) override {
-        const std::string prefix = es_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                       : "#version 330 core\n";
-        const std::string vertex = prefix + desc.vertexSource;
-        const std::string fragment = prefix + desc.fragmentSource;
-        uint64_t key = 0;
-        GLuint program = 0;
-        if (cache_) {
-            key = ProgramBinaryCache::Key(
-                {driver_[0], driver_[1], driver_[2], driver_[3], vertex, fragment, bindings_});
-            program = LoadProgram(desc.name, key);
-        }
-        if (program) {
-            ++programsLoadedFromCache_;
-        } else {
-            program = CompileAndLink(desc.name, vertex, fragment);
-            if (!program) return {};
-            if (cache_) SaveProgram(desc.name, key, program);
-        }
+        const GLuint program = programs_.Build(desc);
+        if (!program) return {};
         ShaderHandle h{NextId(2)};
         shaders_[h.id] = GlShader{program, desc.name, {}};
         return h;
     }
 
-    bool cachesPrograms() const override { return cache_.has_value(); }
-    int programsLoadedFromCache() const override { return programsLoadedFromCache_; }
+    bool cachesPrograms() const override { return programs_.caches(); }
+    int programsLoadedFromCache() const override { return programs_.loadedFromCache(); }
 
     void DestroyShader(ShaderHandle shader) override {
         Forget(shaders_, shader.id, [](GlShader& s) { glDeleteProgram(s.program); });
@@ -425,80 +349,6 @@ public:
     }
 
 private:
-    GLuint CompileAndLink(const std::string& name, const std::string& vertex, const std::string& fragment) {
-        std::string log;
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, log);
-        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, name, log) : 0;
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            Log::Error("shader " + log);
-            return 0;
-        }
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        for (const AttributeBinding& a : kAttributes) glBindAttribLocation(program, a.location, a.name);
-        if (cache_) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buffer[2048] = {};
-            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
-            Log::Error("shader " + name + " (link): " + buffer);
-            glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    }
-
-    // the program saved for exactly these sources on this driver, or 0 (then the caller compiles
-    // and its save replaces whatever file was there)
-    GLuint LoadProgram(const std::string& name, uint64_t key) {
-        std::string problem;
-        std::optional<ProgramBinaryCache::Binary> saved = cache_->Load(name, key, &problem);
-        auto notUsed = [&](const std::string& why) {
-            Log::Info("shader cache: " + cache_->FileFor(name, key).string() + " is not used: " + why);
-        };
-        if (!saved) {
-            if (!problem.empty()) notUsed(problem);
-            return 0;
-        }
-        const GLint format = static_cast<GLint>(saved->format);
-        if (std::find(binaryFormats_.begin(), binaryFormats_.end(), format) == binaryFormats_.end()) {
-            notUsed("its binary format is not offered by this driver");
-            return 0;
-        }
-        GLuint program = glCreateProgram();
-        glProgramBinary(program, saved->format, saved->bytes.data(), static_cast<GLsizei>(saved->bytes.size()));
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            notUsed("the driver refused it");
-            glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    }
-
-    void SaveProgram(const std::string& name, uint64_t key, GLuint program) {
-        if (!cache_->savingEnabled()) return;
-        GLint length = 0;
-        glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-        if (length <= 0 || static_cast<uint32_t>(length) > ProgramBinaryCache::kMaxPayloadBytes) return;
-        ProgramBinaryCache::Binary binary;
-        binary.bytes.resize(static_cast<size_t>(length));
-        GLsizei written = 0;
-        GLenum format = 0;
-        glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
-        if (written <= 0) return;
-        binary.bytes.resize(static_cast<size_t>(written));
-        binary.format = format;
-        cache_->Save(name, key, binary);
-    }
-
     // drops one entry of a table after releasing its GL objects; unknown handles are ignored
     template <class Table, class Release>
     static void Forget(Table& table, uint32_t id, Release release) {
@@ -633,13 +483,8 @@ private:
         }
     }
 
-    bool es_;
+    GlPrograms programs_;
     std::string description_;
-    std::optional<ProgramBinaryCache> cache_;
-    std::vector<GLint> binaryFormats_;
-    std::vector<std::string> driver_;  // vendor, renderer and versions: a binary is only good on these
-    std::string bindings_;             // the attribute locations baked into every program
-    int programsLoadedFromCache_ = 0;
     std::unordered_map<uint32_t, GlBuffer> buffers_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     std::unordered_map<uint32_t, GlShader> shaders_;
