@@ -11,9 +11,10 @@ class MaterialCache;
 
 /// Reads the loaded scenes (the active one, then the one kept across loads) into a SceneFrame:
 /// the only part of drawing that reads components. Objects inactive in the hierarchy, disabled
-/// renderers and disabled canvases are left out. Each step replaces its part of the frame, and
-/// the steps run in the order the frame is drawn (views, world, labels, canvases), so work
-/// such as a canvas's layout happens while the device is busy with the part before.
+/// renderers and disabled canvases are left out. Each step replaces its part of the frame;
+/// CollectViews comes first (the others use the first view), then the renderer calls the rest
+/// just before the pass that draws them, so work such as a canvas's layout happens while the
+/// device is busy with the part before. Materials and sprites resolve through the cache.
 class SceneCollector {
 public:
     explicit SceneCollector(MaterialCache& materials) : materials_(materials) {}

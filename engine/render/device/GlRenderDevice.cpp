@@ -1,14 +1,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/render/MipChain.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/device/GlDrawState.h"
 #include "engine/render/device/GlPrograms.h"
+#include "engine/render/device/GlTextures.h"
 
 namespace engine {
 
@@ -112,7 +112,7 @@ public:
 
     TextureHandle CreateTexture(const TextureDesc& desc) override {
         TextureHandle h{NextId(1)};
-        textures_[h.id] = MakeTexture(desc);
+        textures_[h.id] = GlTexture{GlCreateTexture(desc), desc};
         return h;
     }
 
@@ -121,7 +121,7 @@ public:
         auto it = textures_.find(texture.id);
         if (it == textures_.end()) return;
         glBindTexture(GL_TEXTURE_2D, it->second.id);
-        auto [internal, format, type] = Formats(it->second.desc.format);
+        auto [internal, format, type] = GlTextureFormats(it->second.desc.format);
         (void)internal;
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, type, pixels);
         if (it->second.desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -282,7 +282,7 @@ public:
         if (s == shaders_.end() || g == geometries_.end() || draw.count <= 0) return;
         glUseProgram(s->second.program);
         glBindVertexArray(g->second.vao);
-        ApplyState(draw);
+        GlApplyDrawState(draw);
         for (int i = 0; i < 4; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             auto t = textures_.find(draw.textures[i].id);
@@ -358,64 +358,6 @@ private:
         table.erase(it);
     }
 
-    static std::tuple<GLint, GLenum, GLenum> Formats(TextureFormat f) {
-        switch (f) {
-            case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-            case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
-            case TextureFormat::Depth16: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
-        }
-        return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-    }
-
-    // levels 1.. of the bound texture from its level-0 pixels, halved on the CPU (see MipChain.h)
-    static void UploadMipChain(const TextureDesc& desc) {
-        if (desc.format == TextureFormat::Depth16) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            return;
-        }
-        auto [internal, format, type] = Formats(desc.format);
-        const int channels = desc.format == TextureFormat::R8 ? 1 : 4;
-        std::vector<uint8_t> level(static_cast<const uint8_t*>(desc.pixels),
-                                   static_cast<const uint8_t*>(desc.pixels) +
-                                       static_cast<size_t>(desc.width) * desc.height * channels);
-        int w = desc.width, h = desc.height;
-        for (GLint i = 1; w > 1 || h > 1; ++i) {
-            level = HalveTexels(level.data(), w, h, channels);
-            w = std::max(1, w / 2);
-            h = std::max(1, h / 2);
-            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, type, level.data());
-        }
-    }
-
-    GlTexture MakeTexture(const TextureDesc& desc) {
-        GlTexture t;
-        t.desc = desc;
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        auto [internal, format, type] = Formats(desc.format);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, desc.width, desc.height, 0, format, type, desc.pixels);
-        const GLint filter = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        desc.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
-        const GLint wrap = desc.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (desc.depthCompare) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        }
-        if (desc.coverage) {
-            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-        }
-        if (desc.mipmaps && desc.pixels) UploadMipChain(desc);
-        return t;
-    }
-
     void BindInstances(BufferHandle instances, int firstInstance) {
         auto b = buffers_.find(instances.id);
         if (b == buffers_.end()) return;
@@ -426,40 +368,6 @@ private:
             glEnableVertexAttribArray(3 + i);
             glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + i * 16));
-        }
-    }
-
-    void ApplyState(const DrawCall& d) {
-        switch (d.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
-            case BlendMode::Alpha:
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-            case BlendMode::Premultiplied:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-        }
-        if (d.cull == CullMode::None) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
-        }
-        switch (d.depth) {
-            case DepthMode::Off: glDisable(GL_DEPTH_TEST); glDepthMask(GL_FALSE); break;
-            case DepthMode::Test: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LESS); glDepthMask(GL_FALSE); break;
-            case DepthMode::TestWrite: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LESS); glDepthMask(GL_TRUE); break;
-            case DepthMode::LessEqualTest: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LEQUAL); glDepthMask(GL_FALSE); break;
-        }
-        const GLboolean c = d.colorWrite ? GL_TRUE : GL_FALSE;
-        glColorMask(c, c, c, c);
-        if (d.scissor[2] > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
         }
     }
 
