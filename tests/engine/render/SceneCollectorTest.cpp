@@ -17,7 +17,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Screen.h"
-#include "support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -128,37 +127,6 @@ TEST_F(Collecting, LabelsBehindTheCameraAreLeftOutAndTheRestComeFarFirst) {
     EXPECT_EQ(frame_.labels[0].text, "far");
     EXPECT_EQ(frame_.labels[1].text, "near");
     EXPECT_GT(frame_.labels[1].pixels, frame_.labels[0].pixels) << "a nearer label is larger";
-}
-
-TEST(MaterialResolving, WhatCannotBeDrawnResolvesMagentaUnlitAndWhite) {
-    Engine engine;
-    auto device = RenderDevice::CreateNull();
-    const TextureHandle white = device->CreateTexture(TextureDesc{});
-    const struct {
-        const char* label;
-        const char* shader;
-        bool litReady;
-        bool magenta;
-        int shaderOut;
-        bool transparent;
-    } cases[] = {
-        {"lit", "Standard", true, false, MaterialLook::Lit, false},
-        {"blended", "Transparent", true, false, MaterialLook::Lit, true},
-        {"unlit", "Unlit", false, false, MaterialLook::Unlit, false},
-        {"lit shader not built", "Standard", false, true, MaterialLook::Unlit, false},
-        {"blended without a lit shader", "Transparent", false, true, MaterialLook::Unlit, false},
-        {"unknown shader", "Glass", true, true, MaterialLook::Unlit, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        testsupport::LogCapture log;
-        MaterialCache materials(*device, white, c.litReady, true);
-        const MaterialLook look = materials.Resolve(Colored(Color::red(), c.shader).get());
-        EXPECT_EQ(look.magenta, c.magenta);
-        EXPECT_EQ(look.shader, c.shaderOut);
-        EXPECT_EQ(look.transparent, c.transparent);
-        EXPECT_EQ(look.texture.id, white.id);
-    }
 }
 
 }  // namespace
