@@ -3,33 +3,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/FrameInfo.h"
+#include "engine/render/PassResources.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SceneFrame.h"
+#include "engine/render/UiQuads.h"
 
 namespace engine {
 
-class Material;
+class MaterialCache;
+class SceneCollector;
 class TextSystem;
-class Camera;
-
-/// Counts of the last drawn frame, for tests and benchmarks.
-struct FrameInfo {
-    int renderers = 0;     ///< mesh renderers collected
-    int batches = 0;       ///< opaque draw calls (one per material shader, texture and mesh)
-    int labels = 0;
-    int canvases = 0;
-    int drawCalls = 0;     ///< all device draws of the frame
-    bool shadows = false;
-};
 
 /// Draws the loaded scenes through a RenderDevice into its own colour target, one fixed list
 /// of passes over what it collected from the scene: shadow map, opaque (batched by shader,
@@ -37,6 +27,9 @@ struct FrameInfo {
 /// sorting order, then the immediate-mode pass. Collecting reads components; passes never do.
 /// A material whose shader or texture cannot be used draws magenta; the problem is logged once
 /// per asset, naming it.
+/// The parts: SceneCollector reads the scene into a SceneFrame, MaterialCache resolves
+/// materials and textures, the world passes (WorldPasses.h) and the canvas pass (CanvasPass.h)
+/// draw the frame. The renderer owns the device objects and runs the passes in order.
 class SceneRenderer {
 public:
     explicit SceneRenderer(RenderDevice& device);
@@ -86,103 +79,29 @@ public:
     static Matrix4x4 DefaultView(Vector3* position);
 
 private:
-    struct Resolved {
-        int shader = 0;  // 0 lit, 1 unlit
-        bool transparent = false;
-        bool magenta = false;
-        TextureHandle texture;
-        float tiling[2] = {1, 1};
-    };
-    struct Item {
-        Resolved look;
-        int geometry = 0;  // a PrimitiveType, or kLowSphere
-        InstanceData instance{};
-        bool casts = true;
-        float distance = 0;  // to the camera, for back-to-front order
-    };
-    struct View {
-        Matrix4x4 view;
-        Matrix4x4 projection;
-        Matrix4x4 viewProjection;
-        Vector3 position;
-        int viewport[4] = {0, 0, 1, 1};
-        float fieldOfView = 60;
-        const Camera* camera = nullptr;
-    };
-    struct UiBatch {
-        TextureHandle texture;
-        int first = 0;
-        int count = 0;
-    };
-
-    /// The view of a frame without cameras: DefaultView over the whole target.
-    static View FallbackView(int width, int height);
     void EnsureTargets(int width, int height, int shadowSize);
-    Resolved Resolve(const Material* material);
-    TextureHandle LoadTexture(const std::string& path, bool* ok);
-    void Collect(const View& view);
-    void ShadowPass(int viewportSize, bool clear);
-    void DrawOpaque(const View& view);
-    void DrawSky(const View& view);
-    void DrawTransparent(const View& view);
-    void DrawLabels(const View& view);
-    void DrawCanvases();
-    void FlushUi();
-    void Quad(const Vector3 corners[4], const float uv[4], const uint8_t color[4], TextureHandle texture);
+    void UploadInstances();
 
     RenderDevice& device_;
     std::unique_ptr<TextSystem> text_;
-    ShaderHandle lit_, unlit_, depth_, sky_, ui_;
-    // the six primitives, then coarse versions for small details (eyes) and far bodies
-    static constexpr int kLowSphere = 6;
-    static constexpr int kLowCapsule = 7;
-    static constexpr int kGeometries = 8;
-    GeometryHandle meshes_[kGeometries];
-    BufferHandle meshVertices_[kGeometries], meshIndices_[kGeometries];
-    int meshIndexCount_[kGeometries] = {};
+    PassResources gpu_;
+    BufferHandle meshVertices_[SceneFrame::kGeometries], meshIndices_[SceneFrame::kGeometries];
     BufferHandle instances_;
-    GeometryHandle fullscreen_;
     BufferHandle fullscreenVertices_;
-    BufferHandle uiVertices_;
-    GeometryHandle uiGeometry_;
-    TextureHandle white_;
     RenderTargetHandle frame_;
-    RenderTargetHandle shadow_;
     int frameWidth_ = 0, frameHeight_ = 0, shadowSize_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
 
-    std::unordered_map<std::string, TextureHandle> textures_;
-    std::set<std::string> reported_;
+    std::unique_ptr<MaterialCache> materials_;
+    std::unique_ptr<SceneCollector> collector_;
     std::function<void()> overlay_;
     FrameInfo info_;
 
-    // frame scratch
-    std::vector<Item> opaque_;
-    std::vector<Item> transparent_;
-    std::vector<InstanceData> instanceData_;
-    struct Batch {
-        int shader;  // 0 lit, 1 unlit
-        TextureHandle texture;
-        float tiling[2];
-        int geometry;
-        int first, count, casters;
-    };
-    std::vector<Batch> batches_;
-    std::vector<UiVertex> uiData_;
-    std::vector<UiBatch> uiBatches_;
-    Vector3 sceneCenter_;
-    float sceneRadius_ = 10;
-    Matrix4x4 lightViewProj_;
-    Vector3 sunDirection_;
-    float sunColor_[3] = {1, 1, 1};
-    float shadowStrength_ = 0.6f;
-    float ambient_ = 1.0f;  ///< the scene's ambient intensity, read when the frame begins
-    float zenith_[3] = {}, horizon_[3] = {}, ground_[3] = {};
-    bool shadowsOn_ = false;
+    SceneFrame scene_;  // this frame's collected data, kept for its lists' memory
+    UiQuads quads_;
     bool drawToWindow_ = false;
     bool captureNext_ = false;
     bool lastInTarget_ = true;
-    UniformList opaqueUniforms_;
 };
 
 }  // namespace engine

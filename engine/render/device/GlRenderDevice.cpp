@@ -1,15 +1,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/render/MipChain.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/device/ProgramBinaryCache.h"
+#include "engine/render/device/GlDrawState.h"
+#include "engine/render/device/GlPrograms.h"
+#include "engine/render/device/GlTextures.h"
 
 namespace engine {
 
@@ -47,55 +46,9 @@ struct GlTarget {
     int height = 0;
 };
 
-// Every program binds the same attribute names; the UI layout reuses locations 1 and 2 for its
-// uv and colour.
-struct AttributeBinding {
-    GLuint location;
-    const char* name;
-};
-constexpr AttributeBinding kAttributes[] = {
-    {0, "aPosition"}, {1, "aNormal"}, {2, "aUv"},    {3, "iModel0"}, {4, "iModel1"}, {5, "iModel2"},
-    {6, "iModel3"},   {7, "iColor"},  {8, "iExtra"}, {1, "aUiUv"},   {2, "aUiColor"},
-};
-
-std::string GlString(GLenum name) {
-    const char* s = reinterpret_cast<const char*>(glGetString(name));
-    return s ? s : "";
-}
-
-// GL 4.1, GL_ARB_get_program_binary or GLES 3.0, and a driver that offers at least one format
-std::vector<GLint> ProgramBinaryFormats(bool es) {
-    const bool api = es ? epoxy_gl_version() >= 30
-                        : epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary");
-    if (!api) return {};
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
-    if (count <= 0) return {};
-    std::vector<GLint> formats(static_cast<size_t>(count));
-    glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, formats.data());
-    return formats;
-}
-
-GLuint Compile(GLenum stage, const std::string& source, const std::string& name, std::string& log) {
-    GLuint s = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
-        log = name + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + buffer;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 class GlRenderDevice final : public RenderDevice {
 public:
-    GlRenderDevice(bool es, const std::filesystem::path& programCache) : es_(es) {
+    GlRenderDevice(bool es, const std::filesystem::path& programCache) : programs_(es, programCache) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const int v = epoxy_gl_version();
         description_ = std::string(es ? "GLES " : "GL ") + std::to_string(v / 10) + "." +
@@ -105,19 +58,6 @@ public:
         // view space mirrors the world's z, so outward faces wound counter-clockwise in the
         // world reach the screen clockwise
         glFrontFace(GL_CW);
-        if (!programCache.empty()) {
-            binaryFormats_ = ProgramBinaryFormats(es);
-            if (binaryFormats_.empty()) {
-                Log::Info("shader cache " + programCache.string() +
-                          " is not used: this GL context cannot save program binaries");
-            } else {
-                cache_.emplace(programCache);
-                for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION})
-                    driver_.push_back(GlString(name));
-                for (const AttributeBinding& a : kAttributes)
-                    bindings_ += std::to_string(a.location) + "=" + a.name + ";";
-            }
-        }
     }
 
     ~GlRenderDevice() override {
@@ -172,7 +112,7 @@ public:
 
     TextureHandle CreateTexture(const TextureDesc& desc) override {
         TextureHandle h{NextId(1)};
-        textures_[h.id] = MakeTexture(desc);
+        textures_[h.id] = GlTexture{GlCreateTexture(desc), desc};
         return h;
     }
 
@@ -181,7 +121,7 @@ public:
         auto it = textures_.find(texture.id);
         if (it == textures_.end()) return;
         glBindTexture(GL_TEXTURE_2D, it->second.id);
-        auto [internal, format, type] = Formats(it->second.desc.format);
+        auto [internal, format, type] = GlTextureFormats(it->second.desc.format);
         (void)internal;
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, type, pixels);
         if (it->second.desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -192,31 +132,15 @@ public:
     }
 
     ShaderHandle CreateShader(const ShaderDesc& desc) override {
-        const std::string prefix = es_ ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                       : "#version 330 core\n";
-        const std::string vertex = prefix + desc.vertexSource;
-        const std::string fragment = prefix + desc.fragmentSource;
-        uint64_t key = 0;
-        GLuint program = 0;
-        if (cache_) {
-            key = ProgramBinaryCache::Key(
-                {driver_[0], driver_[1], driver_[2], driver_[3], vertex, fragment, bindings_});
-            program = LoadProgram(desc.name, key);
-        }
-        if (program) {
-            ++programsLoadedFromCache_;
-        } else {
-            program = CompileAndLink(desc.name, vertex, fragment);
-            if (!program) return {};
-            if (cache_) SaveProgram(desc.name, key, program);
-        }
+        const GLuint program = programs_.Build(desc);
+        if (!program) return {};
         ShaderHandle h{NextId(2)};
         shaders_[h.id] = GlShader{program, desc.name, {}};
         return h;
     }
 
-    bool cachesPrograms() const override { return cache_.has_value(); }
-    int programsLoadedFromCache() const override { return programsLoadedFromCache_; }
+    bool cachesPrograms() const override { return programs_.caches(); }
+    int programsLoadedFromCache() const override { return programs_.loadedFromCache(); }
 
     void DestroyShader(ShaderHandle shader) override {
         Forget(shaders_, shader.id, [](GlShader& s) { glDeleteProgram(s.program); });
@@ -358,7 +282,7 @@ public:
         if (s == shaders_.end() || g == geometries_.end() || draw.count <= 0) return;
         glUseProgram(s->second.program);
         glBindVertexArray(g->second.vao);
-        ApplyState(draw);
+        GlApplyDrawState(draw);
         for (int i = 0; i < 4; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             auto t = textures_.find(draw.textures[i].id);
@@ -425,80 +349,6 @@ public:
     }
 
 private:
-    GLuint CompileAndLink(const std::string& name, const std::string& vertex, const std::string& fragment) {
-        std::string log;
-        GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, log);
-        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, name, log) : 0;
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            Log::Error("shader " + log);
-            return 0;
-        }
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        for (const AttributeBinding& a : kAttributes) glBindAttribLocation(program, a.location, a.name);
-        if (cache_) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buffer[2048] = {};
-            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
-            Log::Error("shader " + name + " (link): " + buffer);
-            glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    }
-
-    // the program saved for exactly these sources on this driver, or 0 (then the caller compiles
-    // and its save replaces whatever file was there)
-    GLuint LoadProgram(const std::string& name, uint64_t key) {
-        std::string problem;
-        std::optional<ProgramBinaryCache::Binary> saved = cache_->Load(name, key, &problem);
-        auto notUsed = [&](const std::string& why) {
-            Log::Info("shader cache: " + cache_->FileFor(name, key).string() + " is not used: " + why);
-        };
-        if (!saved) {
-            if (!problem.empty()) notUsed(problem);
-            return 0;
-        }
-        const GLint format = static_cast<GLint>(saved->format);
-        if (std::find(binaryFormats_.begin(), binaryFormats_.end(), format) == binaryFormats_.end()) {
-            notUsed("its binary format is not offered by this driver");
-            return 0;
-        }
-        GLuint program = glCreateProgram();
-        glProgramBinary(program, saved->format, saved->bytes.data(), static_cast<GLsizei>(saved->bytes.size()));
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            notUsed("the driver refused it");
-            glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    }
-
-    void SaveProgram(const std::string& name, uint64_t key, GLuint program) {
-        if (!cache_->savingEnabled()) return;
-        GLint length = 0;
-        glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-        if (length <= 0 || static_cast<uint32_t>(length) > ProgramBinaryCache::kMaxPayloadBytes) return;
-        ProgramBinaryCache::Binary binary;
-        binary.bytes.resize(static_cast<size_t>(length));
-        GLsizei written = 0;
-        GLenum format = 0;
-        glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
-        if (written <= 0) return;
-        binary.bytes.resize(static_cast<size_t>(written));
-        binary.format = format;
-        cache_->Save(name, key, binary);
-    }
-
     // drops one entry of a table after releasing its GL objects; unknown handles are ignored
     template <class Table, class Release>
     static void Forget(Table& table, uint32_t id, Release release) {
@@ -506,64 +356,6 @@ private:
         if (it == table.end()) return;
         release(it->second);
         table.erase(it);
-    }
-
-    static std::tuple<GLint, GLenum, GLenum> Formats(TextureFormat f) {
-        switch (f) {
-            case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-            case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
-            case TextureFormat::Depth16: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
-        }
-        return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
-    }
-
-    // levels 1.. of the bound texture from its level-0 pixels, halved on the CPU (see MipChain.h)
-    static void UploadMipChain(const TextureDesc& desc) {
-        if (desc.format == TextureFormat::Depth16) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            return;
-        }
-        auto [internal, format, type] = Formats(desc.format);
-        const int channels = desc.format == TextureFormat::R8 ? 1 : 4;
-        std::vector<uint8_t> level(static_cast<const uint8_t*>(desc.pixels),
-                                   static_cast<const uint8_t*>(desc.pixels) +
-                                       static_cast<size_t>(desc.width) * desc.height * channels);
-        int w = desc.width, h = desc.height;
-        for (GLint i = 1; w > 1 || h > 1; ++i) {
-            level = HalveTexels(level.data(), w, h, channels);
-            w = std::max(1, w / 2);
-            h = std::max(1, h / 2);
-            glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, type, level.data());
-        }
-    }
-
-    GlTexture MakeTexture(const TextureDesc& desc) {
-        GlTexture t;
-        t.desc = desc;
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        auto [internal, format, type] = Formats(desc.format);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, desc.width, desc.height, 0, format, type, desc.pixels);
-        const GLint filter = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        desc.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
-        const GLint wrap = desc.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (desc.depthCompare) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        }
-        if (desc.coverage) {
-            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-        }
-        if (desc.mipmaps && desc.pixels) UploadMipChain(desc);
-        return t;
     }
 
     void BindInstances(BufferHandle instances, int firstInstance) {
@@ -576,40 +368,6 @@ private:
             glEnableVertexAttribArray(3 + i);
             glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + i * 16));
-        }
-    }
-
-    void ApplyState(const DrawCall& d) {
-        switch (d.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
-            case BlendMode::Alpha:
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-            case BlendMode::Premultiplied:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-        }
-        if (d.cull == CullMode::None) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
-        }
-        switch (d.depth) {
-            case DepthMode::Off: glDisable(GL_DEPTH_TEST); glDepthMask(GL_FALSE); break;
-            case DepthMode::Test: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LESS); glDepthMask(GL_FALSE); break;
-            case DepthMode::TestWrite: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LESS); glDepthMask(GL_TRUE); break;
-            case DepthMode::LessEqualTest: glEnable(GL_DEPTH_TEST); glDepthFunc(GL_LEQUAL); glDepthMask(GL_FALSE); break;
-        }
-        const GLboolean c = d.colorWrite ? GL_TRUE : GL_FALSE;
-        glColorMask(c, c, c, c);
-        if (d.scissor[2] > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
         }
     }
 
@@ -633,13 +391,8 @@ private:
         }
     }
 
-    bool es_;
+    GlPrograms programs_;
     std::string description_;
-    std::optional<ProgramBinaryCache> cache_;
-    std::vector<GLint> binaryFormats_;
-    std::vector<std::string> driver_;  // vendor, renderer and versions: a binary is only good on these
-    std::string bindings_;             // the attribute locations baked into every program
-    int programsLoadedFromCache_ = 0;
     std::unordered_map<uint32_t, GlBuffer> buffers_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     std::unordered_map<uint32_t, GlShader> shaders_;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/MaterialLook.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class Camera;
+
+/// Everything one frame draws, as plain data: the views, the world's draw items and batches,
+/// the light and sky, the name labels and the canvas elements. SceneCollector fills it from
+/// the scene; the passes draw from it and read no component. Kept by the renderer from frame
+/// to frame so its lists keep their memory.
+struct SceneFrame {
+    // geometry indices: the six primitives (a PrimitiveType), then coarse versions for small
+    // details (eyes) and far bodies
+    static constexpr int kLowSphere = 6;
+    static constexpr int kLowCapsule = 7;
+    static constexpr int kGeometries = 8;
+
+    /// One camera's view, or the default one of a scene without cameras.
+    struct View {
+        Matrix4x4 view;
+        Matrix4x4 projection;
+        Matrix4x4 viewProjection;
+        Vector3 position;
+        int viewport[4] = {0, 0, 1, 1};
+        float fieldOfView = 60;
+        const Camera* camera = nullptr;  ///< only for its background colour; none for the default view
+    };
+    /// One drawn mesh.
+    struct Item {
+        MaterialLook look;
+        int geometry = 0;  ///< a PrimitiveType, kLowSphere or kLowCapsule
+        InstanceData instance{};
+        bool casts = true;
+        float distance = 0;  ///< squared, to the first view's camera, for back-to-front order
+    };
+    /// A run of opaque items sharing shader, texture, tiling and geometry: one instanced draw
+    /// over instances[first, first + count), whose first `casters` items cast shadows.
+    struct Batch {
+        int shader;  ///< a MaterialLook::Shader
+        TextureHandle texture;
+        float tiling[2];
+        int geometry;
+        int first, count, casters;
+    };
+    /// A world-space name label, placed on the screen.
+    struct Label {
+        std::string text;
+        int anchor = 0;  ///< a TextAnchor: column anchor % 3, row anchor / 3
+        Color color;
+        Vector3 screen;  ///< pixels, z the depth in front of the camera
+        float pixels = 0;  ///< font size in pixels
+    };
+    /// One image or one text of a canvas, in drawing order, corners in pixels (bottom-left,
+    /// top-left, top-right, bottom-right).
+    struct CanvasElement {
+        bool isText = false;
+        std::array<Vector3, 4> corners{};
+        uint8_t color[4] = {};  ///< already faded by the canvas groups above
+        float scale = 1;        ///< the canvas's scale factor
+        // an image
+        TextureHandle texture;
+        bool magenta = false;  ///< its sprite cannot be loaded
+        bool sliced = false;   ///< drawn as nine patches
+        // a text
+        std::string text;
+        int alignment = 0;  ///< a TextAnchor
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0, fontSize = 0;
+    };
+
+    std::vector<View> views;  ///< never empty once collected; the first one places labels
+
+    std::vector<Item> opaque;       ///< in batch order
+    std::vector<Item> transparent;  ///< far first
+    std::vector<Batch> batches;
+    std::vector<InstanceData> instances;  ///< the batches' instances, then one per transparent item
+    int renderers = 0;
+
+    Vector3 sunDirection;  ///< towards the sun
+    float sunColor[3] = {1, 1, 1};  ///< colour times intensity
+    float shadowStrength = 0.6f;
+    float ambient = 1.0f;
+    float zenith[3] = {}, horizon[3] = {}, ground[3] = {};
+    Matrix4x4 lightViewProj;
+    bool shadows = false;  ///< a shadow map is drawn and sampled this frame
+
+    std::vector<Label> labels;  ///< far first, so near ones read on top
+    std::vector<CanvasElement> canvas;  ///< all canvases' elements, by sorting order
+    int canvases = 0;
+};
+
+}  // namespace engine
