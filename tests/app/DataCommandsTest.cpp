@@ -224,7 +224,7 @@ TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"warning: " + File("Nicks/ru.txt") + ": line 3: 'Ann' repeats line 1",
                                                       File("Nicks/ja.txt") + ": the bot name list is missing",
-                                                      "1 problem found"}));
+                                                      "1 problem found in " + assets.path().string()}));
 }
 
 TEST_F(DataCheckContent, RefusesToRunInsideARunningEngine) {

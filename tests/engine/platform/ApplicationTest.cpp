@@ -90,7 +90,7 @@ TEST_F(ApplicationFixture, ChangingTheDataFolderSavesTheOpenStoreAndSwitchesFile
 }
 
 TEST_F(ApplicationFixture, TheWriteCheckNeverWritesThroughALinkPlantedInTheDataFolder) {
-    test::TempFolder outside;
+    testsupport::TempDir outside;
     const std::filesystem::path secret = outside.path() / "secret";
     std::ofstream(secret) << "keep";
     // the name a probe of a predictable pattern would take

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "support/FileSizeLimit.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 TEST(AtomicFileWriter, ReplacesAFileWholeKeepingItsPermissionsAndLeavesNoTemporary) {
-    test::TempFolder dir;
+    testsupport::TempDir dir;
     const fs::path file = dir.path() / "report.json";
     WriteAll(file, "older and longer contents");
     ::chmod(file.c_str(), 0640);
@@ -49,7 +49,7 @@ TEST(AtomicFileWriter, ReplacesAFileWholeKeepingItsPermissionsAndLeavesNoTempora
 }
 
 TEST(AtomicFileWriter, AnUnfinishedOrFailedWriteLeavesTheOlderFileAndNoTemporary) {
-    test::TempFolder dir;
+    testsupport::TempDir dir;
     const fs::path file = dir.path() / "run.rec";
     WriteAll(file, "the older record");
     {
@@ -74,7 +74,7 @@ TEST(AtomicFileWriter, AnUnfinishedOrFailedWriteLeavesTheOlderFileAndNoTemporary
 }
 
 TEST(AtomicFileWriter, RefusesWhatIsNotARegularFileAndCreatesNoFolder) {
-    test::TempFolder dir;
+    testsupport::TempDir dir;
     const fs::path outside = dir.path() / "outside.txt";
     WriteAll(outside, "keep me");
     fs::create_directory(dir.path() / "folder");
@@ -105,7 +105,7 @@ TEST(AtomicFileWriter, RefusesWhatIsNotARegularFileAndCreatesNoFolder) {
 }
 
 TEST(AtomicFileWriter, TwoWritersOfOneFileUseTheirOwnTemporariesAndTheLastCommitWins) {
-    test::TempFolder dir;
+    testsupport::TempDir dir;
     const fs::path file = dir.path() / "program.bin";
     AtomicFileWriter first(file, AtomicFileWriter::Durability::Unsynced);
     AtomicFileWriter second(file, AtomicFileWriter::Durability::Unsynced);

@@ -338,7 +338,7 @@ TEST_F(KeyValueStoreFixture, AMissingFolderIsCreated) {
 }
 
 TEST_F(KeyValueStoreFixture, ALinkOrFolderAtTheFileOrAJournalIsRefusedAndNothingOutsideIsWritten) {
-    test::TempFolder outside;
+    testsupport::TempDir outside;
     // another program's database: a store that followed the link would add its table to it
     const std::filesystem::path database = outside.path() / "other.sqlite";
     {
@@ -367,7 +367,7 @@ TEST_F(KeyValueStoreFixture, ALinkOrFolderAtTheFileOrAJournalIsRefusedAndNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder data;
+        testsupport::TempDir data;
         const std::filesystem::path file = data.path() / "prefs.sqlite";
         const std::filesystem::path planted = data.path() / c.at;
         if (c.at != "prefs.sqlite") {
@@ -404,7 +404,7 @@ TEST_F(KeyValueStoreFixture, ALinkOrFolderAtTheFileOrAJournalIsRefusedAndNothing
 }
 
 TEST_F(KeyValueStoreFixture, AFolderReachedThroughALinkStillHoldsTheStore) {
-    test::TempFolder elsewhere;
+    testsupport::TempDir elsewhere;
     const std::filesystem::path linked = _folder.path() / "linked";
     std::filesystem::create_directory_symlink(elsewhere.path(), linked);
     {

@@ -84,7 +84,7 @@ TEST_F(LogFixture, SettingTheFileAgainAppendsInsteadOfTruncating) {
 }
 
 TEST_F(LogFixture, ALinkOrAPipeAtTheFileNameIsWarnedAboutAndNeverWrittenThrough) {
-    test::TempFolder outside;
+    testsupport::TempDir outside;
     const std::filesystem::path secret = outside.path() / "secret";
     std::ofstream(secret) << "keep\n";
     const std::filesystem::path link = _folder.path() / "log.txt";

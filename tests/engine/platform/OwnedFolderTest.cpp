@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OwnedFolder, LooksAtEveryPartWithoutFollowingLinks) {
-    test::TempFolder data, elsewhere;
+    testsupport::TempDir data, elsewhere;
     std::ofstream(data.path() / "prefs.sqlite") << "x";
     std::ofstream(elsewhere.path() / "secret") << "x";
     fs::create_directories(data.path() / "analytics");
@@ -50,7 +50,7 @@ TEST(OwnedFolder, LooksAtEveryPartWithoutFollowingLinks) {
 }
 
 TEST(OwnedFolder, MakesMissingFoldersButNeverThroughALink) {
-    test::TempFolder data, elsewhere;
+    testsupport::TempDir data, elsewhere;
     fs::create_symlink(elsewhere.path(), data.path() / "gifs");
     const OwnedFolder owned(data.path());
     std::string problem;
