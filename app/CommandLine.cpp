@@ -122,7 +122,7 @@ Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)
   --frames N         run N frames and exit
   --matches N        play N whole matches with the autopilot, one line per match
-  --bots N           bots per match, 1 or more (default: the design data's BotsCount)
+  --bots N           bots per match, 1 to 1000 (default: the design data's BotsCount)
   --match-time T     game seconds after which an unresolved match ends as a timeout
                      (default 180, at most 3600)
   --report FILE      also write the match lines as JSON

@@ -23,4 +23,9 @@ int RunMatches(const CommandLine& commandLine, const std::filesystem::path& asse
 int ArenaBotCapacity(float sizeX, float sizeZ);
 constexpr float ROOM_PER_CONTESTANT = 4.0f;
 
+/// The most bots a match is played with, whatever room the arena has. Bullet's contact work in a
+/// crowded arena still grows faster than the crowd: on one core a match of 1,000 bots plays at
+/// about twice real time, one of 2,000 slower than real time, so a run could take hours.
+constexpr int MAX_BOTS = 1000;
+
 }  // namespace arena

@@ -54,6 +54,9 @@ void MatchSession::CheckFlags(const CommandLine& cl) {
         throw UsageError("--bots " + std::to_string(*cl.bots) + ": the arena (" + std::to_string(static_cast<int>(size.x)) +
                          " x " + std::to_string(static_cast<int>(size.y)) + ") has room for at most " +
                          std::to_string(capacity) + " bots");
+    if (*cl.bots > MAX_BOTS)
+        throw UsageError("--bots " + std::to_string(*cl.bots) + ": at most " + std::to_string(MAX_BOTS) +
+                         " bots play well (a larger crowd plays slower than real time)");
 }
 
 MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> replay, std::ostream& out)
