@@ -62,10 +62,16 @@ void MatchTutorial::OnMatchStarted() {
         Log::Warning("MatchTutorial: the user's character or its joystick is missing; no tutorial this match");
         return;
     }
-    if (Transform* label = GameObjectUtils::FindDescendentTransformByPathOnRootTransform(HINT_LABEL_PATH))
-        _hint = Handle<Text>(label->GetComponent<Text>());
-    else
-        Log::Warning("MatchTutorial: the scene has no label \"" + HINT_LABEL_PATH + "\"; the hints are not shown");
+    Transform* panel = GameObjectUtils::FindDescendentTransformByPathOnRootTransform(HINT_PANEL_PATH);
+    Transform* label = panel ? GameObjectUtils::FindDescendentTransform(panel, "Text") : nullptr;
+    Text* text = label ? label->GetComponent<Text>() : nullptr;
+    if (text) {
+        _hintPanel = Handle<GameObject>(panel->gameObject());
+        _hint = Handle<Text>(text);
+    } else {
+        Log::Warning("MatchTutorial: the scene has no panel \"" + HINT_PANEL_PATH +
+                     "\" with a label \"Text\"; the hints are not shown");
+    }
 
     _steps.push_back(std::make_shared<SteerTutorialStep>(joystick));
     _steps.push_back(std::make_shared<PickUpPartsTutorialStep>(user, settings->TutorialPartsToPickUp));
@@ -113,8 +119,11 @@ void MatchTutorial::Update() {
 }
 
 void MatchTutorial::ShowHint(const std::string& text) {
-    if (Text* hint = _hint.get())
-        if (hint->text() != text) hint->set_text(text);
+    Text* hint = _hint.get();
+    GameObject* panel = _hintPanel.get();
+    if (!hint || !panel) return;
+    if (hint->text() != text) hint->set_text(text);
+    if (panel->activeSelf() != !text.empty()) panel->SetActive(!text.empty());
 }
 
 }  // namespace arena

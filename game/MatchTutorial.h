@@ -8,6 +8,7 @@
 #include "engine/object/Handle.h"
 
 namespace engine {
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -20,14 +21,14 @@ class SampleSceneManager;
 /// not done (a fresh profile's first match; see DynamicDataContainer::Tutorial) and the
 /// MatchMoments asset switches it on, it hands the registry's TutorialManager three steps: steer
 /// with the stick, pick up parts, knock out a rival with a smaller stack. The running step's
-/// hint shows in the HUD label "MainMenu.TutorialHint" (a label takes no pointer, so it never
-/// stands in the way of a press). When the last step completes, the profile's tutorial is marked
+/// hint shows on the HUD panel "MainMenu.TutorialHint" (its label "Text"), which is shown only
+/// while a step runs and takes no pointer, so it never stands in the way of a press. When the last step completes, the profile's tutorial is marked
 /// done and the analytics manager sends the tutorial-completed notice, once. A match that ends
 /// first drops the steps; the next match starts them again from the first.
 /// Sits on the registry's object; the start-up list points it at the director.
 class MatchTutorial : public engine::Behaviour {
 public:
-    static inline const std::string HINT_LABEL_PATH = "MainMenu.TutorialHint";
+    static inline const std::string HINT_PANEL_PATH = "MainMenu.TutorialHint";
 
     const char* TypeName() const override { return "MatchTutorial"; }
 
@@ -54,6 +55,7 @@ private:
     int _endedSubscription = 0;
     /// Kept until the next match starts: a step may still be inside its own event when its match ends.
     std::vector<std::shared_ptr<MatchTutorialStep>> _steps;
+    engine::Handle<engine::GameObject> _hintPanel;
     engine::Handle<engine::Text> _hint;
     bool _running = false;
 };

@@ -45,10 +45,16 @@ namespace {
 
 GameDynamicDataContainer& Data() { return *GameManager::instance()->GetManager<GameDynamicDataContainer>(); }
 
+/// The hint on screen: the panel's text while the panel shows, else empty.
 std::string Hint() {
-    engine::Transform* t = GameObjectUtils::FindDescendentTransformByPathOnRootTransform(MatchTutorial::HINT_LABEL_PATH);
-    EXPECT_NE(t, nullptr);
-    return t ? t->GetComponent<engine::Text>()->text() : "?";
+    engine::Transform* panel =
+        GameObjectUtils::FindDescendentTransformByPathOnRootTransform(MatchTutorial::HINT_PANEL_PATH);
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return "?";
+    engine::Transform* label = GameObjectUtils::FindDescendentTransform(panel, "Text");
+    const std::string& text = label->GetComponent<engine::Text>()->text();
+    EXPECT_EQ(panel->gameObject()->activeSelf(), !text.empty()) << "the panel shows exactly while it has a hint";
+    return panel->gameObject()->activeSelf() ? text : "";
 }
 
 int TutorialNotices() {
