@@ -19,9 +19,8 @@ class DynamicDataContainer;
 /// loads the tutorial record ("tutorial"; see DynamicDataContainer::Tutorial for a missing one),
 /// calls the root's Init, then reports UserLoaded. From then on every change event of the profile,
 /// its statistics, the tutorial record or the chest state rewrites that whole document in the
-/// store, logs its text and
-/// asks for a flush 0.1 s of real (unscaled) time after the last change of a burst, so slow
-/// motion or a paused game never holds a save back.
+/// store, logs its text and asks for a flush 0.1 s of real (unscaled) time after the last change
+/// of a burst, so slow motion or a paused game never holds a save back.
 ///
 /// A stored document is in one of three states. Absent: nothing stored under its key (for the
 /// profile the first start: first grant and the data root's OnRegistered, unless the store file itself

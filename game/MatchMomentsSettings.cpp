@@ -36,7 +36,10 @@ std::shared_ptr<const MatchMomentsSettings> MatchMomentsSettings::Get() {
         return std::make_shared<MatchMomentsSettings>();
     }
     if (!settings) {
-        Log::Warning("The asset \"" + RESOURCE + "\" is missing; the match moments use their defaults");
+        // asked at every moment: said once
+        static bool warned = false;
+        if (!warned) Log::Warning("The asset \"" + RESOURCE + "\" is missing; the match moments use their defaults");
+        warned = true;
         return std::make_shared<MatchMomentsSettings>();
     }
     // the cached asset is checked in place, so each bad value is reported once

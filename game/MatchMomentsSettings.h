@@ -39,8 +39,8 @@ public:
 
     /// Makes the type nameable in asset files. Idempotent.
     static void RegisterAssetType();
-    /// The loaded asset. Without one, or with one that cannot be read, the defaults (logged
-    /// naming the file); a value out of its range (a negative or non-finite length, fewer than
+    /// The loaded asset. Without one (said once) or with one that cannot be read (logged naming
+    /// the file), the defaults; a value out of its range (a negative or non-finite length, fewer than
     /// one part) is logged naming the file, field and value and replaced by its default.
     static std::shared_ptr<const MatchMomentsSettings> Get();
 };
