@@ -5,6 +5,7 @@
 
 #include "core/IBaseManager.h"
 #include "data/ChestsDataContainer.h"
+#include "data/TutorialData.h"
 #include "data/UserData.h"
 #include "engine/object/Event.h"
 
@@ -24,6 +25,10 @@ public:
 
     /// The chest counters; created before the profile.
     ChestsDataContainer Chests;
+    /// Whether the tutorial was completed. The save manager loads it after the profile: a first
+    /// start begins it incomplete, a user known from before without a stored record (one who
+    /// played before the tutorial existed, or whose record was unreadable) counts as done.
+    TutorialData Tutorial;
     /// Raised by the save manager on a first start (no stored profile), after FirstInit: a new
     /// user. The start-up list connects the registration report to it before the save manager
     /// loads, so this folder never calls into the analytics code.

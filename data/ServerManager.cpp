@@ -28,7 +28,11 @@ void ServerManager::Awake() {
     _data->God().Statistics().DataChangedEvent.Subscribe([self] {
         if (ServerManager* manager = self.get()) manager->SaveUser();
     });
-    LoadUser();
+    const bool firstStart = LoadUser();
+    _data->Tutorial.DataChangedEvent.Subscribe([self] {
+        if (ServerManager* manager = self.get()) manager->SaveTutorial();
+    });
+    LoadTutorial(firstStart);
     _data->Init();
     _userLoaded = true;
     OnUserLoaded.Invoke();
@@ -38,14 +42,14 @@ void ServerManager::LoadChests() {
     Load(UserPrefs::Chests, _data->Chests);
 }
 
-void ServerManager::LoadUser() {
+bool ServerManager::LoadUser() {
     switch (LoadDocument(UserPrefs::God, _data->God())) {
     case DocumentState::Read:
-        return;
+        return false;
     case DocumentState::Unreadable:
         Log::Warning("ServerManager: the profile starts from its defaults; the user is known, so "
                      "no registration is reported");
-        return;
+        return false;
     case DocumentState::Absent:
         break;
     }
@@ -55,10 +59,25 @@ void ServerManager::LoadUser() {
         Log::Error("ServerManager: the store file was unreadable and was moved to '" +
                    store.MovedAsideTo().string() +
                    "'; the profile starts from its defaults and no registration is reported");
-        return;
+        return false;
     }
     _data->FirstInit();
     _data->OnRegistered.Invoke();
+    return true;
+}
+
+void ServerManager::LoadTutorial(bool firstStart) {
+    if (Load(UserPrefs::Tutorial, _data->Tutorial)) return;
+    // stored either way, so a new user who leaves before finishing it meets it again, and a
+    // known user never does
+    _data->Tutorial.set_IsComplete(!firstStart);
+}
+
+void ServerManager::SaveTutorial() {
+    std::string text = WriteDocument(_data->Tutorial);
+    Application::Store().SetString(UserPrefs::Tutorial, text);
+    Log::Info(text);
+    Save();
 }
 
 void ServerManager::SaveChests() {

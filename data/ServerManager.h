@@ -16,10 +16,11 @@ class DynamicDataContainer;
 /// The only user of the key-value store. Added by the registry after the chests manager and the
 /// data root; when created it loads the chest state ("chests") and the
 /// profile ("god") into the data root, takes the first-start path when no profile is stored,
+/// loads the tutorial record ("tutorial"; see DynamicDataContainer::Tutorial for a missing one),
 /// calls the root's Init, then reports UserLoaded. From then on every change event of the profile,
-/// its statistics or the chest state rewrites that whole document in the store, logs its text and
-/// asks for a flush 0.1 s of real (unscaled) time after the last change of a burst, so slow
-/// motion or a paused game never holds a save back.
+/// its statistics, the tutorial record or the chest state rewrites that whole document in the
+/// store, logs its text and asks for a flush 0.1 s of real (unscaled) time after the last change
+/// of a burst, so slow motion or a paused game never holds a save back.
 ///
 /// A stored document is in one of three states. Absent: nothing stored under its key (for the
 /// profile the first start: first grant and the data root's OnRegistered, unless the store file itself
@@ -93,9 +94,13 @@ private:
     std::string SetAside(const std::string& key, const std::string& why);
 
     void LoadChests();
-    void LoadUser();
+    /// Returns whether this is a first start (no profile stored, the store file not recovered).
+    bool LoadUser();
+    /// A record not read is written: incomplete on a first start, complete for a known user.
+    void LoadTutorial(bool firstStart);
     void SaveChests();
     void SaveUser();
+    void SaveTutorial();
     /// Asks for a flush FlushDelaySeconds of real time from now, replacing one still pending.
     void Save();
     engine::Routine FlushAfterDelay();

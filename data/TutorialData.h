@@ -4,8 +4,8 @@
 
 namespace arena {
 
-/// Whether the tutorial was completed, a record with its own storage key ("tutorial") that
-/// nothing loads or saves yet.
+/// Whether the tutorial was completed, a record with its own storage key ("tutorial"), kept by
+/// the data root and saved by the save manager.
 class TutorialData {
 public:
     /// Raised by every write of IsComplete, changed or not.

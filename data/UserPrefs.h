@@ -8,7 +8,7 @@ struct UserPrefs {
     static constexpr const char* God = "god";
     /// The chest counters (the data root's Chests).
     static constexpr const char* Chests = "chests";
-    /// Reserved for TutorialData; nothing reads or writes it.
+    /// Whether the tutorial was completed (the data root's Tutorial).
     static constexpr const char* Tutorial = "tutorial";
     /// Reserved for PrivacyData; nothing reads or writes it.
     static constexpr const char* Privacy = "privacy";

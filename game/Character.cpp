@@ -148,6 +148,9 @@ void Character::UpdateTop() {
 
 void Character::Kill(GameObject* killedBy) {
     gameObject()->SetActive(false);
+    // before Died: the match may end inside Died, and the knock-out came first
+    if (killedBy)
+        if (auto* killer = killedBy->GetComponent<Character>()) killer->KnockedOutRival.Invoke(this);
     Died.Invoke(this);
     if (killedBy && DieEffect) {
         Transform* killer = killedBy->transform();

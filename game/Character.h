@@ -41,6 +41,9 @@ public:
     CharacterEvent Died;
     /// Raised after every change of the stack.
     CharacterEvent PowerChanged;
+    /// Raised on the character that knocked a rival out (a rival with an empty stack that met a
+    /// stronger one), with that rival, after the rival was deactivated and before its Died.
+    CharacterEvent KnockedOutRival;
 
     float speed = 0.0f;
     std::shared_ptr<engine::Prefab> DieEffect;

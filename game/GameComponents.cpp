@@ -12,6 +12,7 @@
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 #include "game/Joystick.h"
+#include "game/MatchMomentsSettings.h"
 #include "game/MatchMusic.h"
 #include "game/MatchSounds.h"
 #include "game/Part.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<MatchSounds>("MatchSounds");
     engine::ComponentRegistry::Register<MatchMusic>("MatchMusic");
     SoundManager::RegisterAssetTypes();
+    MatchMomentsSettings::RegisterAssetType();
 }
 
 }  // namespace arena

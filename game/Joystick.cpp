@@ -34,7 +34,9 @@ void Joystick::Update() {
         Vector3 offset = Vector3::ClampMagnitude(p - centerT->position(), reach);
         knobT->set_position(centerT->position() + offset);
         Vector3 dir = (knobT->position() - centerT->position()).normalized();
+        const bool wasIdle = direction == Vector2::zero();
         direction = Vector2(dir.x, dir.y);
+        if (wasIdle && direction != Vector2::zero()) Steered.Invoke();
         if (knobT->position() != p && !fixedJoystick) centerT->set_position(centerT->position() + (p - knobT->position()));
     } else if (Input::GetMouseButtonUp(0)) {
         direction = Vector2::zero();

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Event.h"
 #include "engine/object/Handle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,8 @@ public:
     /// True: the base stays where the touch began; false: it trails the finger.
     bool fixedJoystick = false;
     engine::Vector2 direction;
+    /// Raised when the stick starts pointing somewhere: `direction` turned from zero to not zero.
+    engine::Event<> Steered;
 
     template <class V>
     void Reflect(V& v) {

@@ -177,6 +177,7 @@ void SampleSceneManager::StartLevel() {
     RequireManager<UiManager>(kCaller).OpenWindow<StartWindow>();
     RequireManager<SampleSceneCameraManager>(kCaller).ActivateGameCamera();
     RequireManager<TolmIntegrationManager>(kCaller).LevelStart(CurrentLevelIndex());
+    OnMatchStarted.Invoke();
 }
 
 void SampleSceneManager::RestartLevel() { RequireManager<ScenesManager>(kCaller).SwitchToScene(SAMPLE_SCENE, true); }

@@ -36,6 +36,8 @@ public:
 
     const char* TypeName() const override { return "SampleSceneManager"; }
 
+    /// Raised once per match when StartLevel has let everyone move.
+    engine::Event<> OnMatchStarted;
     /// Raised once per match, at the user's win or knock-out, after that knock-out's steps.
     engine::Event<const MatchOutcome&> OnMatchEnded;
 

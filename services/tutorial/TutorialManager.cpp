@@ -9,6 +9,13 @@ void TutorialManager::AddStep(std::shared_ptr<BaseTutorialStep> step) {
     if (step) _steps.push_back(std::move(step));
 }
 
+void TutorialManager::ClearSteps() {
+    if (_currentStep) _currentStep->CompletedEvent.Unsubscribe(_completedSubscription);
+    _completedSubscription = 0;
+    _currentStep.reset();
+    _steps.clear();
+}
+
 void TutorialManager::OnDestroy() {
     if (_currentStep) _currentStep->CompletedEvent.Unsubscribe(_completedSubscription);
     _currentStep.reset();

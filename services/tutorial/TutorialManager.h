@@ -24,6 +24,9 @@ public:
     void StartTutorial();
     /// Has no effect: a running step runs on.
     void StopTutorial() {}
+    /// Drops every listed step, the running one included, without completing it (its completion
+    /// is no longer heard): for steps bound to a match that is over.
+    void ClearSteps();
 
     BaseTutorialStep* currentStep() const { return _currentStep.get(); }
     const std::vector<std::shared_ptr<BaseTutorialStep>>& steps() const { return _steps; }

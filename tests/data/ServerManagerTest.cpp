@@ -409,5 +409,42 @@ TEST_F(SaveAndLoad, ChangesAfterTheComponentIsGoneAreNotSaved) {
     EXPECT_EQ(Stored("god")["_items"], nlohmann::json::array());
 }
 
+// A new user meets the tutorial until it is done; a user known from before never does, even
+// when the record itself is missing or unreadable. Whatever was found is stored.
+TEST_F(SaveAndLoad, TheTutorialIsDueForANewUserAndDoneForAKnownOne) {
+    const std::string god = R"({"_name":"Ann"})";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> seeded;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"first start", {}, false},
+        {"first start, record left by an earlier try", {{"tutorial", R"({"_isComplete":false})"}}, false},
+        {"known user from before the record", {{"god", god}}, true},
+        {"known user, record unreadable", {{"god", god}, {"tutorial", "not json"}}, true},
+        {"known user, tutorial not finished", {{"god", god}, {"tutorial", R"({"_isComplete":false})"}}, false},
+        {"known user, tutorial done", {{"god", god}, {"tutorial", R"({"_isComplete":true})"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.reset();
+        engine::Application::ResetStore();
+        Session::Store().DeleteAll();
+        Seed(c.seeded);
+        Session& s = Restart();
+        EXPECT_EQ(s.data->Tutorial.IsComplete(), c.complete);
+        EXPECT_EQ(Stored("tutorial")["_isComplete"], c.complete);
+    }
+}
+
+TEST_F(SaveAndLoad, ACompletedTutorialIsStoredAndReadNextStart) {
+    Session& first = session.emplace();
+    first.data->Tutorial.set_IsComplete(true);
+    first.Settle();
+    EXPECT_EQ(OnDisk("tutorial"), std::optional<std::string>(R"({"_isComplete":true})"));
+    EXPECT_TRUE(Restart().data->Tutorial.IsComplete());
+}
+
 }  // namespace
 }  // namespace arena

@@ -22,12 +22,15 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "services/haptics/VibroManager.h"
+#include "services/internet/InternetManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/SdkClients.h"
+#include "services/slowmotion/SlowMotionManager.h"
 #include "services/sound/SoundManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "services/tutorial/TutorialManager.h"
 #include "ui/UiManager.h"
 
 using namespace arena;
@@ -64,6 +67,9 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     std::vector<std::type_index> expected = {typeid(SoundManager),
                                              typeid(AdsManager),
                                              typeid(AdsDisablerManager),
+                                             typeid(SlowMotionManager),
+                                             typeid(TutorialManager),
+                                             typeid(InternetManager),
                                              typeid(CoroutineManager),
                                              typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer),

@@ -8,6 +8,7 @@
 #include "core/GameObjectUtils.h"
 #include "engine/anim/Animator.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/BotController.h"
@@ -163,10 +164,14 @@ TEST(MatchFlow, TheUserLosesAndTheObserverFollowsTheStrongestBotOneSecondLater) 
     EXPECT_EQ(announced.Only().Winner, nullptr) << "the bots fight on";
     EXPECT_EQ(announced.Only().LevelIndex, 0);
     EXPECT_EQ(rig.LevelEvents(), (std::vector<std::string>{"level_start level=1", "level_finish level=1 result=loose"}));
-    // no switch before a second of game time has passed
-    rig.engine().Step(30);
-    EXPECT_EQ(rig.cameras().CameraTarget(), nullptr);
-    rig.engine().Step(40);
+    // no switch before a second of game time has passed (the knock-out's slow motion stretches
+    // it over more frames)
+    const double knockedOutAt = engine::Time::time();
+    for (int frame = 0; frame < 600 && engine::Time::time() - knockedOutAt < 0.9; ++frame) {
+        rig.engine().Step();
+        ASSERT_EQ(rig.cameras().CameraTarget(), nullptr) << "at " << engine::Time::time() - knockedOutAt << " s";
+    }
+    ASSERT_TRUE(rig.StepUntil([&] { return engine::Time::time() - knockedOutAt >= 1.15; }, 600));
     ASSERT_NE(rig.cameras().CameraTarget(), nullptr);
     EXPECT_EQ(rig.cameras().currentCameraName().value_or(""), "ObserverVirtualCamera");
     Character* followed = rig.cameras().CameraTarget()->GetComponent<Character>();

@@ -105,3 +105,19 @@ TEST_F(Tutorial, AStepOutlivingItsManagerCompletesHarmlessly) {
     first->Stop();
     EXPECT_EQ(journal, (std::vector<std::string>{"start a", "stop a"}));
 }
+
+TEST_F(Tutorial, ClearedStepsNeitherCompleteNorRunAndLaterStepsStartAfresh) {
+    auto first = Add("a");
+    Add("b");
+    manager->StartTutorial();
+    manager->ClearSteps();
+    EXPECT_EQ(manager->currentStep(), nullptr);
+    EXPECT_TRUE(manager->steps().empty());
+    first->Stop();  // the dropped step's completion starts nothing
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "stop a"}));
+
+    auto fresh = Add("c");
+    manager->StartTutorial();
+    EXPECT_EQ(manager->currentStep(), fresh.get());
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "stop a", "start c"}));
+}
