@@ -50,7 +50,7 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(staticData));
         auto* analytics = AddManager<AnalyticsManager>();
         AddManager<UiManager>();
-        auto* windows = gameObject()->AddComponent<WindowPresenter>();
+        auto* windows = gameObject()->template AddComponent<WindowPresenter>();
         auto* chests = AddManager<ChestsManager>();
         windows->ShowWarnings(chests->OnWarning);
         auto dynamicData = std::make_shared<DynamicDataContainerType>();
@@ -64,7 +64,7 @@ protected:
         AddManager(std::static_pointer_cast<IBaseManager>(dynamicData));
         AddManager<ServerManager>();
         auto* shop = AddManager<ShopManager>();
-        windows->HoldWhile<BlockWindow>(shop->OnBusy);
+        windows->template HoldWhile<BlockWindow>(shop->OnBusy);
         windows->ShowWarnings(shop->OnWarning);
         AddManager<ScenesManager>();
         AddManager<VibroManager>();
