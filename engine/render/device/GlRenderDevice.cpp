@@ -129,6 +129,10 @@ public:
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
         for (auto& [id, s] : shaders_) glDeleteProgram(s.program);
+        for (auto& [id, r] : reads_) {
+            glDeleteSync(r.fence);
+            glDeleteBuffers(1, &r.buffer);
+        }
     }
 
     bool isNull() const override { return false; }
@@ -403,6 +407,64 @@ public:
         return pixels;
     }
 
+    void CopyTarget(RenderTargetHandle source, int sourceWidth, int sourceHeight, RenderTargetHandle dest,
+                    int destWidth, int destHeight) override {
+        auto from = targets_.find(source.id), to = targets_.find(dest.id);
+        if (from == targets_.end() || to == targets_.end()) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from->second.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->second.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, destWidth, destHeight, GL_COLOR_BUFFER_BIT,
+                          sourceWidth == destWidth && sourceHeight == destHeight ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    ReadbackHandle StartRead(RenderTargetHandle target, int width, int height) override {
+        auto it = targets_.find(target.id);
+        if (it == targets_.end() || width <= 0 || height <= 0) return {};
+        GlRead read;
+        read.bytes = static_cast<size_t>(width) * height * 4;
+        glGenBuffers(1, &read.buffer);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(read.bytes), nullptr, GL_STREAM_READ);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);  // into the buffer
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // so the fence can signal without a later call flushing it
+        ReadbackHandle h{++nextRead_};
+        reads_[h.id] = read;
+        return h;
+    }
+
+    bool FinishRead(ReadbackHandle handle, std::vector<uint8_t>& pixels, bool wait) override {
+        auto it = reads_.find(handle.id);
+        if (it == reads_.end()) return false;
+        GlRead& read = it->second;
+        const GLenum state = glClientWaitSync(read.fence, 0, wait ? GLuint64(1000000000) * 5 : 0);
+        if (state == GL_TIMEOUT_EXPIRED && !wait) return false;
+        pixels.assign(read.bytes, 0);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
+        if (const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(read.bytes),
+                                                  GL_MAP_READ_BIT)) {
+            std::memcpy(pixels.data(), mapped, read.bytes);
+            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        }
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        CancelRead(handle);
+        return true;
+    }
+
+    void CancelRead(ReadbackHandle handle) override {
+        auto it = reads_.find(handle.id);
+        if (it == reads_.end()) return;
+        glDeleteSync(it->second.fence);
+        glDeleteBuffers(1, &it->second.buffer);
+        reads_.erase(it);
+    }
+
     void PresentToWindow(RenderTargetHandle target, int sourceWidth, int sourceHeight,
                          int windowWidth, int windowHeight) override {
         auto it = targets_.find(target.id);
@@ -645,6 +707,13 @@ private:
     std::unordered_map<uint32_t, GlShader> shaders_;
     std::unordered_map<uint32_t, GlGeometry> geometries_;
     std::unordered_map<uint32_t, GlTarget> targets_;
+    struct GlRead {
+        GLuint buffer = 0;
+        GLsync fence = nullptr;
+        size_t bytes = 0;
+    };
+    std::unordered_map<uint32_t, GlRead> reads_;
+    uint32_t nextRead_ = 0;
 };
 
 }  // namespace
