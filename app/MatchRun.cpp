@@ -11,6 +11,7 @@
 #include "app/MatchRecord.h"
 #include "app/MatchSession.h"
 #include "app/RunStart.h"
+#include "app/HeadlessGif.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
 
@@ -82,6 +83,15 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
             << *problem << "\n";
         return 2;
     }
+    std::unique_ptr<HeadlessGif> gif;
+    if (cl.gif) {
+        std::string why;
+        gif = HeadlessGif::Open(why);
+        if (!gif) {
+            err << "stackarena: --gif " << cl.gif->string() << ": cannot draw off-screen: " << why << "\n";
+            return 1;
+        }
+    }
     auto session = std::make_unique<MatchSession>(cl, std::move(replay), out);
     if (auto problem = start.LoadStartScene()) {
         err << "stackarena: " << *problem << "\n";
@@ -94,8 +104,17 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
             return 1;
         }
     }
+    std::string gifResult;
+    const bool gifSaved = gif && gif->Save(*cl.gif, [&] { start.engine().Step(); }, gifResult);
     session->Finish(reportFile ? &*reportFile : nullptr, cl.report.value_or(""), recordFile ? &*recordFile : nullptr,
                     cl.record.value_or(""));
+    if (gif) {
+        if (!gifSaved) {
+            err << "stackarena: --gif " << cl.gif->string() << ": " << gifResult << "\n";
+            return 1;
+        }
+        out << "GIF: " << gifResult << "\n";
+    }
     return 0;
 }
 
