@@ -95,12 +95,20 @@ bool RecordMatch(std::vector<std::vector<uint8_t>>& frames, int& width, int& hei
     engine::InputSystem::Get().SetSource(std::move(scripted));
     auto gif = arena::HeadlessGif::Open(why);
     if (!gif) return false;
-    // the recorder's hook runs at RenderSystem::kHookOrder + 10: timed between its neighbours
+    // the recorder's two hooks run 10 before and 10 after the renderer's: each is timed
+    // between its neighbours; a recorded frame is one the recorder asked to keep
     Clock::time_point before;
     double recorderSeconds = 0;
-    engine.AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder + 9, [&] { before = Clock::now(); });
-    engine.AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder + 11,
-                   [&] { recorderSeconds += std::chrono::duration<double>(Clock::now() - before).count(); });
+    long long recorded = 0;
+    const int around[2] = {engine::RenderSystem::kHookOrder - 10, engine::RenderSystem::kHookOrder + 10};
+    for (int order : around) {
+        engine.AddHook(engine::LoopPhase::Render, order - 1, [&] { before = Clock::now(); });
+        engine.AddHook(engine::LoopPhase::Render, order + 1,
+                       [&] { recorderSeconds += std::chrono::duration<double>(Clock::now() - before).count(); });
+    }
+    engine.AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder - 1, [&] {
+        recorded += engine::GifRecorder::AnyCaptureDue();
+    });
     std::ostringstream lines;
     arena::MatchRunner::Options run;
     run.matches = 1;
@@ -110,15 +118,7 @@ bool RecordMatch(std::vector<std::vector<uint8_t>>& frames, int& width, int& hei
         why = *problem;
         return false;
     }
-    long long recorded = 0;
-    size_t lastCount = 0;
-    while (!runner.done()) {
-        runner.Step();
-        auto* manager = arena::FindManager<arena::GifManager>();
-        engine::GifRecorder* recorder = manager ? manager->currentRecorder() : nullptr;
-        if (recorder && recorder->frames().size() != lastCount) ++recorded;
-        lastCount = recorder ? recorder->frames().size() : 0;
-    }
+    while (!runner.done()) runner.Step();
     engine.Step();  // the last read-back
     auto* manager = arena::FindManager<arena::GifManager>();
     engine::GifRecorder* recorder = manager ? manager->currentRecorder() : nullptr;

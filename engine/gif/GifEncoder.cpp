@@ -123,9 +123,11 @@ std::vector<uint8_t> GifEncoder::Encode(const std::vector<std::vector<uint8_t>>&
     std::vector<int> errThis((w + 2) * 3), errNext((w + 2) * 3);
     std::vector<GifPixelType> line(w);
 
+    std::unique_ptr<ColorQuantizer> groupQuantizer;
     for (size_t f = 0; f < frames.size(); ++f) {
         const size_t g = f / group;
-        ColorQuantizer quantizer(palettes[g]);
+        if (f % group == 0) groupQuantizer = std::make_unique<ColorQuantizer>(palettes[g]);
+        ColorQuantizer& quantizer = *groupQuantizer;
         const auto& palette = quantizer.palette();
         const uint8_t* src = frames[f].data();
         const bool first = f == 0;

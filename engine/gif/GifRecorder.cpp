@@ -32,13 +32,15 @@ LiveRecorders& Live() {
     World& world = World::Current();
     if (auto* live = world.FindService<LiveRecorders>()) return *live;
     LiveRecorders* live = &world.Service<LiveRecorders>();
-    world.AddHook(LoopPhase::Render, RenderSystem::kHookOrder + 10, [live] {
+    auto each = [live](void (GifRecorder::*step)(SceneRenderer&)) {
         SceneRenderer* renderer = RenderSystem::CurrentRenderer();
         if (!renderer) return;
         auto recorders = live->list;  // a recorder may go while another saves
         for (GifRecorder* r : recorders)
-            if (std::find(live->list.begin(), live->list.end(), r) != live->list.end()) r->AfterRender(*renderer);
-    });
+            if (std::find(live->list.begin(), live->list.end(), r) != live->list.end()) (r->*step)(*renderer);
+    };
+    world.AddHook(LoopPhase::Render, RenderSystem::kHookOrder - 10, [each] { each(&GifRecorder::BeforeRender); });
+    world.AddHook(LoopPhase::Render, RenderSystem::kHookOrder + 10, [each] { each(&GifRecorder::AfterRender); });
     return *live;
 }
 
@@ -96,6 +98,7 @@ void GifRecorder::Setup(Camera* camera, Material* material, bool autoAspect, int
     pending_.clear();
     sinceCapture_ = 0;
     captureDue_ = false;
+    copyPending_ = false;
     if (state_ != GifRecorderState::PreProcessing) state_ = GifRecorderState::Paused;
     resumeState_ = GifRecorderState::Paused;
 }
@@ -119,7 +122,7 @@ int GifRecorder::Save(const std::filesystem::path& file) {
         Log::Error("Attempting to save during the pre-processing step.");
         return -1;
     }
-    if (frames_.empty() && pending_.empty()) {
+    if (frames_.empty() && pending_.empty() && !copyPending_) {
         Log::Error("Nothing to save. Maybe you forgot to start the recorder ?");
         return -1;
     }
@@ -150,20 +153,36 @@ bool GifRecorder::AnyCaptureDue() {
     return live && std::any_of(live->list.begin(), live->list.end(), [](const GifRecorder* r) { return r->captureDue_; });
 }
 
+void GifRecorder::BeforeRender(SceneRenderer& renderer) {
+    // the frame kept last time is copied now, a frame later, when the driver has drawn it, and
+    // before this frame's drawing replaces it in the target
+    if (copyPending_) CopyKeptFrame(renderer);
+}
+
 void GifRecorder::AfterRender(SceneRenderer& renderer) {
     RenderDevice& device = renderer.device();
     if (device_ != &device) {
         DropDeviceObjects();
         device_ = &device;
     }
-    Collect(device, state_ == GifRecorderState::PreProcessing);
     if (state_ == GifRecorderState::PreProcessing) {
+        if (copyPending_) CopyKeptFrame(renderer);
+        Collect(device, true);
         StartEncoding();
         return;
     }
+    Collect(device, false);
     if (!captureDue_) return;
     captureDue_ = false;
     if (!renderer.lastFrameInTarget() || renderer.frameWidth() <= 0 || renderer.frameHeight() <= 0) return;
+    copyPending_ = true;
+    device.Flush();  // so the driver starts on the kept frame now
+}
+
+void GifRecorder::CopyKeptFrame(SceneRenderer& renderer) {
+    copyPending_ = false;
+    RenderDevice& device = renderer.device();
+    if (device_ != &device || renderer.frameWidth() <= 0 || renderer.frameHeight() <= 0) return;
     int w = width_, h = height_;
     if (autoAspect_) {
         const Camera* camera = camera_.get();
@@ -172,6 +191,7 @@ void GifRecorder::AfterRender(SceneRenderer& renderer) {
         h = std::clamp(static_cast<int>(std::lround(w / std::max(aspect, 1e-3f))), 1, 4096);
     }
     if (!target_ || targetWidth_ != w || targetHeight_ != h) {
+        Collect(device, true);  // reads of the old target end before it goes
         if (target_) device.DestroyRenderTarget(target_);
         RenderTargetDesc desc;
         desc.width = w, desc.height = h, desc.depth = false;

@@ -25,9 +25,9 @@ enum class GifRecorderState { Idle, Recording, Paused, PreProcessing };
 /// Keeps the last seconds of what a camera shows as a ring of frames and saves them as a GIF.
 ///
 /// While recording, every 1/fps seconds of game time the frame the renderer drew is copied,
-/// scaled, into an off-screen target of the configured size and read back asynchronously
-/// (RenderDevice::StartRead); the pixels join the ring a frame or two later, without the frame
-/// waiting for the GPU. The null device takes the same path with black frames. The ring holds
+/// scaled, into an off-screen target of the configured size (just before the next frame is
+/// drawn) and read back asynchronously (RenderDevice::StartRead); the pixels join the ring a
+/// frame or two later, without the frame waiting for the GPU. The null device takes the same path with black frames. The ring holds
 /// round(bufferSeconds * fps) frames; older ones drop out.
 ///
 /// Save first finishes the reads still on their way (the pre-processing step, one frame later),
@@ -81,7 +81,10 @@ public:
     /// Whether a live recorder of the running world keeps this frame (RenderSystem's draw filter).
     static bool AnyCaptureDue();
 
-    /// Engine side: the capture step after the renderer drew the frame.
+    /// Engine side, around the renderer's drawing: a frame kept is marked after it was drawn
+    /// and copied into the recorder's target before the next one is drawn (by then the driver
+    /// has finished it), its read-back started then and collected a frame or two later.
+    void BeforeRender(SceneRenderer& renderer);
     void AfterRender(SceneRenderer& renderer);
 
 protected:
@@ -99,6 +102,7 @@ private:
     struct Saves;
 
     void Collect(RenderDevice& device, bool wait);
+    void CopyKeptFrame(SceneRenderer& renderer);
     void Keep(std::vector<uint8_t> pixels, int width, int height);
     void StartEncoding();
     void DropDeviceObjects();
@@ -114,6 +118,7 @@ private:
     GifRecorderState resumeState_ = GifRecorderState::Paused;
     double sinceCapture_ = 0;
     bool captureDue_ = false;
+    bool copyPending_ = false;  // the last drawn frame is kept and waits to be copied
 
     std::deque<std::vector<uint8_t>> frames_;
     std::deque<Pending> pending_;

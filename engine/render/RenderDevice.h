@@ -80,8 +80,9 @@ public:
     virtual void CopyTarget(RenderTargetHandle source, int sourceWidth, int sourceHeight,
                             RenderTargetHandle dest, int destWidth, int destHeight) = 0;
     /// Starts reading a target's whole colour back without waiting for the drawing to finish
-    /// (a pixel buffer on GL); FinishRead hands the pixels over a frame or two later. Both
-    /// devices answer through the same calls; the null one has zeros ready at once.
+    /// (a fence on GL; the pixels are copied once it has passed); FinishRead hands them over a
+    /// frame or two later. The target must live until then. Both devices answer through the
+    /// same calls; the null one has zeros ready at once.
     virtual ReadbackHandle StartRead(RenderTargetHandle target, int width, int height) = 0;
     /// True with `pixels` (RGBA, rows bottom-up) once the read is done, which ends it; false while
     /// it is not done yet, or for an unknown handle. `wait` blocks until it is done.

@@ -4,6 +4,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/Camera.h"
 #include "services/analytics/AnalyticsEvent.h"
@@ -28,19 +29,31 @@ std::optional<std::vector<TextureHandle>> GifManager::LastGifFrames() {
     return _currentRecorder->FrameTextures();
 }
 
+bool GifManager::HasRecorder(const char* operation) const {
+    if (_currentRecorder) return true;
+    // the recorder joins when the manager first becomes active; a call before that is the
+    // caller's mistake, reported instead of followed through a missing recorder
+    Log::Error(std::string("GifManager.") + operation + ": no recorder yet (the manager has not been active)");
+    return false;
+}
+
 void GifManager::StartGif() {
+    if (!HasRecorder("StartGif")) return;
     GifRecorder& recorder = *_currentRecorder;
     recorder.Setup(Camera::main(), Material.get(), AutoAspect, GifWidth, GifHeight, 12, 5.0f, 0, 100, 12);
     recorder.Record();
 }
 
-void GifManager::StopGif() { _currentRecorder->Pause(); }
+void GifManager::StopGif() {
+    if (HasRecorder("StopGif")) _currentRecorder->Pause();
+}
 
 void GifManager::Send(const char* name) {
     if (auto* analytics = FindManager<AnalyticsManager>()) analytics->SendEvent(AnalyticsEvent(name));
 }
 
 void GifManager::SaveAndShareGif() {
+    if (!HasRecorder("SaveAndShareGif")) return;
     GifRecorder& recorder = *_currentRecorder;
     Send(StartedEvent);
     const int id = recorder.Save();

@@ -25,7 +25,8 @@ namespace arena {
 /// The recorder's completion arrives on its worker thread; only the file name and the step to
 /// run next cross to the main thread there (engine MainThreadDispatcher), and the final step
 /// runs 0.1 s of game time after that. A refused save opens no window; a failed one closes it
-/// and sends no completion.
+/// and sends no completion. Before the first activation there is no recorder: the operations
+/// then log an error and do nothing.
 class GifManager : public engine::Behaviour, public IBaseManager {
 public:
     const char* TypeName() const override { return "GifManager"; }
@@ -75,6 +76,7 @@ private:
     void OnGifFailed(int id);
     void ShareLastSavedGif();
     void Send(const char* name);
+    bool HasRecorder(const char* operation) const;
     void StopListening();
 
     engine::Handle<engine::GifRecorder> _currentRecorder;

@@ -21,6 +21,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/gif/GifManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/sdk/LocalAppEventsClient.h"
@@ -64,6 +65,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     std::vector<std::type_index> expected = {typeid(SoundManager),
                                              typeid(AdsManager),
                                              typeid(AdsDisablerManager),
+                                             typeid(GifManager),
                                              typeid(CoroutineManager),
                                              typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer),

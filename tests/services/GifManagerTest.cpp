@@ -161,3 +161,19 @@ TEST_F(GifSharing, ARefusedSaveOpensNoWindowAndAFailedOneClosesItWithoutCompleti
     EXPECT_EQ(lines[9], "window closed");
     EXPECT_TRUE(log.Contains("GIF not saved"));
 }
+
+TEST_F(GifSharing, BeforeItsFirstActivationTheManagerReportsInsteadOfReachingForARecorder) {
+    testsupport::LogCapture log;
+    auto* object = engine::GameObject::Create("Waiting");
+    object->SetActive(false);
+    auto* waiting = object->AddComponent<GifManager>();
+    EXPECT_EQ(waiting->currentRecorder(), nullptr);
+    EXPECT_FALSE(waiting->LastGifFrames().has_value());
+    waiting->StartGif();
+    waiting->StopGif();
+    waiting->SaveAndShareGif();
+    EXPECT_TRUE(log.Contains("GifManager.SaveAndShareGif: no recorder yet"));
+    EXPECT_TRUE(Lines().empty()) << "no event, no window";
+    object->SetActive(true);
+    EXPECT_NE(waiting->currentRecorder(), nullptr);
+}

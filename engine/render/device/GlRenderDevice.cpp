@@ -129,10 +129,7 @@ public:
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
         for (auto& [id, s] : shaders_) glDeleteProgram(s.program);
-        for (auto& [id, r] : reads_) {
-            glDeleteSync(r.fence);
-            glDeleteBuffers(1, &r.buffer);
-        }
+        for (auto& [id, r] : reads_) glDeleteSync(r.fence);
     }
 
     bool isNull() const override { return false; }
@@ -424,14 +421,10 @@ public:
         if (it == targets_.end() || width <= 0 || height <= 0) return {};
         GlRead read;
         read.bytes = static_cast<size_t>(width) * height * 4;
-        glGenBuffers(1, &read.buffer);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(read.bytes), nullptr, GL_STREAM_READ);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);  // into the buffer
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        read.fbo = it->second.fbo;
+        read.width = width, read.height = height;
+        // the pixels are copied once the fence says the drawing is done: a software driver
+        // copies at the read call itself, waiting for everything before it
         read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();  // so the fence can signal without a later call flushing it
         ReadbackHandle h{++nextRead_};
@@ -446,13 +439,10 @@ public:
         const GLenum state = glClientWaitSync(read.fence, 0, wait ? GLuint64(1000000000) * 5 : 0);
         if (state == GL_TIMEOUT_EXPIRED && !wait) return false;
         pixels.assign(read.bytes, 0);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer);
-        if (const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(read.bytes),
-                                                  GL_MAP_READ_BIT)) {
-            std::memcpy(pixels.data(), mapped, read.bytes);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         CancelRead(handle);
         return true;
     }
@@ -461,7 +451,6 @@ public:
         auto it = reads_.find(handle.id);
         if (it == reads_.end()) return;
         glDeleteSync(it->second.fence);
-        glDeleteBuffers(1, &it->second.buffer);
         reads_.erase(it);
     }
 
@@ -708,7 +697,8 @@ private:
     std::unordered_map<uint32_t, GlGeometry> geometries_;
     std::unordered_map<uint32_t, GlTarget> targets_;
     struct GlRead {
-        GLuint buffer = 0;
+        GLuint fbo = 0;  // the target's; a read of a target destroyed meanwhile answers zeros
+        int width = 0, height = 0;
         GLsync fence = nullptr;
         size_t bytes = 0;
     };
