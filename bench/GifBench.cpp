@@ -6,7 +6,8 @@
 //   psnr_db, psnr_ffmpeg_db, psnr_imagemagick_db  decoded frames against the source, over RGB
 //   bytes, bytes_ffmpeg, bytes_imagemagick  file sizes
 //   main_thread_ms_per_frame  the recorder's share of the main thread per recorded frame at 720p
-//                             (copy, read-back start, collecting finished reads), goal <= 0.5
+//                             (copy, read-back start, collecting finished reads), goal <= 0.5;
+//                             each drawn frame is waited for first, as a windowed swap does
 // The reference tools come with `tools/setup.sh --bench`; without them the benchmark says so.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -37,6 +38,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "services/gif/GifManager.h"
 #include "support/GifDecode.h"
 
@@ -108,6 +110,12 @@ bool RecordMatch(std::vector<std::vector<uint8_t>>& frames, int& width, int& hei
     }
     engine.AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder - 1, [&] {
         recorded += engine::GifRecorder::AnyCaptureDue();
+    });
+    // a windowed frame ends by waiting for the drawing (the swap); here a one-pixel read of the
+    // drawn frame does that, so the recorder's time is its own and not the scene's drawing
+    engine.AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder + 5, [] {
+        if (engine::SceneRenderer* renderer = engine::RenderSystem::CurrentRenderer())
+            benchmark::DoNotOptimize(renderer->device().ReadPixels(renderer->frameTarget(), 0, 0, 1, 1));
     });
     std::ostringstream lines;
     arena::MatchRunner::Options run;

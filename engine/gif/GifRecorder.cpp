@@ -204,13 +204,19 @@ void GifRecorder::CopyKeptFrame(SceneRenderer& renderer) {
 
 void GifRecorder::Collect(RenderDevice& device, bool wait) {
     // reads finish in order; a third one waiting means the GPU is far behind, so wait then
-    std::vector<uint8_t> pixels;
     while (!pending_.empty()) {
         const Pending p = pending_.front();
-        if (!device.FinishRead(p.read, pixels, wait || pending_.size() > 2)) break;
+        // a full ring hands its oldest frame's memory to the new one
+        std::vector<uint8_t> pixels;
+        const bool full = static_cast<int>(frames_.size()) >= maxFrames_ && p.width == width_ && p.height == height_;
+        if (full) pixels = std::move(frames_.front());
+        if (!device.FinishRead(p.read, pixels, wait || pending_.size() > 2)) {
+            if (full) frames_.front() = std::move(pixels);
+            break;
+        }
+        if (full) frames_.pop_front();
         pending_.pop_front();
         Keep(std::move(pixels), p.width, p.height);
-        pixels = {};
     }
 }
 

@@ -438,7 +438,7 @@ public:
         GlRead& read = it->second;
         const GLenum state = glClientWaitSync(read.fence, 0, wait ? GLuint64(1000000000) * 5 : 0);
         if (state == GL_TIMEOUT_EXPIRED && !wait) return false;
-        pixels.assign(read.bytes, 0);
+        pixels.resize(read.bytes);  // every byte is written below
         glBindFramebuffer(GL_READ_FRAMEBUFFER, read.fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
