@@ -74,6 +74,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.record = ParsePath(a, value());
         } else if (a == "--replay") {
             cl.replay = ParsePath(a, value());
+        } else if (a == "--gif") {
+            cl.gif = ParsePath(a, value());
         } else if (a == "--screenshot") {
             cl.screenshot = value();
         } else if (a == "--width") {
@@ -132,6 +134,8 @@ Flags:
   --data-dir DIR     where the profile, analytics logs and GIFs are written
   --assets DIR       the game's asset folder (default: found beside the executable)
   --screenshot FILE  save a PNG of the last frame
+  --gif FILE         with --matches, headless: save the last 5 s of the last match as a GIF
+                     (drawn off-screen)
   --width W, --height H, --fullscreen   window size
   --help             this text
 

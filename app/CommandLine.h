@@ -29,6 +29,8 @@ struct CommandLine {
     /// The asset folder; unset: found beside the executable.
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> screenshot;
+    /// Where a headless run of matches saves the last seconds of its last match as a GIF.
+    std::optional<std::filesystem::path> gif;
     /// Game seconds after which a match that has not resolved ends as a timeout; at most
     /// kMaxMatchSeconds, so every match of a run ends.
     float matchTime = 180.0f;

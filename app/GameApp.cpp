@@ -75,6 +75,11 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
             out << "--report, --record and --replay run headless." << std::endl;
             headless = true;
         }
+        if (!headless && cl.gif) {
+            // drawn off-screen, only the frames the recording keeps (HeadlessGif)
+            out << "--gif runs headless." << std::endl;
+            headless = true;
+        }
         if (headless) {
             if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
             return RunAtLeastOneMatch(cl, assets.root, out, err);
@@ -107,8 +112,8 @@ int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& 
         windowed = false;
         if (cl.matches || !cl.frames) return RunAtLeastOneMatch(cl, assets.root, out, err);
     }
-    if (cl.bots || cl.screenshot)
-        out << "Note: --bots takes effect with --matches; --screenshot needs a window.\n";
+    if (cl.bots || cl.screenshot || cl.gif)
+        out << "Note: --bots and --gif take effect with --matches; --screenshot needs a window.\n";
 
     engine::EngineOptions options;
     options.deterministic = headless;

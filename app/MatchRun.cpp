@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/MatchRecord.h"
 #include "app/MatchSession.h"
+#include "app/HeadlessGif.h"
 #include "app/OutputFile.h"
 #include "app/RunStart.h"
 #include "engine/Engine.h"
@@ -18,20 +19,26 @@ namespace arena {
 
 namespace {
 
-/// The --report and --record files, opened before anything else is touched: a name that cannot
-/// be written, or one that would replace the record being played or the other output, is refused.
+/// The --report, --record and --gif files, opened before anything else is touched: a name that
+/// cannot be written, or one that would replace the record being played or another output, is
+/// refused. The GIF is written by the recorder's own writer once encoded; its OutputFile only
+/// checks the name at the start.
 struct Outputs {
     std::optional<OutputFile> report;
     std::optional<OutputFile> record;
+    std::optional<OutputFile> gif;
 };
 
 Outputs OpenOutputs(const CommandLine& cl) {
     Outputs outputs;
     if (cl.report) outputs.report.emplace("--report", *cl.report);
     if (cl.record) outputs.record.emplace("--record", *cl.record);
-    for (std::optional<OutputFile>* output : {&outputs.report, &outputs.record})
+    if (cl.gif) outputs.gif.emplace("--gif", *cl.gif);
+    for (std::optional<OutputFile>* output : {&outputs.report, &outputs.record, &outputs.gif})
         if (*output && cl.replay) (*output)->RefuseSameAs("--replay", *cl.replay);
     if (outputs.report && outputs.record) outputs.record->RefuseSameAs("--report", *cl.report);
+    if (outputs.gif && outputs.report) outputs.gif->RefuseSameAs("--report", *cl.report);
+    if (outputs.gif && outputs.record) outputs.gif->RefuseSameAs("--record", *cl.record);
     return outputs;
 }
 
@@ -83,6 +90,15 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
             << *problem << "\n";
         return 2;
     }
+    std::unique_ptr<HeadlessGif> gif;
+    if (cl.gif) {
+        std::string why;
+        gif = HeadlessGif::Open(why);
+        if (!gif) {
+            err << "stackarena: --gif " << cl.gif->string() << ": cannot draw off-screen: " << why << "\n";
+            return 1;
+        }
+    }
     auto session = std::make_unique<MatchSession>(cl, std::move(replay), out);
     if (auto problem = start.LoadStartScene()) {
         err << "stackarena: " << *problem << "\n";
@@ -95,7 +111,16 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
             return 1;
         }
     }
+    std::string gifResult;
+    const bool gifSaved = gif && gif->Save(*cl.gif, [&] { start.engine().Step(); }, gifResult);
     session->Finish(outputs.report ? &*outputs.report : nullptr, outputs.record ? &*outputs.record : nullptr);
+    if (gif) {
+        if (!gifSaved) {
+            err << "stackarena: --gif " << cl.gif->string() << ": " << gifResult << "\n";
+            return 1;
+        }
+        out << "GIF: " << gifResult << "\n";
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/SafeCall.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -37,6 +38,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         loop_ = std::make_unique<PlayerLoop>(*world_, *scenes_, FrameTiming{options_.deterministic, options_.frameSeconds});
         EventSystem* events = &Service<EventSystem>();
         AddHook(LoopPhase::Input, EventSystem::kHookOrder, [events] { events->Update(); });
+        // what other threads handed back runs first in the frame, before anything reads input
+        MainThreadDispatcher* dispatcher = &Service<MainThreadDispatcher>();
+        AddHook(LoopPhase::Input, -1000, [dispatcher] { dispatcher->RunPending(); });
         pauseSubscription_ = Application::SubscribePause([this](bool paused) { NotifyApplicationPause(paused); });
     } catch (...) {
         g_engine = nullptr;  // no destructor runs for a half-built engine

@@ -18,6 +18,7 @@
 #include "rewards/ShopManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/haptics/VibroManager.h"
+#include "services/gif/GifManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "ui/BlockWindow.h"
 #include "ui/UiManager.h"
@@ -53,6 +54,12 @@ protected:
         auto* windows = gameObject()->template AddComponent<WindowPresenter>();
         auto* chests = AddManager<ChestsManager>();
         windows->ShowWarnings(chests->OnWarning);
+        // a GIF manager placed beside the registry shows its wait through the same presenter
+        if (auto* gif = gameObject()->GetComponent<GifManager>())
+            windows->On(gif->OnWaitWindow, [](UiManager& ui, bool open, const std::string& text) {
+                if (!open) ui.CloseWindow<BlockWindow>();
+                else ui.OpenWindow<BlockWindow>(-1)->SetDescriptionText(text);
+            });
         auto dynamicData = std::make_shared<DynamicDataContainerType>();
         // the save manager's load runs the first-grant check and reports a first start, so the
         // chests manager and the analytics manager join first

@@ -12,6 +12,7 @@
 #include "game/SampleSceneManager.h"
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
+#include "services/gif/GifManager.h"
 
 namespace arena {
 
@@ -35,6 +36,27 @@ void MatchScreen::WireContinueButton() {
     if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "ContinueButton"))
         if (auto* button = t->gameObject()->GetComponent<engine::Button>())
             button->onClick.Subscribe([this] { OnContinueButtonClick(); });
+}
+
+void MatchScreen::WireSaveGifButton() {
+    engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "SaveGifButton");
+    if (!t) return;
+    auto* gif = FindManager<GifManager>();
+    if (!gif) {
+        t->gameObject()->SetActive(false);
+        return;
+    }
+    engine::Handle<MatchScreen> self(this);
+    engine::Handle<GifManager> manager(gif);
+    gif->OnGifSavedAndShared.Subscribe([self, manager] {
+        if (!self || !manager) return;
+        if (engine::Text* label = LabelOf(self->transform(), "GifSaved"))
+            label->set_text("GIF saved to " + manager->lastSavedGifName());
+    });
+    if (auto* button = t->gameObject()->GetComponent<engine::Button>())
+        button->onClick.Subscribe([manager] {
+            if (manager) manager->SaveAndShareGif();
+        });
 }
 
 void MatchScreen::AskForMainMenuCamera() {
@@ -67,6 +89,7 @@ void WinWindow::Init() {
     if (engine::Text* title = LabelOf(transform(), "Title"))
         title->set_text("Level " + std::to_string(LevelNumber()) + "\nCOMPLETED");
     WireContinueButton();
+    WireSaveGifButton();
 }
 
 void WinWindow::OnContinueButtonClick() { RestartMatch(); }
@@ -74,6 +97,7 @@ void WinWindow::OnContinueButtonClick() { RestartMatch(); }
 void FailWindow::Init() {
     AskForMainMenuCamera();
     WireContinueButton();
+    WireSaveGifButton();
 }
 
 void FailWindow::OnContinueButtonClick() { RestartMatch(); }

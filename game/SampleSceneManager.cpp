@@ -27,6 +27,7 @@
 #include "game/UserController.h"
 #include "game/WinWindow.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/gif/GifManager.h"
 #include "ui/UiManager.h"
 
 namespace arena {
@@ -178,6 +179,8 @@ void SampleSceneManager::StartLevel() {
     RequireManager<SampleSceneCameraManager>(kCaller).ActivateGameCamera();
     RequireManager<TolmIntegrationManager>(kCaller).LevelStart(CurrentLevelIndex());
     OnMatchStarted.Invoke();
+    // every match is recorded, so its end can be saved from the win or fail screen
+    if (auto* gif = FindManager<GifManager>()) gif->StartGif();
 }
 
 void SampleSceneManager::RestartLevel() { RequireManager<ScenesManager>(kCaller).SwitchToScene(SAMPLE_SCENE, true); }
@@ -250,6 +253,8 @@ void SampleSceneManager::AnnounceOutcome() {
     _outcome.reset();
     // a fail that left one bot is also that bot's win
     if (outcome.Result == MatchOutcome::Kind::Fail && GetCharactersCount() == 1) outcome.Winner = GetBestBot();
+    // the recording ends on the deciding moment, not on the screens after it
+    if (auto* gif = FindManager<GifManager>()) gif->StopGif();
     OnMatchEnded.Invoke(outcome);
 }
 

@@ -1,6 +1,7 @@
 #include "services/DeviceServiceComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
+#include "services/gif/GifManager.h"
 #include "services/haptics/Vibration.h"
 #include "services/haptics/VibroManager.h"
 #include "services/internet/InternetManager.h"
@@ -17,6 +18,7 @@ void RegisterDeviceServiceComponents() {
     engine::ComponentRegistry::Register<TutorialManager>("TutorialManager");
     engine::ComponentRegistry::Register<RateUsManager>("RateUsManager");
     engine::ComponentRegistry::Register<InternetManager>("InternetManager");
+    engine::ComponentRegistry::Register<GifManager>("GifManager");
 }
 
 }  // namespace arena

@@ -2,7 +2,7 @@
 
 namespace arena {
 
-/// Makes the haptics, slow-motion, tutorial, rate-us and connectivity components nameable in
+/// Makes the haptics, slow-motion, tutorial, rate-us, connectivity and GIF components nameable in
 /// scene and template files. Idempotent.
 void RegisterDeviceServiceComponents();
 

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need. Idempotent and
 # non-interactive: packages already present are skipped, and apt is only
 # touched when something is missing. Runs apt directly as root, else via sudo.
+# `setup.sh --bench` also installs the outside tools benchmarks compare against
+# (GifBench: ImageMagick and ffmpeg); nothing needs them to build, test or play.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +15,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback fonts-symbola xdg-utils
 )
+BENCH_PACKAGES=(imagemagick ffmpeg)
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=("${BENCH_PACKAGES[@]}")
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

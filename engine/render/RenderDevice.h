@@ -75,6 +75,20 @@ public:
     /// zeros.
     virtual std::vector<uint8_t> ReadPixels(RenderTargetHandle target, int x, int y, int width,
                                             int height) = 0;
+    /// Copies a rectangle of `source`'s colour from the bottom left, scaled (linear filtering)
+    /// onto the whole of `dest`.
+    virtual void CopyTarget(RenderTargetHandle source, int sourceWidth, int sourceHeight,
+                            RenderTargetHandle dest, int destWidth, int destHeight) = 0;
+    /// Starts reading a target's whole colour back without waiting for the drawing to finish
+    /// (a fence on GL; the pixels are copied once it has passed); FinishRead hands them over a
+    /// frame or two later. The target must live until then. Both devices answer through the
+    /// same calls; the null one has zeros ready at once.
+    virtual ReadbackHandle StartRead(RenderTargetHandle target, int width, int height) = 0;
+    /// True with `pixels` (RGBA, rows bottom-up) once the read is done, which ends it; false while
+    /// it is not done yet, or for an unknown handle. `wait` blocks until it is done.
+    virtual bool FinishRead(ReadbackHandle read, std::vector<uint8_t>& pixels, bool wait) = 0;
+    /// Ends a read whose pixels are no longer wanted.
+    virtual void CancelRead(ReadbackHandle read) = 0;
     /// Copies a target's colour onto the window's back buffer, scaled to the given size.
     virtual void PresentToWindow(RenderTargetHandle target, int sourceWidth, int sourceHeight,
                                  int windowWidth, int windowHeight) = 0;

@@ -23,7 +23,7 @@ void RenderSystem::Attach(std::unique_ptr<RenderDevice> device, std::unique_ptr<
     if (!hooked_) {
         hooked_ = true;
         World::Current().AddHook(LoopPhase::Render, kHookOrder, [this] {
-            if (renderer_) renderer_->Render(Screen::width(), Screen::height());
+            if (renderer_ && (!drawFilter_ || drawFilter_())) renderer_->Render(Screen::width(), Screen::height());
         });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/RenderDevice.h"
@@ -26,6 +27,9 @@ public:
     void Attach(std::unique_ptr<RenderDevice> device, std::unique_ptr<SceneRenderer> renderer);
     /// Drops the renderer and the device (before their GL context goes away).
     void Detach();
+    /// While set, a frame is drawn only when the filter answers true, so a headless run that
+    /// keeps a few frames (a GIF recording) draws only those; none draws every frame.
+    void SetDrawFilter(std::function<bool()> filter) { drawFilter_ = std::move(filter); }
 
     RenderDevice* device() const { return device_.get(); }
     SceneRenderer* renderer() const { return renderer_.get(); }
@@ -35,6 +39,7 @@ public:
 private:
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::function<bool()> drawFilter_;
     bool hooked_ = false;
 };
 

@@ -15,6 +15,7 @@ struct TextureHandle { uint32_t id = 0; explicit operator bool() const { return 
 struct ShaderHandle { uint32_t id = 0; explicit operator bool() const { return id != 0; } };
 struct GeometryHandle { uint32_t id = 0; explicit operator bool() const { return id != 0; } };
 struct RenderTargetHandle { uint32_t id = 0; explicit operator bool() const { return id != 0; } };
+struct ReadbackHandle { uint32_t id = 0; explicit operator bool() const { return id != 0; } };
 
 enum class BufferKind { Vertex, Index, Instance };
 

@@ -16,6 +16,8 @@
 #include "data/UserPrefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/GifDecode.h"
+#include "support/OffscreenDrawing.h"
 #include "support/TempDir.h"
 
 using namespace arena;
@@ -101,6 +103,28 @@ TEST(MatchRun, SameSeedRepeatsOtherSeedDiffersAndWinsAdvanceTheSavedLevel) {
     ASSERT_GT(first.count("win") + other.count("win"), 0) << "without a win the saved level says nothing";
     EXPECT_EQ(SavedLevelIndex(a.path()), first.count("win"));
     EXPECT_EQ(SavedLevelIndex(c.path()), other.count("win"));
+}
+
+TEST(MatchRun, GifFlagSavesTheEndOfTheLastMatchDrawnOffScreenWithoutChangingTheMatches) {
+    testsupport::TempDir plainData, gifData;
+    const auto file = gifData.path() / "out.gif";
+    const Outcome plain = Stackarena(Matches(plainData, 1, 5));
+    const Outcome withGif = Stackarena(Matches(gifData, 1, 5, {"--gif", file.string()}));
+    if (withGif.err.find("cannot draw off-screen") != std::string::npos) GTEST_SKIP() << withGif.err;
+    ASSERT_EQ(withGif.code, 0) << withGif.err;
+    EXPECT_EQ(withGif.matchLines(), plain.matchLines());
+    EXPECT_NE(withGif.out.find("GIF: " + file.string() + " (400x400, "), std::string::npos) << withGif.out;
+
+    testsupport::DecodedGif gif;
+    std::string why;
+    ASSERT_TRUE(testsupport::DecodeGif(file, gif, why)) << why;
+    EXPECT_EQ(gif.width, 400);
+    EXPECT_EQ(gif.height, 400);
+    EXPECT_TRUE(gif.loops && gif.repeat == 0);
+    ASSERT_FALSE(gif.frames.empty());
+    EXPECT_LE(gif.frames.size(), 60u);
+    for (int delay : gif.delays) EXPECT_TRUE(delay == 8 || delay == 9) << delay;
+    EXPECT_GT(testsupport::DistinctColours(gif.frames.back()), 100u) << "the arena is drawn, not a blank frame";
 }
 
 TEST(MatchRun, ARecordReplaysTheSameLinesAndTheReportHoldsThem) {

@@ -21,6 +21,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
+#include "services/gif/GifManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/internet/InternetManager.h"
 #include "services/rateus/RateUsManager.h"
@@ -70,6 +71,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              typeid(SlowMotionManager),
                                              typeid(TutorialManager),
                                              typeid(InternetManager),
+                                             typeid(GifManager),
                                              typeid(CoroutineManager),
                                              typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer),

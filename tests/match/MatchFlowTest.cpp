@@ -23,6 +23,11 @@
 #include "game/UserController.h"
 #include "game/WinWindow.h"
 #include "match/MatchRig.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/platform/Application.h"
+#include "services/gif/GifManager.h"
+#include "ui/BlockWindow.h"
 #include "ui/UiManager.h"
 
 using namespace arena;
@@ -150,6 +155,30 @@ TEST(MatchFlow, TheUserWinsWhenEveryBotIsOutAndContinueLoadsTheNextLevel) {
     EXPECT_EQ(rig.director().bots().size(), Static().GameParams.BotsCount);
     EXPECT_EQ(Data().God().CurrentLevelIndex(), 1);
     EXPECT_EQ(rig.user()->Name(), "You");
+}
+
+TEST(MatchFlow, TheWinScreenSavesTheMatchGifBehindTheWaitWindowAndSaysWhereItWent) {
+    MatchRig rig;
+    engine::RenderSystem::Get().Attach(engine::RenderDevice::CreateNull());  // the recorder's path
+    rig.StartMatch();
+    rig.StepUntil([] { return false; }, 120);  // two seconds of play are recorded
+    for (Character* bot : rig.liveBots()) MatchRig::DropOut(bot);
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<WinWindow>(); }, 10));
+    engine::GameObject* screen = rig.ui().windows().back();
+    auto* button = GameObjectUtils::FindDescendentTransform(screen->transform(), "SaveGifButton");
+    ASSERT_NE(button, nullptr);
+    rig.Click(button->gameObject());
+    EXPECT_TRUE(rig.ui().HasWindow<BlockWindow>());
+    auto* label = GameObjectUtils::FindDescendentTransform(screen->transform(), "GifSaved")->GetComponent<engine::Text>();
+    rig.StepUntil([] { return false; }, 2);  // the save prepares its frames
+    FindManager<GifManager>()->currentRecorder()->WaitForSaves();
+    ASSERT_TRUE(rig.StepUntil([&] { return !label->text().empty(); }, 30));
+    EXPECT_FALSE(rig.ui().HasWindow<BlockWindow>());
+    const std::string saved = FindManager<GifManager>()->lastSavedGifName();
+    EXPECT_EQ(label->text(), "GIF saved to " + saved);
+    EXPECT_EQ(std::filesystem::path(saved).parent_path(), engine::Application::persistentDataPath() / "gifs");
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    engine::RenderSystem::Get().Detach();
 }
 
 TEST(MatchFlow, TheUserLosesAndTheObserverFollowsTheStrongestBotOneSecondLater) {

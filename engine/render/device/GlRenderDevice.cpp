@@ -69,6 +69,7 @@ public:
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
         for (auto& [id, s] : shaders_) glDeleteProgram(s.program);
+        for (auto& [id, r] : reads_) glDeleteSync(r.fence);
     }
 
     bool isNull() const override { return false; }
@@ -327,6 +328,56 @@ public:
         return pixels;
     }
 
+    void CopyTarget(RenderTargetHandle source, int sourceWidth, int sourceHeight, RenderTargetHandle dest,
+                    int destWidth, int destHeight) override {
+        auto from = targets_.find(source.id), to = targets_.find(dest.id);
+        if (from == targets_.end() || to == targets_.end()) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from->second.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->second.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, destWidth, destHeight, GL_COLOR_BUFFER_BIT,
+                          sourceWidth == destWidth && sourceHeight == destHeight ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    ReadbackHandle StartRead(RenderTargetHandle target, int width, int height) override {
+        auto it = targets_.find(target.id);
+        if (it == targets_.end() || width <= 0 || height <= 0) return {};
+        GlRead read;
+        read.bytes = static_cast<size_t>(width) * height * 4;
+        read.fbo = it->second.fbo;
+        read.width = width, read.height = height;
+        // the pixels are copied once the fence says the drawing is done: a software driver
+        // copies at the read call itself, waiting for everything before it
+        read.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // so the fence can signal without a later call flushing it
+        ReadbackHandle h{++nextRead_};
+        reads_[h.id] = read;
+        return h;
+    }
+
+    bool FinishRead(ReadbackHandle handle, std::vector<uint8_t>& pixels, bool wait) override {
+        auto it = reads_.find(handle.id);
+        if (it == reads_.end()) return false;
+        GlRead& read = it->second;
+        const GLenum state = glClientWaitSync(read.fence, 0, wait ? GLuint64(1000000000) * 5 : 0);
+        if (state == GL_TIMEOUT_EXPIRED && !wait) return false;
+        pixels.resize(read.bytes);  // every byte is written below
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        CancelRead(handle);
+        return true;
+    }
+
+    void CancelRead(ReadbackHandle handle) override {
+        auto it = reads_.find(handle.id);
+        if (it == reads_.end()) return;
+        glDeleteSync(it->second.fence);
+        reads_.erase(it);
+    }
+
     void PresentToWindow(RenderTargetHandle target, int sourceWidth, int sourceHeight,
                          int windowWidth, int windowHeight) override {
         auto it = targets_.find(target.id);
@@ -398,6 +449,14 @@ private:
     std::unordered_map<uint32_t, GlShader> shaders_;
     std::unordered_map<uint32_t, GlGeometry> geometries_;
     std::unordered_map<uint32_t, GlTarget> targets_;
+    struct GlRead {
+        GLuint fbo = 0;  // the target's; a read of a target destroyed meanwhile answers zeros
+        int width = 0, height = 0;
+        GLsync fence = nullptr;
+        size_t bytes = 0;
+    };
+    std::unordered_map<uint32_t, GlRead> reads_;
+    uint32_t nextRead_ = 0;
 };
 
 }  // namespace

@@ -52,6 +52,20 @@ public:
     std::vector<uint8_t> ReadPixels(RenderTargetHandle, int, int, int width, int height) override {
         return std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0);
     }
+    void CopyTarget(RenderTargetHandle, int, int, RenderTargetHandle, int, int) override {}
+    ReadbackHandle StartRead(RenderTargetHandle, int width, int height) override {
+        ReadbackHandle h{++nextRead_};
+        reads_[h.id] = static_cast<size_t>(width) * height * 4;
+        return h;
+    }
+    bool FinishRead(ReadbackHandle read, std::vector<uint8_t>& pixels, bool) override {
+        auto it = reads_.find(read.id);
+        if (it == reads_.end()) return false;
+        pixels.assign(it->second, 0);
+        reads_.erase(it);
+        return true;
+    }
+    void CancelRead(ReadbackHandle read) override { reads_.erase(read.id); }
     void PresentToWindow(RenderTargetHandle, int, int, int, int) override {}
     void ResetState() override {}
 
@@ -61,6 +75,8 @@ private:
         TextureHandle depth;
     };
     std::unordered_map<uint32_t, Target> targets_;
+    std::unordered_map<uint32_t, size_t> reads_;  // bytes each read answers
+    uint32_t nextRead_ = 0;
 };
 
 }  // namespace
