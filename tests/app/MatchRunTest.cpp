@@ -323,6 +323,8 @@ TEST(MatchRun, AnOutputThatWouldReplaceTheRecordPlayedOrTheOtherOutputIsRefused)
         {"report and record one new file",
          {"--matches", "1", "--report", fresh, "--record", (files.path() / "." / "fresh.json").string()},
          "the same file as --report"},
+        {"the GIF is the record", {"--replay", record.string(), "--gif", (files.path() / "link.rec").string()},
+         "is the same file as --replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -172,7 +172,8 @@ TEST(MatchFlow, TheWinScreenSavesTheMatchGifBehindTheWaitWindowAndSaysWhereItWen
     auto* label = GameObjectUtils::FindDescendentTransform(screen->transform(), "GifSaved")->GetComponent<engine::Text>();
     rig.StepUntil([] { return false; }, 2);  // the save prepares its frames
     FindManager<GifManager>()->currentRecorder()->WaitForSaves();
-    ASSERT_TRUE(rig.StepUntil([&] { return !label->text().empty(); }, 30));
+    // the hand-back waits in game time, which the win's slow-motion beat stretches
+    ASSERT_TRUE(rig.StepUntil([&] { return !label->text().empty(); }, 240));
     EXPECT_FALSE(rig.ui().HasWindow<BlockWindow>());
     const std::string saved = FindManager<GifManager>()->lastSavedGifName();
     EXPECT_EQ(label->text(), "GIF saved to " + saved);
