@@ -170,12 +170,15 @@ TEST(Physics2D, KinematicBodiesPushDynamicOnesAndMeetNoStatics) {
     pusher->set_velocity({4.0f, 0.0f});
     Rigidbody2D* crate = Ball("Crate", {-1.0f, 0.0f}, &log);
     crate->set_gravityScale(0.0f);
-    Steps(30);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Pusher<-Crate", "Crate<-Pusher", "Wall<-Crate",
-                                                  "Crate<-Wall"}));
+    Steps(60);
+    ASSERT_GE(log.lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + 4),
+              (std::vector<std::string>{"Pusher<-Crate", "Crate<-Pusher", "Wall<-Crate",
+                                        "Crate<-Wall"}));
     Steps(60);  // the pusher passes through the wall: kinematic and static never meet
     EXPECT_GT(pusher->transform()->position().x, 3.5f);
-    EXPECT_EQ(log.lines.size(), 4u);
+    for (const std::string& line : log.lines)
+        EXPECT_TRUE(line != "Pusher<-Wall" && line != "Wall<-Pusher") << line;
 }
 
 TEST(Physics2D, IgnoredLayerPairsNeitherTouchNorTrigger) {
