@@ -39,7 +39,7 @@ struct Wall {
     b2Vec2 center;
     b2Vec2 half;
 };
-constexpr Wall kWalls[] = {{{0.0f, -0.5f}, {12.0f, 0.5f}},
+const Wall kWalls[] = {{{0.0f, -0.5f}, {12.0f, 0.5f}},
                            {{-11.5f, 12.0f}, {0.5f, 12.0f}},
                            {{11.5f, 12.0f}, {0.5f, 12.0f}}};
 

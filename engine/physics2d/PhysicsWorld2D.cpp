@@ -294,6 +294,8 @@ void PhysicsWorld2D::SyncFromTransforms() {
         b.lastAngle = AngleOf(rotation);
         b.body->SetTransform(b2Vec2(position.x, position.y), b.lastAngle);
         b.body->SetAwake(true);
+        // what rested on it must not stay asleep in the air
+        for (b2ContactEdge* e = b.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
     }
 }
 

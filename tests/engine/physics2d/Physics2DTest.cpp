@@ -98,10 +98,10 @@ TEST(Physics2D, ContactBeginsOncePerSideInInstanceOrderAndRepeatExactly) {
     }
 }
 
-TEST(Physics2D, ALiftedBodyBeginsAgainAndAResterDoesNot) {
+TEST(Physics2D, MovesByHandTeleportBeginAgainAndWakeWhatRests) {
     Engine eng;
     Log2D log;
-    Floor(&log);
+    GameObject* floor = Floor(&log);
     Rigidbody2D* ball = Ball("Ball", {0.0f, 2.0f}, &log);
     Steps(200);
     ASSERT_EQ(log.lines.size(), 2u);
@@ -111,6 +111,12 @@ TEST(Physics2D, ALiftedBodyBeginsAgainAndAResterDoesNot) {
     ball->transform()->set_position({0.0f, 2.0f, 0.0f});  // a move by hand teleports the body
     Steps(200);
     EXPECT_EQ(log.lines.size(), 4u);
+
+    // a sleeping body does not hang in the air when its support is moved away under it
+    ASSERT_FALSE(ball->IsAwake());
+    floor->transform()->set_position({0.0f, -2.5f, 0.0f});
+    Steps(100);
+    EXPECT_NEAR(ball->transform()->position().y, -1.5f, 0.02f);
 }
 
 TEST(Physics2D, TriggersLetBodiesThroughAndTellBothSidesOnce) {
