@@ -3,6 +3,7 @@
 namespace engine {
 
 void RegisterPhysicsComponents();
+void RegisterPhysics2DComponents();
 void RegisterAnimComponents();
 void RegisterRenderComponents();
 void RegisterUiComponents();
@@ -12,6 +13,7 @@ void RegisterAudioComponents();
 /// Registers the engine's own component types for scene and template files.
 void RegisterEngineComponents() {
     RegisterPhysicsComponents();
+    RegisterPhysics2DComponents();
     RegisterAnimComponents();
     RegisterRenderComponents();
     RegisterUiComponents();

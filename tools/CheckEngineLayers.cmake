@@ -9,7 +9,7 @@
 # own order (tools/CheckFrameworkLayers.cmake).
 
 # lowest first; "top" stands for the files directly in engine/
-set(ORDER math platform time routine resources object reflect audio scene physics nav anim input text ui render camera_rig gif tween top)
+set(ORDER math platform time routine resources object reflect audio scene physics physics2d nav anim input text ui render camera_rig gif tween top)
 
 if(NOT ENGINE_DIR)
   message(FATAL_ERROR "usage: cmake -DENGINE_DIR=<engine folder> -P CheckEngineLayers.cmake")

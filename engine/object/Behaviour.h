@@ -10,7 +10,10 @@
 
 namespace engine {
 
+class Collider;
+class Collider2D;
 struct Collision;
+struct Collision2D;
 
 /// A component with an enabled flag and per-frame steps. The player loop calls, for every
 /// active and enabled behaviour: Start once before its first update, FixedUpdate per fixed step,
@@ -47,6 +50,12 @@ public:
 
     /// Contact begin with another body; called after the physics step.
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    /// Another collider started overlapping a trigger: told to the trigger's object and to the
+    /// other's, after the physics step. `other` is valid for the call only.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    /// The 2D counterparts, called after the 2D step.
+    virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     /// Application pause (true) and resume (false).
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 

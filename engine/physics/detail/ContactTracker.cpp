@@ -41,8 +41,10 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         PhysicsBody* b0 = PhysicsBody::Of(m->getBody0());
         PhysicsBody* b1 = PhysicsBody::Of(m->getBody1());
         if (!b0 || !b1 || b0 == b1) continue;
-        if (!b0->collides || !b1->collides || b0->trigger || b1->trigger) continue;
-        if (!b0->dynamic && !b1->dynamic) continue;
+        if (!b0->collides || !b1->collides) continue;
+        bool trigger = b0->trigger || b1->trigger;
+        // a trigger fires for any moving body, kinematic ones too; contacts need a dynamic one
+        if (trigger ? !b0->isRigid && !b1->isRigid : !b0->dynamic && !b1->dynamic) continue;
         int best = 0;
         for (int p = 1; p < points; ++p)
             if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance())
@@ -58,22 +60,44 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         t.key = {t.a->order, t.b->order};
         t.distance = pt.getDistance();
         t.pushed = pushed;
+        t.trigger = trigger;
         t.childA = swap ? pt.m_index1 : pt.m_index0;
         t.childB = swap ? pt.m_index0 : pt.m_index1;
         t.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
         found_.push_back(t);
     }
-    // a pair may own several manifolds (compound shapes): after sorting its closest one comes first
+    // a pair may own several manifolds (compound shapes): after sorting its closest one comes
+    // first; trigger pairs follow the touching ones
     std::sort(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) {
+        if (x.trigger != y.trigger) return y.trigger;
         if (!(x.key == y.key)) return x.key < y.key;
         return x.distance < y.distance;
     });
 
     next_.clear();
+    nextOverlapping_.clear();
     size_t j = 0;
+    size_t jt = 0;
     for (size_t i = 0; i < found_.size(); ++i) {
         const Touch& t = found_[i];
-        if (i > 0 && found_[i - 1].key == t.key) continue;
+        if (i > 0 && found_[i - 1].key == t.key && found_[i - 1].trigger == t.trigger) continue;
+        if (t.trigger) {
+            while (jt < overlapping_.size() && overlapping_[jt] < t.key) ++jt;
+            bool was = jt < overlapping_.size() && overlapping_[jt] == t.key;
+            if (t.distance > (was ? kStayDistance : 0.0f)) continue;
+            nextOverlapping_.push_back(t.key);
+            if (was) continue;
+            Collider* ca = ChildCollider(*t.a, t.childA);
+            Collider* cb = ChildCollider(*t.b, t.childB);
+            if (!ca || !cb) continue;
+            Begin& e = begins_.emplace_back();
+            e.a = t.a->gameObject;
+            e.b = t.b->gameObject;
+            e.colliderA = ca;
+            e.colliderB = cb;
+            e.trigger = true;
+            continue;
+        }
         bool pushed = false;
         for (size_t k = i; k < found_.size() && found_[k].key == t.key; ++k) pushed = pushed || found_[k].pushed;
         while (j < touching_.size() && touching_[j] < t.key) ++j;
@@ -99,12 +123,18 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         e.velocityB = VelocityOf(*t.b);
     }
     touching_.swap(next_);
+    overlapping_.swap(nextOverlapping_);
 }
 
 void ContactTracker::Dispatch() {
     // callbacks cannot add begins (no step runs inside them), so the list is stable here
     for (size_t i = 0; i < begins_.size(); ++i) {
         const Begin& e = begins_[i];
+        if (e.trigger) {
+            DeliverTrigger(e.a, e.b, e.colliderB);
+            DeliverTrigger(e.b, e.a, e.colliderA);
+            continue;
+        }
         Deliver(e.a, e.b, e.colliderB, e.rigidbodyB, e.point, e.velocityB - e.velocityA);
         Deliver(e.b, e.a, e.colliderA, e.rigidbodyA, e.point, e.velocityA - e.velocityB);
     }
@@ -143,6 +173,34 @@ void ContactTracker::Deliver(const Handle<GameObject>& receiver, const Handle<Ga
                        "' failed: " + ex.what());
         } catch (...) {
             Log::Error("OnCollisionEnter of '" +
+                       (receiver ? receiver->name() : std::string("a destroyed object")) +
+                       "' failed");
+        }
+    }
+}
+
+void ContactTracker::DeliverTrigger(const Handle<GameObject>& receiver,
+                                    const Handle<GameObject>& other,
+                                    const Handle<Collider>& otherCollider) {
+    GameObject* self = receiver.get();
+    if (!self || !self->activeInHierarchy()) return;
+    receivers_.clear();
+    for (const auto& c : self->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.emplace_back(b);
+    for (const auto& h : receivers_) {
+        if (!receiver || !self->activeInHierarchy()) return;
+        Collider* oc = otherCollider.get();
+        if (!other || !oc) return;
+        Behaviour* b = h.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        try {
+            b->OnTriggerEnter(*oc);
+        } catch (const std::exception& ex) {
+            Log::Error("OnTriggerEnter of '" +
+                       (receiver ? receiver->name() : std::string("a destroyed object")) +
+                       "' failed: " + ex.what());
+        } catch (...) {
+            Log::Error("OnTriggerEnter of '" +
                        (receiver ? receiver->name() : std::string("a destroyed object")) +
                        "' failed");
         }
