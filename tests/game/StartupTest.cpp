@@ -22,6 +22,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/TolmIntegrationManager.h"
 #include "services/haptics/VibroManager.h"
+#include "services/quality/PerformanceManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/SdkClients.h"
@@ -64,6 +65,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
     std::vector<std::type_index> expected = {typeid(SoundManager),
                                              typeid(AdsManager),
                                              typeid(AdsDisablerManager),
+                                             typeid(PerformanceManager),
                                              typeid(CoroutineManager),
                                              typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer),

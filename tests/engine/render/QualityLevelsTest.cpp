@@ -15,6 +15,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -74,6 +76,37 @@ TEST_F(QualityLevels, TheLowestLevelDrawsTheSceneSmallerAndWithoutShadows) {
     difference /= (kWidth / 2) * (kHeight / 2);
     EXPECT_LT(difference, 0.1) << "the two levels drew different scenes";
     EXPECT_GT(darker, 50) << "no shadow at the highest level";
+}
+
+TEST(QualityStartLevel, TheProjectSettingsChooseItAndABrokenFileKeepsTheDefaultNamingWhatIsWrong) {
+    struct Case {
+        const char* text;
+        int level;
+        bool frameTime;
+        const char* problem;  // null: no error logged
+    } cases[] = {
+        {R"({"startLevel": 0, "showFrameTime": true})", 0, true, nullptr},
+        {R"({"startLevel": 6})", QualitySettings::kDefaultLevel, false, "field 'startLevel': 6 is not a level from 0 to 5"},
+        {R"({"startLevel": "low"})", QualitySettings::kDefaultLevel, false, "field 'startLevel'"},
+        {R"({"startlevel": 1})", QualitySettings::kDefaultLevel, false, "startlevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::TempDir assets;
+        assets.Write("ProjectSettings/Quality.json", c.text);
+        testsupport::LogCapture log;
+        EngineOptions options;
+        options.assetsRoot = assets.path();
+        Engine engine(options);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+        EXPECT_EQ(QualitySettings::showFrameTime(), c.frameTime);
+        if (c.problem) {
+            EXPECT_TRUE(log.Contains("Quality.json: ")) << "the file is not named";
+            EXPECT_TRUE(log.Contains(c.problem));
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
 }
 
 }  // namespace
