@@ -38,7 +38,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Draws one frame of `width` x `height` pixels into frameTarget(), or straight into the
-    /// window while drawing to it is on and no capture was asked for.
+    /// window while drawing to it is on and no capture was asked for. A quality level with a
+    /// render scale below 1 always draws into frameTarget(), at the scaled size (frameWidth(),
+    /// frameHeight()), laid out in the full size's pixels; the caller stretches it to the window.
     void Render(int width, int height);
     /// Draws frames into the window's back buffer (no copy per frame); off by default. A frame
     /// that must be read back (a screenshot) asks for CaptureNextFrame first.

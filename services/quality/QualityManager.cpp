@@ -15,9 +15,13 @@ void QualityManager::Update() {
     if (_stopping) return;
     const float frame = engine::Time::unscaledDeltaTime();
     if (frame <= 0.0f) return;  // no time passed: no rate to fold in
-    const float x = 1.0f / frame;
+    // The rate is one over the average frame time, not the average of each frame's rate: a
+    // device whose frames alternate between short and long (a driver that draws at every other
+    // swap) would otherwise read several times faster than it draws. For even frames the two
+    // are the same.
     _framesCount += 1;
-    _currentAverageFps += (x - _currentAverageFps) / static_cast<float>(_framesCount);
+    _averageFrameTime += (frame - _averageFrameTime) / static_cast<float>(_framesCount);
+    _currentAverageFps = 1.0f / _averageFrameTime;
 }
 
 engine::Routine QualityManager::AdaptQuality() {
@@ -56,6 +60,7 @@ void QualityManager::Evaluate() {
     }
     _framesCount = 0;
     _currentAverageFps = 0.0f;
+    _averageFrameTime = 0.0f;
     if (_stopping) Destroy(this);
 }
 

@@ -7,8 +7,8 @@
 
 namespace arena {
 
-/// Settles the engine's quality level by itself. Every frame it folds the frame's rate into a
-/// cumulative average; every SecondsToWaitBetweenCalculations seconds it steps the level one
+/// Settles the engine's quality level by itself. Every frame it folds the frame's time into a
+/// cumulative average, whose inverse is the average rate; every SecondsToWaitBetweenCalculations seconds it steps the level one
 /// notch down when the average is below LowerFpsThreshold, one notch up when above
 /// UpperFpsThreshold (both strict, so the thresholds themselves are inside the band), and then
 /// starts a fresh average. It destroys itself (at the end of that frame; the level stays where
@@ -52,7 +52,8 @@ private:
     void Evaluate();
 
     int32_t _framesCount = 0;
-    float _currentAverageFps = 0.0f;
+    float _currentAverageFps = 0.0f;  // one over _averageFrameTime
+    float _averageFrameTime = 0.0f;   // cumulative average of the unscaled frame time
     int32_t _stability = 0;
     bool _lastMovementWasDown = false;
     int32_t _flickering = 0;

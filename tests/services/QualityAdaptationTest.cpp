@@ -138,6 +138,17 @@ TEST_F(QualityAdaptation, AveragesExactlyOnTheThresholdsAreInsideTheBand) {
     }
 }
 
+TEST_F(QualityAdaptation, UnevenFramesAreMeasuredAtTheRateTheyAreDrawn) {
+    engine::Handle<QualityManager> adapter = engine::GameObject::Create("Adapter")->AddComponent<QualityManager>();
+    // a short frame and a long one in turn: 13 frames a second, though the mean of the two
+    // frames' own rates is over 500
+    for (int i = 0; i < 140 && adapter->stability() == 0; ++i) {
+        engine.loop().SetFrameSeconds(i % 2 ? 0.002f : 0.15f);
+        engine.Step(1);
+    }
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+}
+
 TEST_F(QualityAdaptation, SlowMotionDoesNotFoolTheMeasure) {
     engine::Handle<QualityManager> adapter = engine::GameObject::Create("Adapter")->AddComponent<QualityManager>();
     engine::Time::set_timeScale(0.0f);  // a full stop: game time stands still, frames go on
