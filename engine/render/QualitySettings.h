@@ -8,17 +8,17 @@ namespace engine {
 /// The quality levels of the project, lowest first, and the frame rate the player asks for.
 /// Kept per engine. A level sets what the renderer spends per frame:
 ///
-/// | level      | render scale | shadow map | shadow edge |
-/// |------------|--------------|------------|-------------|
-/// | Very Low   | 0.5          | none       | -           |
-/// | Low        | 0.625        | 512        | one tap     |
-/// | Medium     | 0.75         | 1024       | one tap     |
-/// | High       | 1            | 1024       | one tap     |
-/// | Very High  | 1            | 2048       | four taps   |
-/// | Ultra      | 1            | 4096       | four taps   |
+/// | level      | render scale | shadow map | shadow edge | MSAA |
+/// |------------|--------------|------------|-------------|------|
+/// | Very Low   | 0.5          | none       | -           | off  |
+/// | Low        | 0.625        | 512        | one tap     | off  |
+/// | Medium     | 0.75         | 1024       | one tap     | off  |
+/// | High       | 1            | 1024       | one tap     | off  |
+/// | Very High  | 1            | 2048       | four taps   | 2x   |
+/// | Ultra      | 1            | 4096       | four taps   | 4x   |
 ///
 /// The render scale sizes the target the whole frame (scene, labels and canvases) is drawn
-/// into; the window copy stretches it to the window.
+/// into; the window copy stretches it to the window. MSAA draws that target multisampled.
 ///
 /// A new engine starts at the level ProjectSettings/Quality.json names ("startLevel", default
 /// kDefaultLevel); the same file's "showFrameTime" asks a windowed run to show the frame-time
@@ -31,6 +31,7 @@ public:
         float renderScale;
         int shadowMapSize;  ///< texels a side; 0 for no shadows
         bool softShadows;
+        int msaa;  ///< samples a pixel of the frame target; 1 for none
     };
     static const std::vector<Level>& levels();
     static const std::vector<std::string>& names();
@@ -44,6 +45,7 @@ public:
     static int shadowMapSize();
     static float renderScale();
     static bool softShadows();
+    static int msaa();
 
     /// Frames per second the windowed loop caps itself at; -1 for no cap (vsync only).
     static int targetFrameRate();

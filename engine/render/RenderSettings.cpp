@@ -75,8 +75,8 @@ void RenderSettings::set_ambientIntensity(float value) {
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
     static const std::vector<Level> kLevels = {
-        {"Very Low", 0.5f, 0, false},   {"Low", 0.625f, 512, false},   {"Medium", 0.75f, 1024, false},
-        {"High", 1.0f, 1024, false},    {"Very High", 1.0f, 2048, true}, {"Ultra", 1.0f, 4096, true},
+        {"Very Low", 0.5f, 0, false, 1}, {"Low", 0.625f, 512, false, 1},    {"Medium", 0.75f, 1024, false, 1},
+        {"High", 1.0f, 1024, false, 1},  {"Very High", 1.0f, 2048, true, 2}, {"Ultra", 1.0f, 4096, true, 4},
     };
     return kLevels;
 }
@@ -99,6 +99,7 @@ void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLeve
 void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }
 int QualitySettings::shadowMapSize() { return levels()[static_cast<size_t>(GetQualityLevel())].shadowMapSize; }
 float QualitySettings::renderScale() { return levels()[static_cast<size_t>(GetQualityLevel())].renderScale; }
+int QualitySettings::msaa() { return levels()[static_cast<size_t>(GetQualityLevel())].msaa; }
 bool QualitySettings::softShadows() { return levels()[static_cast<size_t>(GetQualityLevel())].softShadows; }
 bool QualitySettings::showFrameTime() {
     auto* s = State();

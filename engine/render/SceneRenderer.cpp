@@ -106,14 +106,16 @@ void SceneRenderer::EnsureTargets(int width, int height, int shadowSize) {
     const bool wanted = !drawToWindow_ || captureNext_;
     frameWidth_ = width;
     frameHeight_ = height;
-    if (wanted && (width != targetWidth_ || height != targetHeight_ || !frame_)) {
+    if (wanted && (width != targetWidth_ || height != targetHeight_ || samples_ != targetSamples_ || !frame_)) {
         device_.DestroyRenderTarget(frame_);
         RenderTargetDesc d;
         d.width = width;
         d.height = height;
+        d.samples = samples_;
         frame_ = device_.CreateRenderTarget(d);
         targetWidth_ = width;
         targetHeight_ = height;
+        targetSamples_ = samples_;
     }
     if (shadowSize != shadowSize_) {
         device_.DestroyRenderTarget(gpu_.shadow);
@@ -206,8 +208,10 @@ void SceneRenderer::Render(int width, int height) {
     const int drawnWidth = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
     const int drawnHeight = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
     const bool scaled = drawnWidth != width || drawnHeight != height;
-    const bool wantTarget = !drawToWindow_ || captureNext_ || scaled;
-    if (scaled) captureNext_ = true;  // the target is needed even when drawing to the window
+    // a scaled or multisampled frame is drawn into the target even when drawing to the window
+    samples_ = QualitySettings::msaa();
+    const bool wantTarget = !drawToWindow_ || captureNext_ || scaled || samples_ > 1;
+    if (wantTarget) captureNext_ = true;
     EnsureTargets(drawnWidth, drawnHeight, QualitySettings::shadowMapSize());
     lastInTarget_ = wantTarget;
     captureNext_ = false;
