@@ -10,6 +10,7 @@
 #include "app/MatchSession.h"
 #include "app/OutputFile.h"
 #include "app/RunStart.h"
+#include "core/GameManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
@@ -25,6 +26,7 @@
 #include "engine/text/FontChain.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
+#include "services/quality/PerformanceManager.h"
 
 namespace arena {
 
@@ -116,7 +118,13 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         const auto start = std::chrono::steady_clock::now();
         auto nextFrame = start;
         int drawn = 0;
+        // the frame-time overlay: on from the start when the quality settings ask, F3 toggles it
+        auto switchFrameTime = [] {
+            if (auto* performance = FindManager<PerformanceManager>()) performance->SwitchFPS();
+        };
+        if (code == 0 && engine::QualitySettings::showFrameTime()) switchFrameTime();
         while (code == 0 && window->PumpEvents()) {
+            if (window->TakeFunctionKey(3)) switchFrameTime();
             // the frame a screenshot is taken of is drawn into the renderer's own target
             if (screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
             if (drawn == 0 && firstStepped) {

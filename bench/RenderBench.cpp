@@ -22,6 +22,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/JsonReader.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowConnection.h"
 #include "engine/resources/Resources.h"
@@ -126,8 +127,8 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_ArenaFrame(benchmark::State& state) {
-    const int bots = static_cast<int>(state.range(0));
+// `level` -1 keeps the engine's start level
+void ArenaFrame(benchmark::State& state, int bots, int level) {
     engine::EngineOptions options;
     options.deterministic = true;
     arena::RunStart start(options);
@@ -169,9 +170,14 @@ void BM_ArenaFrame(benchmark::State& state) {
         engine::Instantiate(*part, engine::Vector3(-20.0f + 2.0f * i, 0.45f, 5.0f), engine::Quaternion::identity());
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     renderer.SetDrawToWindow(true);  // as the windowed player draws
+    if (level >= 0) engine::QualitySettings::SetQualityLevel(level);
     engine.Step(30);  // settle
     for (auto _ : state) {
         engine.Step();
+        // a render scale below 1 draws into the frame target, which the window copy stretches
+        if (renderer.lastFrameInTarget())
+            renderer.device().PresentToWindow(renderer.frameTarget(), renderer.frameWidth(), renderer.frameHeight(),
+                                              window->drawableWidth(), window->drawableHeight());
         window->Swap();
         // waits for the frame so the time covers the drawing, not only its submission
         benchmark::DoNotOptimize(renderer.device().ReadPixels({}, 0, 0, 1, 1));
@@ -182,7 +188,18 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["triangles"] = renderer.device().stats().triangles;
     engine::RenderSystem::Get().Detach();
 }
+void BM_ArenaFrame(benchmark::State& state) { ArenaFrame(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// the 10-bot frame at each quality level (second argument), lowest to highest
+void BM_ArenaFrameAtLevel(benchmark::State& state) {
+    ArenaFrame(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_ArenaFrameAtLevel)
+    ->ArgsProduct({{10}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string size[2] = {std::to_string(kWidth), std::to_string(kHeight)};

@@ -30,6 +30,9 @@ class PlayerLoop {
 public:
     PlayerLoop(World& world, SceneManager& scenes, FrameTiming timing = {});
     void RunFrame();
+    /// A deterministic frame's length from the next frame on: a scripted clock for tests and
+    /// for a run that plays a slow device. Ignored when the loop measures real time.
+    void SetFrameSeconds(float seconds) { timing_.frameSeconds = seconds; }
 
 private:
     void AdvanceTime();

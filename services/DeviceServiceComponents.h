@@ -2,8 +2,8 @@
 
 namespace arena {
 
-/// Makes the haptics, slow-motion, tutorial, rate-us, connectivity and GIF components nameable in
-/// scene and template files. Idempotent.
+/// Makes the haptics, slow-motion, tutorial, rate-us, connectivity, GIF and quality-adaptation
+/// components nameable in scene and template files. Idempotent.
 void RegisterDeviceServiceComponents();
 
 }  // namespace arena

@@ -53,6 +53,9 @@ public:
 
     /// Handles every queued event; false once the user asked to close the window.
     bool PumpEvents();
+    /// Whether function key F`number` (1 to 12) went down since the last call for it; held
+    /// keys repeating count once. For debug controls, which sit outside the game's input.
+    bool TakeFunctionKey(int number);
     /// Shows the back buffer (waits for vsync when it is on).
     void Swap();
 
@@ -84,6 +87,7 @@ private:
     bool focused_ = true;
     bool quit_ = false;
     long long primaryFinger_ = -1;
+    unsigned functionKeys_ = 0;  // bit n: F(n+1) went down and was not taken yet
     EventFilter filter_;
     Listeners listeners_;
 };

@@ -90,9 +90,14 @@ void ImGuiPass::Render() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    // the frame target is the drawable size; draw in its pixels
+    // laid out in the screen's pixels, drawn into the frame target, which a render scale
+    // below 1 makes smaller than the screen
     io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     io.DisplayFramebufferScale = ImVec2(1, 1);
+    if (SceneRenderer* r = RenderSystem::CurrentRenderer(); r && r->lastFrameInTarget() && Screen::width() > 0 &&
+                                                           Screen::height() > 0)
+        io.DisplayFramebufferScale = ImVec2(static_cast<float>(r->frameWidth()) / static_cast<float>(Screen::width()),
+                                            static_cast<float>(r->frameHeight()) / static_cast<float>(Screen::height()));
     ImGui::NewFrame();
     auto draws = Draws();  // a callback may remove itself
     for (auto& [id, draw] : draws) draw();

@@ -6,23 +6,53 @@
 namespace engine {
 
 /// The quality levels of the project, lowest first, and the frame rate the player asks for.
-/// Kept per engine; a new engine starts at the default level. Shadows follow the level: none at
-/// the lowest, then a shadow map of 512, 1024, 1024, 2048 and 2048 texels a side.
+/// Kept per engine. A level sets what the renderer spends per frame:
+///
+/// | level      | render scale | shadow map | shadow edge | MSAA |
+/// |------------|--------------|------------|-------------|------|
+/// | Very Low   | 0.5          | none       | -           | off  |
+/// | Low        | 0.625        | 512        | one tap     | off  |
+/// | Medium     | 0.75         | 1024       | one tap     | off  |
+/// | High       | 1            | 1024       | one tap     | off  |
+/// | Very High  | 1            | 2048       | four taps   | 2x   |
+/// | Ultra      | 1            | 4096       | four taps   | 4x   |
+///
+/// The render scale sizes the target the whole frame (scene, labels and canvases) is drawn
+/// into; the window copy stretches it to the window. MSAA draws that target multisampled.
+///
+/// A new engine starts at the level ProjectSettings/Quality.json names ("startLevel", default
+/// kDefaultLevel); the same file's "showFrameTime" asks a windowed run to show the frame-time
+/// overlay from the start. A broken file is logged, naming it and the field, and the defaults
+/// stay.
 class QualitySettings {
 public:
+    struct Level {
+        const char* name;
+        float renderScale;
+        int shadowMapSize;  ///< texels a side; 0 for no shadows
+        bool softShadows;
+        int msaa;  ///< samples a pixel of the frame target; 1 for none
+    };
+    static const std::vector<Level>& levels();
     static const std::vector<std::string>& names();
     static int GetQualityLevel();
     /// Clamped to the list. `applyExpensiveChanges` is accepted for callers' sake; the renderer
-    /// rebuilds its shadow map lazily either way.
+    /// rebuilds its targets lazily either way.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
     static void IncreaseLevel(bool applyExpensiveChanges = false);
     static void DecreaseLevel(bool applyExpensiveChanges = false);
-    /// Texels per side of the shadow map at the current level; 0 for no shadows.
+    /// The current level's figures.
     static int shadowMapSize();
+    static float renderScale();
+    static bool softShadows();
+    static int msaa();
 
     /// Frames per second the windowed loop caps itself at; -1 for no cap (vsync only).
     static int targetFrameRate();
     static void set_targetFrameRate(int framesPerSecond);
+
+    /// "showFrameTime" of the project's quality settings.
+    static bool showFrameTime();
 
     static constexpr int kDefaultLevel = 3;
 };

@@ -1,28 +1,60 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
-#include <array>
+#include <filesystem>
+#include <string>
 
 #include "engine/object/World.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/SettingsFile.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/QualitySettings.h"
 
 namespace engine {
 
 namespace {
 
+struct QualityFile {
+    SettingsNotes notes;
+    int startLevel = QualitySettings::kDefaultLevel;
+    bool showFrameTime = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("notes", notes);
+        v("startLevel", startLevel);
+        v("showFrameTime", showFrameTime);
+    }
+};
+
 struct RenderState {
+    RenderState() {
+        const std::filesystem::path file = Resources::Find("ProjectSettings/Quality", {".json"});
+        if (file.empty()) return;
+        try {
+            const QualityFile settings = ReadSettingsText<QualityFile>(ReadFileText(file), file.string());
+            const int last = static_cast<int>(QualitySettings::levels().size()) - 1;
+            if (settings.startLevel < 0 || settings.startLevel > last)
+                throw SerializationError(file.string() + ": field 'startLevel': " + std::to_string(settings.startLevel) +
+                                         " is not a level from 0 to " + std::to_string(last));
+            qualityLevel = settings.startLevel;
+            showFrameTime = settings.showFrameTime;
+        } catch (const SerializationError& e) {
+            Log::Error(std::string("The quality settings were not applied: ") + e.what());
+        }
+    }
     std::shared_ptr<Material> skybox;
     float ambientIntensity = 1.0f;
     int qualityLevel = QualitySettings::kDefaultLevel;
     int targetFrameRate = -1;
+    bool showFrameTime = false;
 };
 
 RenderState* State() {
     World* world = World::CurrentOrNull();
     return world ? &world->Service<RenderState>() : nullptr;
 }
-
-constexpr std::array<int, 6> kShadowSizes = {0, 512, 1024, 1024, 2048, 2048};
 
 }  // namespace
 
@@ -41,8 +73,19 @@ void RenderSettings::set_ambientIntensity(float value) {
     if (auto* s = State()) s->ambientIntensity = std::max(0.0f, value);
 }
 
+const std::vector<QualitySettings::Level>& QualitySettings::levels() {
+    static const std::vector<Level> kLevels = {
+        {"Very Low", 0.5f, 0, false, 1}, {"Low", 0.625f, 512, false, 1},    {"Medium", 0.75f, 1024, false, 1},
+        {"High", 1.0f, 1024, false, 1},  {"Very High", 1.0f, 2048, true, 2}, {"Ultra", 1.0f, 4096, true, 4},
+    };
+    return kLevels;
+}
 const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> kNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> n;
+        for (const Level& l : levels()) n.emplace_back(l.name);
+        return n;
+    }();
     return kNames;
 }
 int QualitySettings::GetQualityLevel() {
@@ -54,7 +97,14 @@ void QualitySettings::SetQualityLevel(int index, bool) {
 }
 void QualitySettings::IncreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() + 1, apply); }
 void QualitySettings::DecreaseLevel(bool apply) { SetQualityLevel(GetQualityLevel() - 1, apply); }
-int QualitySettings::shadowMapSize() { return kShadowSizes[static_cast<size_t>(GetQualityLevel())]; }
+int QualitySettings::shadowMapSize() { return levels()[static_cast<size_t>(GetQualityLevel())].shadowMapSize; }
+float QualitySettings::renderScale() { return levels()[static_cast<size_t>(GetQualityLevel())].renderScale; }
+int QualitySettings::msaa() { return levels()[static_cast<size_t>(GetQualityLevel())].msaa; }
+bool QualitySettings::softShadows() { return levels()[static_cast<size_t>(GetQualityLevel())].softShadows; }
+bool QualitySettings::showFrameTime() {
+    auto* s = State();
+    return s && s->showFrameTime;
+}
 int QualitySettings::targetFrameRate() {
     auto* s = State();
     return s ? s->targetFrameRate : -1;

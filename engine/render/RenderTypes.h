@@ -87,6 +87,9 @@ struct RenderTargetDesc {
     bool color = true;
     bool depth = true;
     bool depthTexture = false;  ///< depth as a sampled comparison texture (shadow maps)
+    /// Above 1: drawn multisampled (colour and depth, as many samples as the driver allows up
+    /// to this), resolved into the colour when the target is read back or presented.
+    int samples = 1;
 };
 
 enum class BlendMode { Opaque, Alpha, Premultiplied };

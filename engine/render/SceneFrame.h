@@ -93,6 +93,9 @@ struct SceneFrame {
     float zenith[3] = {}, horizon[3] = {}, ground[3] = {};
     Matrix4x4 lightViewProj;
     bool shadows = false;  ///< a shadow map is drawn and sampled this frame
+    /// One shadow-map texel in texture units when the edge is filtered over four taps; 0 for
+    /// the single tap.
+    float shadowSoftTexel = 0.0f;
 
     std::vector<Label> labels;  ///< far first, so near ones read on top
     std::vector<CanvasElement> canvas;  ///< all canvases' elements, by sorting order

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Quaternion.h"
 #include "engine/platform/AtomicFileWriter.h"
@@ -105,14 +106,16 @@ void SceneRenderer::EnsureTargets(int width, int height, int shadowSize) {
     const bool wanted = !drawToWindow_ || captureNext_;
     frameWidth_ = width;
     frameHeight_ = height;
-    if (wanted && (width != targetWidth_ || height != targetHeight_ || !frame_)) {
+    if (wanted && (width != targetWidth_ || height != targetHeight_ || samples_ != targetSamples_ || !frame_)) {
         device_.DestroyRenderTarget(frame_);
         RenderTargetDesc d;
         d.width = width;
         d.height = height;
+        d.samples = samples_;
         frame_ = device_.CreateRenderTarget(d);
         targetWidth_ = width;
         targetHeight_ = height;
+        targetSamples_ = samples_;
     }
     if (shadowSize != shadowSize_) {
         device_.DestroyRenderTarget(gpu_.shadow);
@@ -198,14 +201,39 @@ void SceneRenderer::Render(int width, int height) {
     height = std::max(1, height);
     device_.ResetStats();
     info_ = {};
-    EnsureTargets(width, height, QualitySettings::shadowMapSize());
-    lastInTarget_ = !drawToWindow_ || captureNext_;
+    // A render scale below 1 draws the whole frame into a smaller target that the window
+    // copy stretches to the window; passes keep laying out in the screen's pixels, only their
+    // viewports shrink.
+    const float scale = QualitySettings::renderScale();
+    const int drawnWidth = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
+    const int drawnHeight = scale < 1.0f ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+    const bool scaled = drawnWidth != width || drawnHeight != height;
+    // a scaled or multisampled frame is drawn into the target even when drawing to the window
+    samples_ = QualitySettings::msaa();
+    const bool wantTarget = !drawToWindow_ || captureNext_ || scaled || samples_ > 1;
+    if (wantTarget) captureNext_ = true;
+    EnsureTargets(drawnWidth, drawnHeight, QualitySettings::shadowMapSize());
+    lastInTarget_ = wantTarget;
     captureNext_ = false;
+    auto toDrawn = [&](const int (&viewport)[4], int (&out)[4]) {
+        if (!scaled) {
+            std::copy(viewport, viewport + 4, out);
+            return;
+        }
+        const float sx = static_cast<float>(drawnWidth) / static_cast<float>(width);
+        const float sy = static_cast<float>(drawnHeight) / static_cast<float>(height);
+        out[0] = static_cast<int>(std::lround(viewport[0] * sx));
+        out[1] = static_cast<int>(std::lround(viewport[1] * sy));
+        out[2] = std::max(1, static_cast<int>(std::lround((viewport[0] + viewport[2]) * sx)) - out[0]);
+        out[3] = std::max(1, static_cast<int>(std::lround((viewport[1] + viewport[3]) * sy)) - out[1]);
+    };
     const RenderTargetHandle target = lastInTarget_ ? frame_ : RenderTargetHandle{};
 
     collector_->CollectViews(width, height, scene_);
     collector_->CollectWorld(scene_);
     scene_.shadows = gpu_.shadow && scene_.shadowStrength > 0.0f && !scene_.opaque.empty();
+    scene_.shadowSoftTexel =
+        scene_.shadows && QualitySettings::softShadows() ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     UploadInstances();
     info_.renderers = scene_.renderers;
     info_.shadows = ShadowPass(device_, gpu_, scene_, shadowSize_, true);
@@ -216,7 +244,7 @@ void SceneRenderer::Render(int width, int height) {
         const SceneFrame::View& v = scene_.views[i];
         PassDesc pass;
         pass.target = target;
-        std::copy(v.viewport, v.viewport + 4, pass.viewport);
+        toDrawn(v.viewport, pass.viewport);
         pass.clearColor = i == 0;
         pass.clearDepth = true;
         if (v.camera) {
@@ -233,8 +261,8 @@ void SceneRenderer::Render(int width, int height) {
     device_.Flush();
     PassDesc ui;
     ui.target = target;
-    ui.viewport[2] = width;
-    ui.viewport[3] = height;
+    ui.viewport[2] = drawnWidth;
+    ui.viewport[3] = drawnHeight;
     device_.BeginPass(ui);
     collector_->CollectLabels(scene_);
     info_.labels = LabelPass(device_, gpu_, scene_, *text_, quads_, width, height);

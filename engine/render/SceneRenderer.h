@@ -38,7 +38,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     /// Draws one frame of `width` x `height` pixels into frameTarget(), or straight into the
-    /// window while drawing to it is on and no capture was asked for.
+    /// window while drawing to it is on and no capture was asked for. A quality level with a
+    /// render scale below 1 or with MSAA always draws into frameTarget(), at the scaled size (frameWidth(),
+    /// frameHeight()), laid out in the full size's pixels; the caller stretches it to the window.
     void Render(int width, int height);
     /// Draws frames into the window's back buffer (no copy per frame); off by default. A frame
     /// that must be read back (a screenshot) asks for CaptureNextFrame first.
@@ -91,6 +93,7 @@ private:
     RenderTargetHandle frame_;
     int frameWidth_ = 0, frameHeight_ = 0, shadowSize_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    int samples_ = 1, targetSamples_ = 1;  // MSAA asked for this frame, and the target's
 
     std::unique_ptr<MaterialCache> materials_;
     std::unique_ptr<SceneCollector> collector_;

@@ -105,6 +105,7 @@ uniform sampler2D uAlbedo;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;  // 0: no shadow map bound
+uniform float uShadowSoftTexel;  // 0: one tap; else one texel, for four taps round the point
 out vec4 fragColor;
 
 float Shadow() {
@@ -112,7 +113,17 @@ float Shadow() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // one filtered tap: the comparison is bilinear over 2x2 texels, which softens the edge
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    float lit;
+    if (uShadowSoftTexel > 0.0) {
+        // four filtered taps half a texel apart cover 3x3 texels: a wider, smoother edge
+        float o = uShadowSoftTexel * 0.5;
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z - 0.0015)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - 0.0015)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - 0.0015)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z - 0.0015)));
+    } else {
+        lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    }
     return mix(1.0, lit, uShadowStrength);
 }
 

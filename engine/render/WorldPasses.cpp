@@ -33,6 +33,7 @@ UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view)
         .Vec3("uFogColor", horizon[0], horizon[1], horizon[2])
         .Vec2("uFogRange", 45.0f, 140.0f)
         .Float("uShadowStrength", frame.shadows ? frame.shadowStrength : 0.0f)
+        .Float("uShadowSoftTexel", frame.shadowSoftTexel)
         .Sampler("uAlbedo", 0)
         .Sampler("uShadowMap", 1);
     return u;

@@ -24,6 +24,7 @@
 #include "services/gif/GifManager.h"
 #include "services/haptics/VibroManager.h"
 #include "services/internet/InternetManager.h"
+#include "services/quality/PerformanceManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/sdk/LocalAppEventsClient.h"
 #include "services/sdk/SdkClients.h"
@@ -72,6 +73,7 @@ TEST_F(Startup, SampleSceneBootsTheRegistryWithTheCoreListInOrder) {
                                              typeid(TutorialManager),
                                              typeid(InternetManager),
                                              typeid(GifManager),
+                                             typeid(PerformanceManager),
                                              typeid(CoroutineManager),
                                              typeid(LocalizationManager),
                                              typeid(GameStaticDataContainer),

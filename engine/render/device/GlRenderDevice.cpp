@@ -40,6 +40,11 @@ struct GlGeometry {
 struct GlTarget {
     GLuint fbo = 0;
     GLuint depthRenderbuffer = 0;
+    // multisampled targets draw here and resolve into fbo's colour before it is read
+    GLuint msFbo = 0;
+    GLuint msColor = 0;
+    GLuint msDepth = 0;
+    bool unresolved = false;
     TextureHandle color;
     TextureHandle depth;
     int width = 0;
@@ -235,6 +240,31 @@ public:
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render target " + std::to_string(desc.width) + "x" +
                        std::to_string(desc.height) + " is incomplete");
+        GLint maxSamples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samples = std::min(desc.samples, static_cast<int>(maxSamples));
+        if (samples > 1 && desc.color && !desc.depthTexture) {
+            glGenFramebuffers(1, &t.msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+            glGenRenderbuffers(1, &t.msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, desc.width, desc.height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+            if (desc.depth) {
+                glGenRenderbuffers(1, &t.msDepth);
+                glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, desc.width,
+                                                 desc.height);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+            }
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // drawn without multisampling then, into the plain target
+                Log::Warning("multisampled render target " + std::to_string(desc.width) + "x" +
+                             std::to_string(desc.height) + " x" + std::to_string(samples) +
+                             " is incomplete; drawing it single-sampled");
+                DeleteMultisampled(t);
+            }
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         targets_[h.id] = t;
         return h;
@@ -242,6 +272,7 @@ public:
 
     void DestroyRenderTarget(RenderTargetHandle target) override {
         Forget(targets_, target.id, [this](GlTarget& t) {
+            DeleteMultisampled(t);
             glDeleteFramebuffers(1, &t.fbo);
             if (t.depthRenderbuffer) glDeleteRenderbuffers(1, &t.depthRenderbuffer);
             DestroyTexture(t.color);
@@ -260,7 +291,12 @@ public:
 
     void BeginPass(const PassDesc& pass) override {
         auto it = targets_.find(pass.target.id);
-        glBindFramebuffer(GL_FRAMEBUFFER, it == targets_.end() ? 0 : it->second.fbo);
+        GLuint fbo = 0;
+        if (it != targets_.end()) {
+            fbo = it->second.msFbo ? it->second.msFbo : it->second.fbo;
+            it->second.unresolved = it->second.msFbo != 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(pass.viewport[0], pass.viewport[1], pass.viewport[2], pass.viewport[3]);
         glDisable(GL_SCISSOR_TEST);
         GLbitfield mask = 0;
@@ -322,6 +358,7 @@ public:
                                     int height) override {
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
         auto it = targets_.find(target.id);
+        if (it != targets_.end()) Resolve(it->second);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, it == targets_.end() ? 0 : it->second.fbo);
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -382,6 +419,7 @@ public:
                          int windowWidth, int windowHeight) override {
         auto it = targets_.find(target.id);
         if (it == targets_.end()) return;
+        Resolve(it->second);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -392,6 +430,23 @@ public:
     }
 
     void Flush() override { glFlush(); }
+
+    /// Copies what was drawn multisampled into the target's colour, once per drawing.
+    static void Resolve(GlTarget& t) {
+        if (!t.msFbo || !t.unresolved) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        t.unresolved = false;
+    }
+    static void DeleteMultisampled(GlTarget& t) {
+        if (t.msFbo) glDeleteFramebuffers(1, &t.msFbo);
+        if (t.msColor) glDeleteRenderbuffers(1, &t.msColor);
+        if (t.msDepth) glDeleteRenderbuffers(1, &t.msDepth);
+        t.msFbo = t.msColor = t.msDepth = 0;
+    }
 
     void ResetState() override {
         glBindVertexArray(0);

@@ -125,5 +125,28 @@ TEST_F(WindowEvents, LosingFocusPausesRegainingResumesAndClosingEndsThePump) {
     EXPECT_FALSE(window_->PumpEvents());
 }
 
+TEST_F(WindowEvents, AFunctionKeyCountsOncePerPressAndIsTakenOnce) {
+    auto key = [](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_F3, 0);
+    key(SDLK_a, 0);
+    window_->PumpEvents();
+    EXPECT_FALSE(window_->TakeFunctionKey(1));
+    EXPECT_TRUE(window_->TakeFunctionKey(3));
+    EXPECT_FALSE(window_->TakeFunctionKey(3));  // taken
+    key(SDLK_F3, 1);  // a held key repeating is no new press
+    key(SDLK_F12, 0);
+    window_->PumpEvents();
+    EXPECT_FALSE(window_->TakeFunctionKey(3));
+    EXPECT_TRUE(window_->TakeFunctionKey(12));
+    EXPECT_FALSE(window_->TakeFunctionKey(0));
+    EXPECT_FALSE(window_->TakeFunctionKey(13));
+}
+
 }  // namespace
 }  // namespace engine
