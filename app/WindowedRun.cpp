@@ -10,8 +10,11 @@
 #include "app/MatchSession.h"
 #include "app/OutputFile.h"
 #include "app/RunStart.h"
+#include "behaviours/DebugDisplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Handle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -112,6 +115,14 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                           " programs from the shader cache)");
         engine::RenderSystem::Get().Attach(std::move(graphicsReady.device), std::move(graphicsReady.renderer));
         auto gui = std::make_unique<engine::ImGuiPass>(*window);
+        // F1 shows and hides the on-screen log (hidden at first); it outlives scene reloads
+        engine::GameObject* debugObject = engine::GameObject::Create("DebugDisplay");
+        engine::Object::DontDestroyOnLoad(debugObject);
+        engine::Handle<DebugDisplay> debugDisplay = debugObject->AddComponent<DebugDisplay>();
+        if (debugDisplay) debugDisplay->set_enabled(false);
+        window->SetKeyListener([debugDisplay](const std::string& key) {
+            if (key == "F1" && debugDisplay) debugDisplay->set_enabled(!debugDisplay->enabled());
+        });
         engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
         const auto start = std::chrono::steady_clock::now();
         auto nextFrame = start;
@@ -182,6 +193,7 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         }
         if (code == 0 && session && session->runner().done()) session->Finish(nullptr, nullptr);
         out << "Stack Arena windowed run: " << drawn << " frames, game time " << engine::Time::time() << " s\n";
+        window->SetKeyListener(nullptr);
         gui.reset();
         engine::RenderSystem::Get().Detach();
     }

@@ -183,6 +183,9 @@ void Window::HandleEvent(const void* raw) {
                 default: break;
             }
             break;
+        case SDL_KEYDOWN:
+            if (keyListener_ && !e.key.repeat) keyListener_(SDL_GetKeyName(e.key.keysym.sym));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (captured || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -71,6 +71,11 @@ public:
     void* nativeWindow() const { return window_; }
     void* nativeContext() const { return context_; }
 
+    /// Called with the name of every key pressed ("F1", "A", "Escape"; SDL's key names), not
+    /// for the repeats of a held key; the immediate-mode pass sees the key all the same.
+    using KeyListener = std::function<void(const std::string& key)>;
+    void SetKeyListener(KeyListener listener) { keyListener_ = std::move(listener); }
+
     /// Tells the resize listener the current drawable size and density.
     void NotifySize();
 
@@ -86,6 +91,7 @@ private:
     long long primaryFinger_ = -1;
     EventFilter filter_;
     Listeners listeners_;
+    KeyListener keyListener_;
 };
 
 }  // namespace engine

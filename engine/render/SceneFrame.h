@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/MaterialLook.h"
 #include "engine/render/RenderTypes.h"
 
@@ -93,6 +94,8 @@ struct SceneFrame {
     float zenith[3] = {}, horizon[3] = {}, ground[3] = {};
     Matrix4x4 lightViewProj;
     bool shadows = false;  ///< a shadow map is drawn and sampled this frame
+
+    std::vector<DebugLine> lines;  ///< the debug lines' drawers', drawn over every view
 
     std::vector<Label> labels;  ///< far first, so near ones read on top
     std::vector<CanvasElement> canvas;  ///< all canvases' elements, by sorting order
