@@ -38,7 +38,8 @@ std::string_view Prefix(LogType type) {
     return "";
 }
 
-void Write(LogType type, std::string_view message) {
+// never inlined: the stack trace leaves out a fixed number of frames, this one among them
+[[gnu::noinline]] void Write(LogType type, std::string_view message) {
     LogState& state = State();
     std::string text(message);
     std::string line;

@@ -19,7 +19,14 @@ TEST(StackTrace, AMessageCarriesItsCallersStackOnlyToListenersThatAskForIt) {
     Log::UnsubscribeWithStack(b);
     Log::SetStderrEnabled(true);
     EXPECT_EQ(plain, "traced");
-#if defined(__GLIBC__)
+#if defined(STACKARENA_HAVE_LIBBACKTRACE)
+    // the caller comes first (so the log's own frames are left out), named, with its file and
+    // line where there is debug information
+    const std::string first = trace.substr(0, trace.find('\n'));
+    EXPECT_NE(first.find("TestBody"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main"), std::string::npos) << trace;
+    EXPECT_EQ(trace.back(), '\n');
+#elif defined(__GLIBC__)
     ASSERT_FALSE(trace.empty());
     // the outermost frames are the C library's start-up, named by its module
     EXPECT_NE(trace.find("libc.so"), std::string::npos) << trace;
