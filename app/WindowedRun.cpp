@@ -10,9 +10,12 @@
 #include "app/MatchSession.h"
 #include "app/OutputFile.h"
 #include "app/RunStart.h"
+#include "behaviours/DebugDisplay.h"
 #include "core/GameManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Handle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -114,17 +117,25 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
                           " programs from the shader cache)");
         engine::RenderSystem::Get().Attach(std::move(graphicsReady.device), std::move(graphicsReady.renderer));
         auto gui = std::make_unique<engine::ImGuiPass>(*window);
-        engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
-        const auto start = std::chrono::steady_clock::now();
-        auto nextFrame = start;
-        int drawn = 0;
+        // F1 shows and hides the on-screen log (hidden at first); it outlives scene reloads
+        engine::GameObject* debugObject = engine::GameObject::Create("DebugDisplay");
+        engine::Object::DontDestroyOnLoad(debugObject);
+        engine::Handle<DebugDisplay> debugDisplay = debugObject->AddComponent<DebugDisplay>();
+        if (debugDisplay) debugDisplay->set_enabled(false);
         // the frame-time overlay: on from the start when the quality settings ask, F3 toggles it
         auto switchFrameTime = [] {
             if (auto* performance = FindManager<PerformanceManager>()) performance->SwitchFPS();
         };
+        window->SetKeyListener([debugDisplay, switchFrameTime](const std::string& key) {
+            if (key == "F1" && debugDisplay) debugDisplay->set_enabled(!debugDisplay->enabled());
+            if (key == "F3") switchFrameTime();
+        });
+        engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
+        const auto start = std::chrono::steady_clock::now();
+        auto nextFrame = start;
+        int drawn = 0;
         if (code == 0 && engine::QualitySettings::showFrameTime()) switchFrameTime();
         while (code == 0 && window->PumpEvents()) {
-            if (window->TakeFunctionKey(3)) switchFrameTime();
             // the frame a screenshot is taken of is drawn into the renderer's own target
             if (screenshot && cl.frames && drawn + 1 >= *cl.frames) renderer->CaptureNextFrame();
             if (drawn == 0 && firstStepped) {
@@ -190,6 +201,7 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         }
         if (code == 0 && session && session->runner().done()) session->Finish(nullptr, nullptr);
         out << "Stack Arena windowed run: " << drawn << " frames, game time " << engine::Time::time() << " s\n";
+        window->SetKeyListener(nullptr);
         gui.reset();
         engine::RenderSystem::Get().Detach();
     }

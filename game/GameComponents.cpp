@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "behaviours/BehaviourComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/reflect/DataAsset.h"
 #include "game/BotController.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     RegisterDeviceServiceComponents();
     RegisterAdsComponents();
     RegisterRewardsComponents();
+    RegisterBehaviourComponents();
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");

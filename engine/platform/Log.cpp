@@ -6,6 +6,7 @@
 
 #include "engine/platform/AppendFile.h"
 #include "engine/platform/ListenerList.h"
+#include "engine/platform/StackTrace.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct LogState {
     bool stderrEnabled = true;
     AppendFile file;
     ListenerList<LogType, const std::string&> listeners;
+    ListenerList<LogType, const std::string&, const std::string&> stackListeners;
 };
 
 LogState& State() {
@@ -36,7 +38,8 @@ std::string_view Prefix(LogType type) {
     return "";
 }
 
-void Write(LogType type, std::string_view message) {
+// never inlined: the stack trace leaves out a fixed number of frames, this one among them
+[[gnu::noinline]] void Write(LogType type, std::string_view message) {
     LogState& state = State();
     std::string text(message);
     std::string line;
@@ -50,6 +53,11 @@ void Write(LogType type, std::string_view message) {
         if (state.file.isOpen()) state.file.Append(line);
     }
     state.listeners.Dispatch(type, text);
+    if (!state.stackListeners.Empty()) {
+        // leaves out Write and the Info/Warning/Error entry: the trace starts at the caller
+        const std::string trace = CurrentStackTrace(2);
+        state.stackListeners.Dispatch(type, text, trace);
+    }
 }
 
 }  // namespace
@@ -72,6 +80,14 @@ int Log::Subscribe(Listener listener) {
 
 void Log::Unsubscribe(int id) {
     State().listeners.Remove(id);
+}
+
+int Log::SubscribeWithStack(StackListener listener) {
+    return State().stackListeners.Add(std::move(listener));
+}
+
+void Log::UnsubscribeWithStack(int id) {
+    State().stackListeners.Remove(id);
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -15,6 +15,9 @@ enum class LogType { Info, Warning, Error };
 class Log {
 public:
     using Listener = std::function<void(LogType, const std::string& message)>;
+    /// The same event with the logging thread's stack trace (CurrentStackTrace, may be empty).
+    using StackListener =
+        std::function<void(LogType, const std::string& message, const std::string& stackTrace)>;
 
     /// Writes "message".
     static void Info(std::string_view message);
@@ -28,6 +31,11 @@ public:
     static int Subscribe(Listener listener);
     /// Stops the listener with this id; it is not called again once this returns.
     static void Unsubscribe(int id);
+    /// Subscribes to the event with its stack trace. The trace is only taken while at least one
+    /// such listener is subscribed (it costs far more than the line).
+    static int SubscribeWithStack(StackListener listener);
+    /// Stops a SubscribeWithStack listener; it is not called again once this returns.
+    static void UnsubscribeWithStack(int id);
 
     /// Turns the stderr copy on or off (on by default); the file and the listeners are unaffected.
     static void SetStderrEnabled(bool enabled);

@@ -146,14 +146,6 @@ bool Window::PumpEvents() {
     return !quit_;
 }
 
-bool Window::TakeFunctionKey(int number) {
-    if (number < 1 || number > 12) return false;
-    const unsigned bit = 1u << (number - 1);
-    const bool pressed = (functionKeys_ & bit) != 0;
-    functionKeys_ &= ~bit;
-    return pressed;
-}
-
 void Window::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     const bool captured = filter_ && filter_(raw);
@@ -170,10 +162,6 @@ void Window::HandleEvent(const void* raw) {
     };
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
-                functionKeys_ |= 1u << (e.key.keysym.sym - SDLK_F1);
-            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -194,6 +182,9 @@ void Window::HandleEvent(const void* raw) {
                     break;
                 default: break;
             }
+            break;
+        case SDL_KEYDOWN:
+            if (keyListener_ && !e.key.repeat) keyListener_(SDL_GetKeyName(e.key.keysym.sym));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -53,9 +53,6 @@ public:
 
     /// Handles every queued event; false once the user asked to close the window.
     bool PumpEvents();
-    /// Whether function key F`number` (1 to 12) went down since the last call for it; held
-    /// keys repeating count once. For debug controls, which sit outside the game's input.
-    bool TakeFunctionKey(int number);
     /// Shows the back buffer (waits for vsync when it is on).
     void Swap();
 
@@ -74,6 +71,11 @@ public:
     void* nativeWindow() const { return window_; }
     void* nativeContext() const { return context_; }
 
+    /// Called with the name of every key pressed ("F1", "A", "Escape"; SDL's key names), not
+    /// for the repeats of a held key; the immediate-mode pass sees the key all the same.
+    using KeyListener = std::function<void(const std::string& key)>;
+    void SetKeyListener(KeyListener listener) { keyListener_ = std::move(listener); }
+
     /// Tells the resize listener the current drawable size and density.
     void NotifySize();
 
@@ -87,9 +89,9 @@ private:
     bool focused_ = true;
     bool quit_ = false;
     long long primaryFinger_ = -1;
-    unsigned functionKeys_ = 0;  // bit n: F(n+1) went down and was not taken yet
     EventFilter filter_;
     Listeners listeners_;
+    KeyListener keyListener_;
 };
 
 }  // namespace engine

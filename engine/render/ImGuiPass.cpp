@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 
@@ -75,6 +76,22 @@ void ImGuiPass::RemoveDraw(int id) {
 
 void ImGuiPass::Label(const Rect& rect, const std::string& text, TextAnchor alignment, int fontSize, Color color) {
     Labels().push_back({rect, text, alignment, fontSize, color});
+}
+
+bool ImGuiPass::TextArea(const std::string& id, const Rect& rect, std::string& text) {
+    ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
+    ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin(id.c_str(), nullptr, flags);
+    // edited in a copy: the caller's text changes only when the user changed it
+    std::string edited = text;
+    const bool changed = ImGui::InputTextMultiline(("##" + id).c_str(), &edited, ImVec2(rect.width, rect.height));
+    ImGui::End();
+    ImGui::PopStyleVar();
+    if (changed) text = std::move(edited);
+    return changed;
 }
 
 void ImGuiPass::Render() {

@@ -32,6 +32,12 @@ public:
     /// A text label in a screen rectangle (pixels, origin bottom left) for this frame only.
     static void Label(const Rect& rect, const std::string& text, TextAnchor alignment, int fontSize, Color color);
 
+    /// An editable multi-line text area showing `text`, for a draw callback: a borderless
+    /// window at the rectangle (pixels, origin top left as the pass counts), named `id` (one
+    /// area per id). Returns true, with `text` set to the edited text, when the user changed it
+    /// this frame; otherwise `text` is left alone.
+    static bool TextArea(const std::string& id, const Rect& rect, std::string& text);
+
     /// Draws the pass into the bound target; the scene renderer calls it.
     void Render();
 

@@ -45,8 +45,8 @@ struct TextureDesc {
 
 /// The vertex formats the engine draws with. Mesh: position 3, normal 3, uv 2 (loc 0-2).
 /// Ui: position 2, uv 2, colour RGBA8 (loc 0-2). Instances add model matrix (loc 3-6), colour
-/// (loc 7) and extra values (loc 8) per instance.
-enum class VertexLayout { Mesh, Ui };
+/// (loc 7) and extra values (loc 8) per instance. Line: position 3, colour RGBA8 (loc 0 and 2).
+enum class VertexLayout { Mesh, Ui, Line };
 
 struct MeshVertex {
     float position[3];
@@ -57,6 +57,11 @@ struct MeshVertex {
 struct UiVertex {
     float position[2];
     float uv[2];
+    uint8_t color[4];
+};
+
+struct LineVertex {
+    float position[3];
     uint8_t color[4];
 };
 
@@ -95,6 +100,8 @@ struct RenderTargetDesc {
 enum class BlendMode { Opaque, Alpha, Premultiplied };
 enum class CullMode { None, Back, Front };
 enum class DepthMode { Off, Test, TestWrite, LessEqualTest };
+/// Triangles take three vertices (or indices) each, lines two.
+enum class Primitive { Triangles, Lines };
 
 /// One named uniform value of a draw; matrices are column-major.
 struct Uniform {
@@ -131,6 +138,7 @@ struct DrawCall {
     CullMode cull = CullMode::Back;
     DepthMode depth = DepthMode::TestWrite;
     bool colorWrite = true;
+    Primitive primitive = Primitive::Triangles;
     /// Scissor rectangle in target pixels (x, y from bottom-left, w, h); w 0 for none.
     int scissor[4] = {0, 0, 0, 0};
 };

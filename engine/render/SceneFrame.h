@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/MaterialLook.h"
 #include "engine/render/RenderTypes.h"
 
@@ -96,6 +97,8 @@ struct SceneFrame {
     /// One shadow-map texel in texture units when the edge is filtered over four taps; 0 for
     /// the single tap.
     float shadowSoftTexel = 0.0f;
+
+    std::vector<DebugLine> lines;  ///< the debug lines' drawers', drawn over every view
 
     std::vector<Label> labels;  ///< far first, so near ones read on top
     std::vector<CanvasElement> canvas;  ///< all canvases' elements, by sorting order

@@ -9,6 +9,7 @@
 #include "engine/platform/AtomicFileWriter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasPass.h"
+#include "engine/render/DebugLinePass.h"
 #include "engine/render/MaterialCache.h"
 #include "engine/render/PrimitiveGeometry.h"
 #include "engine/render/QualitySettings.h"
@@ -80,6 +81,7 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
 }
 
 SceneRenderer::~SceneRenderer() {
+    lines_.reset();
     collector_.reset();
     text_.reset();
     materials_.reset();
@@ -235,6 +237,9 @@ void SceneRenderer::Render(int width, int height) {
     scene_.shadowSoftTexel =
         scene_.shadows && QualitySettings::softShadows() ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     UploadInstances();
+    DebugLines::Collect(scene_.lines);
+    if (!scene_.lines.empty() && !lines_) lines_ = std::make_unique<DebugLinePass>(device_);
+    if (lines_) lines_->Upload(scene_.lines);
     info_.renderers = scene_.renderers;
     info_.shadows = ShadowPass(device_, gpu_, scene_, shadowSize_, true);
     // the shadow map is drawn while the views are handed over, and the scene while the
@@ -257,6 +262,7 @@ void SceneRenderer::Render(int width, int height) {
         info_.batches += OpaquePass(device_, gpu_, scene_, v);
         SkyPass(device_, gpu_, scene_, v);
         TransparentPass(device_, gpu_, scene_, v);
+        if (lines_) lines_->Draw(v);
     }
     device_.Flush();
     PassDesc ui;

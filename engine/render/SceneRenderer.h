@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class DebugLinePass;
 class MaterialCache;
 class SceneCollector;
 class TextSystem;
@@ -24,7 +25,8 @@ class TextSystem;
 /// Draws the loaded scenes through a RenderDevice into its own colour target, one fixed list
 /// of passes over what it collected from the scene: shadow map, opaque (batched by shader,
 /// texture and mesh, instanced), sky, transparent (back to front), name labels, canvases by
-/// sorting order, then the immediate-mode pass. Collecting reads components; passes never do.
+/// sorting order, then the immediate-mode pass. Debug lines (DebugLines.h) go over each view
+/// after its transparent pass. Collecting reads components; passes never do.
 /// A material whose shader or texture cannot be used draws magenta; the problem is logged once
 /// per asset, naming it.
 /// The parts: SceneCollector reads the scene into a SceneFrame, MaterialCache resolves
@@ -97,6 +99,7 @@ private:
 
     std::unique_ptr<MaterialCache> materials_;
     std::unique_ptr<SceneCollector> collector_;
+    std::unique_ptr<DebugLinePass> lines_;  ///< made on the first frame with debug lines
     std::function<void()> overlay_;
     FrameInfo info_;
 

@@ -270,4 +270,27 @@ void main() {
     return d;
 }
 
+ShaderDesc Shaders::DebugLine() {
+    ShaderDesc d;
+    d.name = "DebugLine";
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec4 aUiColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aUiColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+    return d;
+}
+
 }  // namespace engine

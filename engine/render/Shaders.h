@@ -12,6 +12,7 @@ struct Shaders {
     static ShaderDesc ShadowDepth();
     static ShaderDesc Sky();          ///< procedural gradient sky with a sun, full-screen triangle
     static ShaderDesc Ui();           ///< pixel-space quads: images and glyphs
+    static ShaderDesc DebugLine();    ///< world-space lines in their vertices' colour, unlit
 };
 
 }  // namespace engine

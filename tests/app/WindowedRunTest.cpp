@@ -1,11 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/platform/Log.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -73,6 +76,44 @@ TEST(WindowedRun, AScreenshotThatCannotBeWrittenStopsTheStartNamingItAndMakesNoF
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "a")) << "no folder is made for a picture";
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "refused before the data folder is touched";
     }
+}
+
+// Presses F1 `presses` times right after the first frame is on screen, the way the desktop
+// sends a key, and returns the bytes of the picture of the fourth frame.
+std::string ScreenshotAfterF1(const std::filesystem::path& folder, int presses) {
+    std::filesystem::create_directories(folder);
+    const auto shot = folder / "shot.png";
+    CommandLine cl = CommandLine::Parse({"--frames", "4", "--seed", "5", "--width", "320", "--height", "200",
+                                         "--screenshot", shot.string(), "--data-dir", (folder / "data").string()});
+    const int id = engine::Log::Subscribe([presses](engine::LogType, const std::string& message) {
+        if (message.rfind("window: first frame on screen", 0) != 0) return;
+        for (int i = 0; i < presses; ++i) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F1;
+            e.key.keysym.scancode = SDL_SCANCODE_F1;
+            SDL_PushEvent(&e);
+        }
+    });
+    std::ostringstream out, err;
+    const int code = RunGame(cl, out, err);
+    engine::Log::Unsubscribe(id);
+    EXPECT_EQ(code, 0) << err.str();
+    if (out.str().find("No window") != std::string::npos || out.str().find("No OpenGL") != std::string::npos)
+        return {};
+    std::ifstream in(shot, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(WindowedRun, F1ShowsTheOnScreenLogAndASecondPressHidesItAgain) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testsupport::TempDir dir;
+    const std::string none = ScreenshotAfterF1(dir.path() / "none", 0);
+    if (none.empty()) GTEST_SKIP() << "no window here";
+    const std::string shown = ScreenshotAfterF1(dir.path() / "shown", 1);
+    const std::string hidden = ScreenshotAfterF1(dir.path() / "hidden", 2);
+    EXPECT_NE(shown, none) << "F1 did not show the log";
+    EXPECT_EQ(hidden, none) << "a second F1 did not hide the log";
 }
 
 }  // namespace

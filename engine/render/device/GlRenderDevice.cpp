@@ -167,6 +167,12 @@ public:
                 glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
                 glEnableVertexAttribArray(2);
                 glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+            } else if (desc.layout == VertexLayout::Line) {
+                const GLsizei stride = sizeof(LineVertex);
+                glEnableVertexAttribArray(0);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+                glEnableVertexAttribArray(2);
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
             } else {
                 const GLsizei stride = sizeof(UiVertex);
                 glEnableVertexAttribArray(0);
@@ -332,6 +338,16 @@ public:
         const GeometryDesc& gd = g->second.desc;
         const bool indexed = static_cast<bool>(gd.indices);
         const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.first) * 4);
+        if (draw.primitive == Primitive::Lines) {
+            if (indexed)
+                glDrawElements(GL_LINES, draw.count, GL_UNSIGNED_INT, offset);
+            else
+                glDrawArrays(GL_LINES, draw.first, draw.count);
+            stats_.instances += 1;
+            ++stats_.drawCalls;
+            glBindVertexArray(0);
+            return;
+        }
         if (draw.instanceCount > 0 && gd.instances) {
             // GL 3.3 has no base instance: point the instance attributes at the first one
             if (draw.firstInstance != 0) BindInstances(gd.instances, draw.firstInstance);

@@ -125,7 +125,7 @@ TEST_F(WindowEvents, LosingFocusPausesRegainingResumesAndClosingEndsThePump) {
     EXPECT_FALSE(window_->PumpEvents());
 }
 
-TEST_F(WindowEvents, AFunctionKeyCountsOncePerPressAndIsTakenOnce) {
+TEST_F(WindowEvents, AKeyIsHeardOncePerPressByItsName) {
     auto key = [](SDL_Keycode sym, Uint8 repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -133,19 +133,18 @@ TEST_F(WindowEvents, AFunctionKeyCountsOncePerPressAndIsTakenOnce) {
         e.key.repeat = repeat;
         SDL_PushEvent(&e);
     };
+    std::vector<std::string> heard;
+    window_->SetKeyListener([&](const std::string& name) { heard.push_back(name); });
     key(SDLK_F3, 0);
     key(SDLK_a, 0);
     window_->PumpEvents();
-    EXPECT_FALSE(window_->TakeFunctionKey(1));
-    EXPECT_TRUE(window_->TakeFunctionKey(3));
-    EXPECT_FALSE(window_->TakeFunctionKey(3));  // taken
+    EXPECT_EQ(heard, (std::vector<std::string>{"F3", "A"}));
+    heard.clear();
     key(SDLK_F3, 1);  // a held key repeating is no new press
     key(SDLK_F12, 0);
     window_->PumpEvents();
-    EXPECT_FALSE(window_->TakeFunctionKey(3));
-    EXPECT_TRUE(window_->TakeFunctionKey(12));
-    EXPECT_FALSE(window_->TakeFunctionKey(0));
-    EXPECT_FALSE(window_->TakeFunctionKey(13));
+    EXPECT_EQ(heard, (std::vector<std::string>{"F12"}));
+    window_->SetKeyListener(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace arena {
+
+/// Registers this folder's component types for scene and template files.
+void RegisterBehaviourComponents();
+
+}  // namespace arena
