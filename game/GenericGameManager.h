@@ -55,7 +55,7 @@ protected:
         auto* chests = AddManager<ChestsManager>();
         windows->ShowWarnings(chests->OnWarning);
         // a GIF manager placed beside the registry shows its wait through the same presenter
-        if (auto* gif = gameObject()->GetComponent<GifManager>())
+        if (auto* gif = gameObject()->template GetComponent<GifManager>())
             windows->On(gif->OnWaitWindow, [](UiManager& ui, bool open, const std::string& text) {
                 if (!open) ui.CloseWindow<BlockWindow>();
                 else ui.OpenWindow<BlockWindow>(-1)->SetDescriptionText(text);
