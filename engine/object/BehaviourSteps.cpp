@@ -40,19 +40,20 @@ std::size_t BehaviourSteps::Place(const List& list, std::uint64_t order) {
 }
 
 void BehaviourSteps::Insert(List& list, Behaviour* b) {
-    // reserved first, so a failure leaves the arrays alike
-    list.entries.reserve(list.entries.size() + 1);
-    list.orders.reserve(list.orders.size() + 1);
-    // behaviours start in registration order, so a join is nearly always an append
-    if (list.orders.empty() || list.orders.back() < b->stepOrder_) {
-        list.entries.push_back(b);
-        list.orders.push_back(b->stepOrder_);
-        return;
-    }
     const std::size_t at = Place(list, b->stepOrder_);
     if (at < list.orders.size() && list.orders[at] == b->stepOrder_) {
-        list.entries[at] = b;  // back into the hole it left
+        list.entries[at] = b;  // back into the hole it left: the array stays where it is
         --list.holes;
+        return;
+    }
+    // reserved first, so a failure leaves the arrays alike; a running walk rereads the array
+    list.entries.reserve(list.entries.size() + 1);
+    list.orders.reserve(list.orders.size() + 1);
+    ++list.growth;
+    // behaviours start in registration order, so a join is nearly always an append
+    if (at == list.orders.size()) {
+        list.entries.push_back(b);
+        list.orders.push_back(b->stepOrder_);
         return;
     }
     // a running walk finds its place again
@@ -88,6 +89,7 @@ void BehaviourSteps::Compact() {
         list.entries.resize(out);
         list.orders.resize(out);
         list.holes = 0;
+        ++list.growth;
     }
 }
 
@@ -98,6 +100,7 @@ void BehaviourSteps::Clear() {
         list.entries.clear();
         list.orders.clear();
         list.holes = 0;
+        ++list.growth;
     }
 }
 

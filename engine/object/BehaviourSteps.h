@@ -36,7 +36,8 @@ public:
     /// what `failed` throws ends the walk.
     ///
     /// The calls are the hot path of the frame: the walk stores nothing per call, and the
-    /// handler sits outside the loop, so a call costs a load, a test and the call itself.
+    /// handler sits outside the loop, so a call costs a load, a test, the call itself and a look
+    /// at the length counter.
     template <class F, class Failed>
     void Walk(BehaviourStep step, F&& call, Failed&& failed) {
         List& list = lists_[static_cast<std::size_t>(step)];
@@ -47,15 +48,24 @@ public:
         Behaviour* b = nullptr;
         for (;;) {
             try {
-                for (; i < list.entries.size(); ++i) {
-                    b = list.entries[i];
+                // the array is read through locals until a call changes its length
+                std::uint64_t seenGrowth = list.growth;
+                Behaviour* const* entries = list.entries.data();
+                std::size_t count = list.entries.size();
+                for (; i < count; ++i) {
+                    b = entries[i];
                     if (!b) continue;
                     call(b);
-                    if (list.inserted.size() != seen) i = Follow(list, i, seen);
+                    if (list.growth != seenGrowth) {
+                        i = Follow(list, i, seen);
+                        seenGrowth = list.growth;
+                        entries = list.entries.data();
+                        count = list.entries.size();
+                    }
                 }
                 return;
             } catch (...) {
-                if (list.inserted.size() != seen) i = Follow(list, i, seen);
+                i = Follow(list, i, seen);
                 const bool listed = i < list.entries.size() && list.entries[i] == b;
                 failed(b, listed);
                 ++i;
@@ -76,6 +86,7 @@ private:
         std::vector<Behaviour*> entries;
         std::vector<std::uint64_t> orders;  // each entry's registration number; kept by a hole
         std::size_t holes = 0;
+        std::uint64_t growth = 0;  // changes of the array's length (a hole changes nothing)
         int walks = 0;  // walks of this list running (a step may run a nested walk)
         // while walking: the places of insertions that moved entries to later places, in turn
         std::vector<std::size_t> inserted;
