@@ -57,18 +57,13 @@ void PlayerLoop::RunStarts() {
 
 template <class Step>
 void PlayerLoop::WalkStep(BehaviourStep step, const char* stepName, Step call) {
-    BehaviourSteps& steps = world_.steps();
     // the list holds exactly the behaviours that take the step now, so the walk only calls
-    steps.Walk(step, [&](Behaviour* b) {
-        // asked only on failure: the step may have destroyed its behaviour; one that merely left
-        // the list is still registered
-        SafeCall(stepName,
-                 [&] {
-                     const auto& all = world_.behaviours();
-                     const bool alive = steps.IsCurrent(step, b) || std::find(all.begin(), all.end(), b) != all.end();
-                     return alive ? b->name() : std::string("a destroyed object");
-                 },
-                 [&] { call(b); });
+    world_.steps().Walk(step, call, [&](Behaviour* b, bool listed) {
+        // the step may have destroyed its behaviour; one that merely left the list is still
+        // registered
+        const auto& all = world_.behaviours();
+        const bool alive = listed || std::find(all.begin(), all.end(), b) != all.end();
+        LogStepFault(stepName, alive ? b->name() : std::string("a destroyed object"));
     });
 }
 

@@ -34,63 +34,73 @@ void BehaviourSteps::Remove(Behaviour* b) {
     b->listedSteps_ = 0;
 }
 
+std::size_t BehaviourSteps::Place(const List& list, std::uint64_t order) {
+    return static_cast<std::size_t>(std::lower_bound(list.orders.begin(), list.orders.end(), order) -
+                                    list.orders.begin());
+}
+
 void BehaviourSteps::Insert(List& list, Behaviour* b) {
-    auto& entries = list.entries;
-    // behaviours start in registration order, so a join is nearly always an append
-    if (entries.empty() || entries.back().order < b->stepOrder_) {
-        entries.push_back({b->stepOrder_, b});
-        return;
-    }
-    auto it = std::lower_bound(entries.begin(), entries.end(), b->stepOrder_,
-                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
-    if (it != entries.end() && it->order == b->stepOrder_) {
-        it->behaviour = b;  // back into the hole it left
+    const std::size_t at = Place(list, b->stepOrder_);
+    if (at < list.orders.size() && list.orders[at] == b->stepOrder_) {
+        list.entries[at] = b;  // back into the hole it left: the array stays where it is
         --list.holes;
         return;
     }
-    entries.insert(it, {b->stepOrder_, b});
+    // reserved first, so a failure leaves the arrays alike; a running walk rereads the array
+    list.entries.reserve(list.entries.size() + 1);
+    list.orders.reserve(list.orders.size() + 1);
+    ++list.growth;
+    // behaviours start in registration order, so a join is nearly always an append
+    if (at == list.orders.size()) {
+        list.entries.push_back(b);
+        list.orders.push_back(b->stepOrder_);
+        return;
+    }
     // a running walk finds its place again
-    ++list.shifts;
+    if (list.walks > 0) list.inserted.reserve(list.inserted.size() + 1);
+    list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at), b);
+    list.orders.insert(list.orders.begin() + static_cast<std::ptrdiff_t>(at), b->stepOrder_);
+    if (list.walks > 0) list.inserted.push_back(at);
 }
 
 void BehaviourSteps::Erase(List& list, Behaviour* b) {
-    auto& entries = list.entries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), b->stepOrder_,
-                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
-    if (it == entries.end() || it->behaviour != b) return;
-    it->behaviour = nullptr;
+    const std::size_t at = Place(list, b->stepOrder_);
+    if (at == list.entries.size() || list.entries[at] != b) return;
+    list.entries[at] = nullptr;
     ++list.holes;
 }
 
-std::size_t BehaviourSteps::IndexOf(const List& list, std::uint64_t order) {
-    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), order,
-                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
-    return static_cast<std::size_t>(it - list.entries.begin());
-}
-
-bool BehaviourSteps::IsCurrent(BehaviourStep step, const Behaviour* behaviour) const {
-    const List& list = lists_[static_cast<std::size_t>(step)];
-    if (!list.walking) return false;
-    const std::size_t i = IndexOf(list, list.current);
-    return i < list.entries.size() && list.entries[i].behaviour == behaviour;
+std::size_t BehaviourSteps::Follow(const List& list, std::size_t at, std::size_t& seen) {
+    for (; seen < list.inserted.size(); ++seen)
+        if (list.inserted[seen] <= at) ++at;
+    return at;
 }
 
 void BehaviourSteps::Compact() {
     for (List& list : lists_) {
-        if (list.walking || list.holes == 0) continue;
-        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
-                                          [](const Entry& e) { return e.behaviour == nullptr; }),
-                           list.entries.end());
+        if (list.walks > 0 || list.holes == 0) continue;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            if (!list.entries[i]) continue;
+            list.entries[out] = list.entries[i];
+            list.orders[out] = list.orders[i];
+            ++out;
+        }
+        list.entries.resize(out);
+        list.orders.resize(out);
         list.holes = 0;
+        ++list.growth;
     }
 }
 
 void BehaviourSteps::Clear() {
     for (List& list : lists_) {
-        for (const Entry& e : list.entries)
-            if (e.behaviour) e.behaviour->listedSteps_ = 0;
+        for (Behaviour* b : list.entries)
+            if (b) b->listedSteps_ = 0;
         list.entries.clear();
+        list.orders.clear();
         list.holes = 0;
+        ++list.growth;
     }
 }
 

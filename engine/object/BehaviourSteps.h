@@ -30,32 +30,48 @@ public:
     /// Takes `behaviour` out of every list (it is unregistered).
     void Remove(Behaviour* behaviour);
 
-    /// Calls `call(behaviour)` for each entry of `step`'s list, in order.
-    template <class F>
-    void Walk(BehaviourStep step, F&& call) {
+    /// Calls `call(behaviour)` for each entry of `step`'s list, in order. When a call throws, the
+    /// walk calls `failed(behaviour, listed)` inside the handler (`listed`: the behaviour is
+    /// still this list's entry, so neither left nor destroyed) and goes on with the next entry;
+    /// what `failed` throws ends the walk.
+    ///
+    /// The calls are the hot path of the frame: the walk stores nothing per call, and the
+    /// handler sits outside the loop, so a call costs a load, a test, the call itself and a look
+    /// at the length counter.
+    template <class F, class Failed>
+    void Walk(BehaviourStep step, F&& call, Failed&& failed) {
         List& list = lists_[static_cast<std::size_t>(step)];
-        const bool outerWalking = list.walking;
-        const std::uint64_t outerCurrent = list.current;
-        list.walking = true;
-        // the place is a local: only an insertion before it (which bumps `shifts`) moves it
-        std::uint64_t seenShifts = list.shifts;
-        for (std::size_t i = 0; i < list.entries.size(); ++i) {
-            const Entry& entry = list.entries[i];
-            Behaviour* b = entry.behaviour;
-            if (!b) continue;
-            list.current = entry.order;
-            call(b);
-            if (list.shifts != seenShifts) {
-                seenShifts = list.shifts;
-                i = IndexOf(list, list.current);
+        const WalkScope scope(list);
+        // the place is a local: only an insertion at or before it (logged in `inserted`) moves it
+        std::size_t seen = list.inserted.size();
+        std::size_t i = 0;
+        Behaviour* b = nullptr;
+        for (;;) {
+            try {
+                // the array is read through locals until a call changes its length
+                std::uint64_t seenGrowth = list.growth;
+                Behaviour* const* entries = list.entries.data();
+                std::size_t count = list.entries.size();
+                for (; i < count; ++i) {
+                    b = entries[i];
+                    if (!b) continue;
+                    call(b);
+                    if (list.growth != seenGrowth) {
+                        i = Follow(list, i, seen);
+                        seenGrowth = list.growth;
+                        entries = list.entries.data();
+                        count = list.entries.size();
+                    }
+                }
+                return;
+            } catch (...) {
+                i = Follow(list, i, seen);
+                const bool listed = i < list.entries.size() && list.entries[i] == b;
+                failed(b, listed);
+                ++i;
             }
         }
-        list.walking = outerWalking;
-        list.current = outerCurrent;
     }
-    /// Whether `behaviour` is the entry `step`'s walk is calling, and still listed (false once it
-    /// left, whether disabled or destroyed).
-    bool IsCurrent(BehaviourStep step, const Behaviour* behaviour) const;
 
     /// Drops the holes (end of frame).
     void Compact();
@@ -64,19 +80,30 @@ public:
     std::size_t EntryCount(BehaviourStep step) const { return lists_[static_cast<std::size_t>(step)].entries.size(); }
 
 private:
-    struct Entry {
-        std::uint64_t order;     // the behaviour's registration number; kept by a hole
-        Behaviour* behaviour;    // null: a hole
-    };
     struct List {
-        std::vector<Entry> entries;  // by order
+        // by order; null: a hole. The walk reads only this array, so it is kept apart from the
+        // orders, which only the search reads.
+        std::vector<Behaviour*> entries;
+        std::vector<std::uint64_t> orders;  // each entry's registration number; kept by a hole
         std::size_t holes = 0;
-        bool walking = false;
-        std::uint64_t current = 0;  // while walking: the order of the entry being called
-        std::uint64_t shifts = 0;   // insertions that moved entries to later places
+        std::uint64_t growth = 0;  // changes of the array's length (a hole changes nothing)
+        int walks = 0;  // walks of this list running (a step may run a nested walk)
+        // while walking: the places of insertions that moved entries to later places, in turn
+        std::vector<std::size_t> inserted;
     };
-    /// The place of the entry with `order` (it exists: holes keep their order).
-    static std::size_t IndexOf(const List& list, std::uint64_t order);
+    struct WalkScope {
+        explicit WalkScope(List& l) : list(l) { ++list.walks; }
+        ~WalkScope() {
+            if (--list.walks == 0) list.inserted.clear();
+        }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        List& list;
+    };
+    /// The place `at` moves to after the insertions logged since `seen`, which it takes as seen.
+    static std::size_t Follow(const List& list, std::size_t at, std::size_t& seen);
+    /// The place of the first entry whose order is not below `order`.
+    static std::size_t Place(const List& list, std::uint64_t order);
     void Insert(List& list, Behaviour* behaviour);
     void Erase(List& list, Behaviour* behaviour);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,17 @@ struct Collision;
 class Component : public Object {
 public:
     ~Component() override;
+
+    /// Components come from ComponentPool, packed by size in creation order, so the frame walk
+    /// over behaviours reads memory in order (see there). Over-aligned types use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

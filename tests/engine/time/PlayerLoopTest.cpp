@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "../object/EngineTestKit.h"
 #include "../object/Probe.h"
 #include "engine/Engine.h"
@@ -133,6 +135,48 @@ TEST_F(PlayerLoopOrder, ChangesDuringAWalkTakeEffectWhereTheWalkStands) {
     EXPECT_EQ(Ending(".Update"),
               (std::vector<std::string>{"P0.Update", "P1.Update", "P2.Update", "P3.Update", "P4.Update"}))
         << "re-enabled behaviours keep their places";
+}
+
+TEST_F(PlayerLoopOrder, AFailingStepIsNamedAsItIsLeftAndTheWalkGoesOnFromItsPlace) {
+    // P2 brings back P0, which lost its place in the list, so the walk's place moves; then it
+    // changes itself as the case says and fails
+    enum class Then { Stays, Disables, IsDestroyed };
+    struct Failing : Behaviour {
+        Then then = Then::Stays;
+        Behaviour* rejoin = nullptr;
+        void Update() override {
+            Journal::Add(name() + ".Update");
+            if (!rejoin) return;
+            const Then what = then;
+            GameObject* go = gameObject();
+            rejoin->set_enabled(true);
+            if (what == Then::Disables) set_enabled(false);
+            if (what == Then::IsDestroyed) Object::DestroyImmediate(go);
+            throw std::runtime_error("broke");
+        }
+    };
+    const struct {
+        Then then;
+        const char* named;
+    } cases[] = {{Then::Stays, "'P2'"}, {Then::Disables, "'P2'"}, {Then::IsDestroyed, "'a destroyed object'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        LogCapture log;
+        Engine eng;
+        std::vector<Probe*> p;
+        for (int i = 0; i < 2; ++i) p.push_back(GameObject::Create("P" + std::to_string(i))->AddComponent<Probe>());
+        auto* failing = GameObject::Create("P2")->AddComponent<Failing>();
+        for (int i = 3; i < 5; ++i) p.push_back(GameObject::Create("P" + std::to_string(i))->AddComponent<Probe>());
+        eng.Step(1);
+        p[0]->set_enabled(false);
+        eng.Step(1);  // the frame's end drops P0's place
+        failing->then = c.then;
+        failing->rejoin = p[0];
+        Journal::Clear();
+        eng.Step(1);
+        EXPECT_EQ(Ending(".Update"), (std::vector<std::string>{"P1.Update", "P2.Update", "P3.Update", "P4.Update"}));
+        EXPECT_TRUE(log.HasError({"Update of " + std::string(c.named) + " failed: broke"}));
+    }
 }
 
 TEST(PlayerLoopSteps, AStepTheClassLeavesEmptyIsNotCalledAgain) {
