@@ -33,7 +33,7 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     if (kPooled)
         ComponentPool::Shared().Free(block, size);
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 
 Component::~Component() = default;

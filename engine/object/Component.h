@@ -29,7 +29,7 @@ public:
         return ::operator new(size, alignment);
     }
     static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+        ::operator delete(block, alignment);  // the unsized form: Clang leaves sized deallocation off
     }
 
     GameObject* gameObject() const { return gameObject_; }

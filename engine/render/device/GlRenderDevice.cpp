@@ -385,6 +385,8 @@ public:
                     int destWidth, int destHeight) override {
         auto from = targets_.find(source.id), to = targets_.find(dest.id);
         if (from == targets_.end() || to == targets_.end()) return;
+        // a multisampled drawing is resolved first: a blit may not scale a multisampled source
+        Resolve(from->second);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from->second.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->second.fbo);
         glDisable(GL_SCISSOR_TEST);
@@ -396,6 +398,7 @@ public:
     ReadbackHandle StartRead(RenderTargetHandle target, int width, int height) override {
         auto it = targets_.find(target.id);
         if (it == targets_.end() || width <= 0 || height <= 0) return {};
+        Resolve(it->second);
         GlRead read;
         read.bytes = static_cast<size_t>(width) * height * 4;
         read.fbo = it->second.fbo;
