@@ -28,7 +28,7 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
         ::operator delete(block, alignment);  // the unsized form: Clang leaves sized deallocation off
     }
 
