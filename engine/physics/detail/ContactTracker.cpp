@@ -1,16 +1,15 @@
 #include "engine/physics/detail/ContactTracker.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/BehaviourCallbacks.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsBody.h"
-#include "engine/platform/Log.h"
 
 namespace engine::detail {
 
@@ -145,66 +144,26 @@ void ContactTracker::Deliver(const Handle<GameObject>& receiver, const Handle<Ga
                              const Handle<Collider>& otherCollider,
                              const Handle<Rigidbody>& otherRigidbody, Vector3 point,
                              Vector3 relativeVelocity) {
-    GameObject* self = receiver.get();
-    if (!self || !self->activeInHierarchy()) return;
-    receivers_.clear();
-    for (const auto& c : self->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.emplace_back(b);
-    for (const auto& h : receivers_) {
-        // an earlier callback may have destroyed or deactivated either party
-        if (!receiver || !self->activeInHierarchy()) return;
-        GameObject* o = other.get();
-        Collider* oc = otherCollider.get();
-        if (!o || !oc) return;
-        Behaviour* b = h.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        Collision collision;
-        collision.collider = oc;
-        collision.rigidbody = otherRigidbody.get();
-        collision.gameObject = o;
-        collision.transform = o->transform();
-        collision.contactPoint = point;
-        collision.relativeVelocity = relativeVelocity;
-        try {
-            b->OnCollisionEnter(collision);
-        } catch (const std::exception& ex) {
-            Log::Error("OnCollisionEnter of '" +
-                       (receiver ? receiver->name() : std::string("a destroyed object")) +
-                       "' failed: " + ex.what());
-        } catch (...) {
-            Log::Error("OnCollisionEnter of '" +
-                       (receiver ? receiver->name() : std::string("a destroyed object")) +
-                       "' failed");
-        }
-    }
+    CallBehaviours(
+        "OnCollisionEnter", receiver, receivers_, [&] { return other && otherCollider; },
+        [&](Behaviour& b) {
+            GameObject* o = other.get();
+            Collision collision;
+            collision.collider = otherCollider.get();
+            collision.rigidbody = otherRigidbody.get();
+            collision.gameObject = o;
+            collision.transform = o->transform();
+            collision.contactPoint = point;
+            collision.relativeVelocity = relativeVelocity;
+            b.OnCollisionEnter(collision);
+        });
 }
 
 void ContactTracker::DeliverTrigger(const Handle<GameObject>& receiver,
                                     const Handle<GameObject>& other,
                                     const Handle<Collider>& otherCollider) {
-    GameObject* self = receiver.get();
-    if (!self || !self->activeInHierarchy()) return;
-    receivers_.clear();
-    for (const auto& c : self->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.emplace_back(b);
-    for (const auto& h : receivers_) {
-        if (!receiver || !self->activeInHierarchy()) return;
-        Collider* oc = otherCollider.get();
-        if (!other || !oc) return;
-        Behaviour* b = h.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        try {
-            b->OnTriggerEnter(*oc);
-        } catch (const std::exception& ex) {
-            Log::Error("OnTriggerEnter of '" +
-                       (receiver ? receiver->name() : std::string("a destroyed object")) +
-                       "' failed: " + ex.what());
-        } catch (...) {
-            Log::Error("OnTriggerEnter of '" +
-                       (receiver ? receiver->name() : std::string("a destroyed object")) +
-                       "' failed");
-        }
-    }
+    CallBehaviours("OnTriggerEnter", receiver, receivers_, [&] { return other && otherCollider; },
+                   [&](Behaviour& b) { b.OnTriggerEnter(*otherCollider); });
 }
 
 }  // namespace engine::detail

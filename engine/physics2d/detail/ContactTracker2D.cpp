@@ -1,36 +1,17 @@
 #include "engine/physics2d/detail/ContactTracker2D.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/BehaviourCallbacks.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/detail/Body2D.h"
-#include "engine/platform/Log.h"
 
 namespace engine::detail {
-
-namespace {
-
-template <class Call>
-void Guarded(const char* step, const Handle<GameObject>& receiver, Call call) {
-    try {
-        call();
-    } catch (const std::exception& ex) {
-        Log::Error(std::string(step) + " of '" +
-                   (receiver ? receiver->name() : std::string("a destroyed object")) +
-                   "' failed: " + ex.what());
-    } catch (...) {
-        Log::Error(std::string(step) + " of '" +
-                   (receiver ? receiver->name() : std::string("a destroyed object")) + "' failed");
-    }
-}
-
-}  // namespace
 
 ContactTracker2D::Side ContactTracker2D::SideOf(const b2Fixture* fixture) {
     const Body2D* body = Body2D::Of(fixture->GetBody());
@@ -116,44 +97,25 @@ void ContactTracker2D::Dispatch() {
 }
 
 void ContactTracker2D::DeliverContact(const Side& receiver, const Side& other, Vector2 point) {
-    GameObject* self = receiver.gameObject.get();
-    if (!self || !self->activeInHierarchy()) return;
-    receivers_.clear();
-    for (const auto& c : self->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.emplace_back(b);
-    for (const auto& h : receivers_) {
-        // an earlier callback may have destroyed or deactivated either party
-        if (!receiver.gameObject || !self->activeInHierarchy()) return;
-        GameObject* o = other.gameObject.get();
-        Collider2D* oc = other.collider.get();
-        if (!o || !oc) return;
-        Behaviour* b = h.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        Collision2D collision;
-        collision.collider = oc;
-        collision.rigidbody = other.rigidbody.get();
-        collision.gameObject = o;
-        collision.transform = o->transform();
-        collision.contactPoint = point;
-        collision.relativeVelocity = other.velocity - receiver.velocity;
-        Guarded("OnCollisionEnter2D", receiver.gameObject, [&] { b->OnCollisionEnter2D(collision); });
-    }
+    CallBehaviours(
+        "OnCollisionEnter2D", receiver.gameObject, receivers_, [&] { return other.gameObject && other.collider; },
+        [&](Behaviour& b) {
+            GameObject* o = other.gameObject.get();
+            Collision2D collision;
+            collision.collider = other.collider.get();
+            collision.rigidbody = other.rigidbody.get();
+            collision.gameObject = o;
+            collision.transform = o->transform();
+            collision.contactPoint = point;
+            collision.relativeVelocity = other.velocity - receiver.velocity;
+            b.OnCollisionEnter2D(collision);
+        });
 }
 
 void ContactTracker2D::DeliverTrigger(const Side& receiver, const Side& other) {
-    GameObject* self = receiver.gameObject.get();
-    if (!self || !self->activeInHierarchy()) return;
-    receivers_.clear();
-    for (const auto& c : self->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.emplace_back(b);
-    for (const auto& h : receivers_) {
-        if (!receiver.gameObject || !self->activeInHierarchy()) return;
-        Collider2D* oc = other.collider.get();
-        if (!oc || !other.gameObject) return;
-        Behaviour* b = h.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        Guarded("OnTriggerEnter2D", receiver.gameObject, [&] { b->OnTriggerEnter2D(*oc); });
-    }
+    CallBehaviours(
+        "OnTriggerEnter2D", receiver.gameObject, receivers_, [&] { return other.gameObject && other.collider; },
+        [&](Behaviour& b) { b.OnTriggerEnter2D(*other.collider); });
 }
 
 }  // namespace engine::detail
