@@ -72,8 +72,27 @@ def ring(size=128, width=10):
     return shape(size, lambda x, y: abs(math.hypot(x - size / 2, y - size / 2) - (r - width / 2)) - width / 2)
 
 
+def arrow(size=64):
+    # a solid triangle pointing up (towards row 0) with a notched base, 4 x 4 samples a pixel
+    def inside(x, y):
+        u = (x / size) * 2 - 1
+        v = y / size
+        half = 0.9 * v  # the width grows from the tip at the top to the base
+        notch = 0.82 - 0.22 * (1 - abs(u) / 0.9)
+        return 0.06 <= v <= 0.94 and abs(u) <= half and v <= notch + 0.12 * abs(u) / 0.9 + 0.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+            row += [255, 255, 255, int(round(hits * 255 / 16))]
+        rows.append(row)
+    return rows
+
+
 if __name__ == "__main__":
     write_png("assets/Textures/FloorTile.png", 128, 128, floor_tile())
     write_png("assets/Sprites/RoundedRect.png", 64, 64, rounded_rect())
     write_png("assets/Sprites/Circle.png", 128, 128, circle())
     write_png("assets/Sprites/Ring.png", 128, 128, ring())
+    write_png("assets/Sprites/Arrow.png", 64, 64, arrow())
