@@ -24,7 +24,7 @@ TEST(EdgeArrowPicture, RivalsOutOfViewGetArrowsOnTheScreenEdge) {
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     rig.engine().Step();
     rig.StartMatch();
-    rig.engine().Step(40);
+    rig.engine().Step(150);  // past the start banner
 
     engine::Transform* holder = arena::GameObjectUtils::FindDescendentTransformByPathOnRootTransform("Canvas.OffscreenArrows");
     ASSERT_NE(holder, nullptr);
