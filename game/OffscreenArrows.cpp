@@ -42,30 +42,29 @@ void OffscreenArrows::LateUpdate() {
     SampleSceneManager* director = FindManager<SampleSceneManager>();
     GameObject* user = director ? director->userCharacter() : nullptr;
     if (user && !user->activeInHierarchy()) user = nullptr;
-    // rivals that left the match (knocked out, or a new match's list) lose their arrows
-    const auto inMatch = [&](const GameObject* rival) {
-        if (!director || !rival || !rival->activeInHierarchy()) return false;
+    rivals_.clear();
+    if (director)
         for (const auto& bot : director->bots())
-            if (bot.get() == rival) return true;
-        return false;
-    };
+            if (GameObject* rival = bot.get(); rival && rival->activeInHierarchy()) rivals_.insert(rival);
+    // rivals that left the match (knocked out, or a new match's list) lose their arrows
     for (Entry& e : entries_)
-        if (!inMatch(e.rival.get())) Drop(e);
+        if (!rivals_.count(e.rival.get())) Drop(e);
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.rival; }),
                    entries_.end());
-    if (director) Track(user);
+    if (director) Track(*director, user);
     const Camera* camera = Camera::main();
     for (Entry& e : entries_) Place(e, camera, user);
 }
 
-void OffscreenArrows::Track(GameObject* user) {
+void OffscreenArrows::Track(SampleSceneManager& director, GameObject* user) {
     if (!PointerTemplate || !ArrowTemplate) return;
-    SampleSceneManager* director = FindManager<SampleSceneManager>();
-    for (const auto& bot : director->bots()) {
+    tracked_.clear();
+    for (const Entry& e : entries_) tracked_.insert(e.rival.get());
+    // in the director's order, so the arrows are made in the same order every run
+    for (const auto& bot : director.bots()) {
         GameObject* rival = bot.get();
-        if (!rival || !rival->activeInHierarchy()) continue;
-        const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.rival == rival; });
-        if (known) continue;
+        if (!rival || !rivals_.count(rival) || tracked_.count(rival)) continue;
+        tracked_.insert(rival);
         Entry entry;
         entry.rival = rival;
         GameObject* pointer = Instantiate(*PointerTemplate);

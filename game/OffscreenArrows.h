@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -17,6 +18,7 @@ class Camera;
 namespace arena {
 
 class OffscreenIndicator;
+class SampleSceneManager;
 
 /// Arrows at the screen's edge pointing at the rivals the main camera does not see. Sits on a
 /// full-screen object of an overlay canvas. After every frame's updates, for each active bot of
@@ -62,11 +64,14 @@ private:
         engine::Handle<OffscreenIndicator> pointer;
         engine::Handle<engine::GameObject> arrow;
     };
-    void Track(engine::GameObject* user);
+    void Track(SampleSceneManager& director, engine::GameObject* user);
     void Place(Entry& entry, const engine::Camera* camera, engine::GameObject* user);
     static void Drop(Entry& entry);
 
     std::vector<Entry> entries_;
+    // this frame's active bots and those with an entry; kept to reuse their storage
+    std::unordered_set<const engine::GameObject*> rivals_;
+    std::unordered_set<const engine::GameObject*> tracked_;
 };
 
 }  // namespace arena

@@ -4,6 +4,11 @@
 
 #include "KitFixture.h"
 #include "behaviours/Billboard.h"
+#include "behaviours/CenterOfMassHelper2D.h"
+#include "behaviours/ForceRotationIdentity.h"
+#include "behaviours/LockRotation.h"
+#include "behaviours/LookAlongDirection3.h"
+#include "behaviours/LookAlongVelocity.h"
 #include "behaviours/LookAlongDirection2.h"
 #include "behaviours/OffscreenIndicator.h"
 #include "behaviours/Rotator.h"
@@ -14,6 +19,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace arena::kit {
 namespace {
@@ -49,6 +55,70 @@ TEST_F(Motion, ARotatorTurnsItsRatePerPeriodAboutItsOwnAxes) {
     EXPECT_THROW(Build(R"([{"name": "R", "components": [{"type": "Rotator", "Time": 0}]}])"), engine::SerializationError);
     EXPECT_THROW(Build(R"([{"name": "R", "components": [{"type": "Rotator", "Speed": 1}]}])"), engine::SerializationError)
         << "an unknown field is a load error";
+}
+
+TEST_F(Motion, EveryKitComponentLoadsFromATemplateAndRefusesAnUnknownField) {
+    const char* types[] = {"Billboard", "Rotator", "ForceRotationIdentity", "LockRotation", "BaseLookAlongDirection",
+                           "LookAlongDirection2", "LookAlongDirection3", "LookAlongVelocity", "ScaleByVelocity",
+                           "RigidBodyVelocityHelper", "CenterOfMassHelper2D", "OffscreenIndicator", "DestroyOnDelay",
+                           "RandomMaterial", "OnDestoryProxy", "ColliderProxy2D", "TriggerProxy2D",
+                           "CylinderCollider", "DestroyOnFallingDeep", "FloatWater", "NonConvexMeshCollider"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        const std::string node = std::string(R"([{"name": "X", "components": [{"type": ")") + type + "\"";
+        auto roots = Build(node + "}]}]");
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_STREQ(roots[0]->components().back()->TypeName(), type);
+        engine::Object::DestroyImmediate(roots[0]);
+        try {
+            Build(node + R"(, "colour": 1}]}])");
+            ADD_FAILURE() << "an unknown field loaded";
+        } catch (const engine::SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(Motion, TheRotationHoldersAndVelocityTurnersSetTheirRotation) {
+    // a parent turning about y carries its children round; the holders undo that
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->set_localRotation(Quaternion::Euler(0, 30, 0));
+    parent->AddComponent<Rotator>()->Rotation = {0, 50, 0};  // first, so it turns before they hold
+    GameObject* upright = GameObject::Create("Upright", parent->transform());
+    upright->AddComponent<ForceRotationIdentity>();
+    GameObject* locked = GameObject::Create("Locked", parent->transform());
+    locked->AddComponent<LockRotation>();  // remembers the parent's 30 degrees now
+
+    // a 2D body moving left turns its follower to 90 about z; one moving too slowly does not
+    GameObject* bodyObject = GameObject::Create("Body");
+    bodyObject->AddComponent<engine::CircleCollider2D>();
+    auto* body = bodyObject->AddComponent<engine::Rigidbody2D>();
+    body->set_gravityScale(0.0f);
+    body->set_velocity({-2, 0});
+    auto* follower = GameObject::Create("Follower")->AddComponent<LookAlongVelocity>();
+    follower->transform()->set_eulerAngles({10, 0, 0});
+    follower->rigidbody = body;
+    auto* sluggish = GameObject::Create("Sluggish")->AddComponent<LookAlongVelocity>();
+    sluggish->minVelocity = 5.0f;
+    sluggish->rigidbody = body;
+    body->gameObject()->AddComponent<CenterOfMassHelper2D>()->CenterOfMass = {0.25f, -0.5f, 9};
+
+    // moved by hand each step, a 3D follower faces along its travel
+    GameObject* walker = GameObject::Create("Walker");
+    walker->AddComponent<LookAlongDirection3>();
+
+    for (int i = 0; i < 10; ++i) {
+        walker->transform()->set_position(walker->transform()->position() + Vector3(0.1f, 0, -0.1f));
+        engine_.Step();
+    }
+    ExpectSameRotation(upright->transform()->rotation(), Quaternion::identity());
+    ExpectSameRotation(locked->transform()->rotation(), Quaternion::Euler(0, 30, 0));
+    EXPECT_FALSE(parent->transform()->rotation() == Quaternion::Euler(0, 30, 0)) << "the parent did turn";
+    ExpectSameRotation(follower->transform()->rotation(), Quaternion::Euler(10, 0, 90));
+    ExpectSameRotation(sluggish->transform()->rotation(), Quaternion::identity());
+    ExpectNear(walker->transform()->forward(), Vector3(1, 0, -1).normalized());
+    EXPECT_NEAR(body->centerOfMass().x, 0.25f, 1e-5f);
+    EXPECT_NEAR(body->centerOfMass().y, -0.5f, 1e-5f);
 }
 
 TEST_F(Motion, ScaleByVelocityStretchesAlongItsAxisAndSqueezesAcross) {
