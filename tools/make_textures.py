@@ -73,13 +73,11 @@ def ring(size=128, width=10):
 
 
 def arrow(size=64):
-    # a solid triangle pointing up (towards row 0) with a notched base, 4 x 4 samples a pixel
+    # a slender triangle pointing up (towards row 0): the sharp tip tells the way at a glance
     def inside(x, y):
-        u = (x / size) * 2 - 1
+        u = x / size * 2 - 1
         v = y / size
-        half = 0.9 * v  # the width grows from the tip at the top to the base
-        notch = 0.82 - 0.22 * (1 - abs(u) / 0.9)
-        return 0.06 <= v <= 0.94 and abs(u) <= half and v <= notch + 0.12 * abs(u) / 0.9 + 0.0
+        return 0.06 <= v <= 0.94 and abs(u) <= 0.62 * (v - 0.06) / 0.88
     rows = []
     for y in range(size):
         row = []
