@@ -2,6 +2,9 @@
 
 #include "behaviours/BoneRenderer.h"
 #include "behaviours/DebugDisplay.h"
+#include "behaviours/DestroyOnClick.h"
+#include "behaviours/MouseCursor.h"
+#include "behaviours/ObjectButton.h"
 #include "engine/reflect/ComponentRegistry.h"
 
 namespace arena {
@@ -9,6 +12,9 @@ namespace arena {
 void RegisterBehaviourComponents() {
     engine::ComponentRegistry::Register<DebugDisplay>("DebugDisplay");
     engine::ComponentRegistry::Register<BoneRenderer>("BoneRenderer");
+    engine::ComponentRegistry::Register<MouseCursor>("MouseCursor");
+    engine::ComponentRegistry::Register<ObjectButton>("ObjectButton");
+    engine::ComponentRegistry::Register<DestroyOnClick>("DestroyOnClick");
 }
 
 }  // namespace arena
