@@ -23,20 +23,27 @@ bool SdlCursor::Show(const CursorImage& image, int hotspotX, int hotspotY, Curso
                                                               image.height, 32, image.width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Warning(std::string("cursor: no surface for the picture: ") + SDL_GetError());
+        Refused(std::string("no surface for the picture: ") + SDL_GetError());
         return false;
     }
     SDL_Cursor* made = SDL_CreateColorCursor(surface, std::clamp(hotspotX, 0, image.width - 1),
                                              std::clamp(hotspotY, 0, image.height - 1));
     SDL_FreeSurface(surface);
     if (!made) {
-        Log::Warning(std::string("cursor: the system refused the picture: ") + SDL_GetError());
+        Refused(std::string("the system refused the picture: ") + SDL_GetError());
         return false;
     }
     SDL_SetCursor(made);
     if (cursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor_));
     cursor_ = made;
     return true;
+}
+
+void SdlCursor::Refused(const std::string& why) {
+    // a driver without cursors (the offscreen one) refuses every picture alike
+    if (warned_) return;
+    warned_ = true;
+    Log::Warning("cursor: " + why + "; the system cursor stays");
 }
 
 void SdlCursor::ShowSystem() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "engine/platform/CursorDevice.h"
 
 namespace engine {
 
 /// The desktop's cursor device: a colour cursor made by SDL from the picture, freed when the
 /// next one is shown, the system arrow is restored or the device goes (which restores the
-/// arrow). Needs SDL video to be running while it holds a cursor.
+/// arrow). Needs SDL video to be running while it holds a cursor. The first refusal is logged
+/// as a warning, later ones are not.
 class SdlCursor final : public CursorDevice {
 public:
     SdlCursor() = default;
@@ -18,7 +21,10 @@ public:
     void ShowSystem() override;
 
 private:
+    void Refused(const std::string& why);
+
     void* cursor_ = nullptr;  // SDL_Cursor*
+    bool warned_ = false;
 };
 
 }  // namespace engine
