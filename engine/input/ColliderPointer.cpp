@@ -6,21 +6,38 @@
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 
 namespace engine {
 
 namespace {
 
-Collider* ColliderUnder(const ColliderPointer::RaySource& source, Vector2 screen) {
+// the 3D collider the ray hits first, or the 2D collider where the ray crosses the plane z = 0
+// (the 2D world's), whichever is nearer along the ray
+Component* ColliderUnder(const ColliderPointer::RaySource& source, Vector2 screen) {
     if (!source) return nullptr;
     const std::optional<Ray> ray = source(screen);
     if (!ray) return nullptr;
     int mask = Physics::AllLayers;
     if (const int ignored = LayerMask::NameToLayer("Ignore Raycast"); ignored >= 0) mask &= ~(1 << ignored);
+    Component* nearest = nullptr;
+    float distance = std::numeric_limits<float>::infinity();
     RaycastHit hit;
-    if (!Physics::Raycast(ray->origin, ray->direction, hit, std::numeric_limits<float>::infinity(), mask))
-        return nullptr;
-    return hit.collider;
+    if (Physics::Raycast(ray->origin, ray->direction, hit, distance, mask)) {
+        nearest = hit.collider;
+        distance = hit.distance;
+    }
+    // only a scene that has 2D bodies is asked, so a 3D scene never makes a 2D world
+    PhysicsWorld2D* world2d = World::Current().FindService<PhysicsWorld2D>();
+    if (world2d && world2d->bodyCount() > 0 && ray->direction.z != 0.0f) {
+        const float along = -ray->origin.z / ray->direction.z;
+        if (along >= 0.0f && along < distance) {
+            const Vector3 p = ray->GetPoint(along);
+            if (Collider2D* c = world2d->OverlapPoint(Vector2(p.x, p.y), mask)) nearest = c;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -34,7 +51,7 @@ ColliderPointer& ColliderPointer::Get() {
 }
 
 GameObject* ColliderPointer::ObjectUnder(Vector2 screen) const {
-    Collider* c = ColliderUnder(ray_, screen);
+    Component* c = ColliderUnder(ray_, screen);
     return c ? c->gameObject() : nullptr;
 }
 
@@ -68,7 +85,7 @@ void ColliderPointer::Update() {
             Tell("OnMouseUp", stale, [](Behaviour& b) { b.OnMouseUp(); });
         }
         if (!overInterface)
-            if (Collider* c = ColliderUnder(ray_, p)) {
+            if (Component* c = ColliderUnder(ray_, p)) {
                 pressed_ = Handle<GameObject>(c->gameObject());
                 pressedCollider_ = Handle<Component>(c);
                 Tell("OnMouseDown", c->gameObject(), [](Behaviour& b) { b.OnMouseDown(); });

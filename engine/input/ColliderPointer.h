@@ -14,9 +14,10 @@ namespace engine {
 
 /// Tells scene objects about the primary pointer: once per frame, in the input phase after the
 /// interface's routing (kHookOrder), a press casts a ray from the main camera through the
-/// pointer and calls OnMouseDown on the behaviours of the object whose 3D collider it hits
-/// first (the collider's own object; layer "Ignore Raycast" is skipped, triggers count as the
-/// physics settings say). The release calls OnMouseUp on that object and, when the ray at the
+/// pointer and calls OnMouseDown on the behaviours of the object whose collider it meets first:
+/// a 3D collider the ray hits, or a 2D collider containing the point where the ray crosses the
+/// 2D world's plane (z = 0), whichever is nearer (the collider's own object; layer "Ignore
+/// Raycast" is skipped, 3D triggers count as the physics settings say, 2D triggers always). The release calls OnMouseUp on that object and, when the ray at the
 /// release hits the same collider, OnMouseUpAsButton. A press made while an interface element is
 /// under the pointer reaches no object, and a release over one is no click (OnMouseUp only), so
 /// a window's button never clicks the scene behind it. Rays are cast only in frames of a press

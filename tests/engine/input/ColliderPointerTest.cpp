@@ -11,6 +11,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -106,6 +107,35 @@ TEST(ColliderPointer, NoCameraMeansNoObjectIsPressed) {
     rig.PressAndRelease("Left", "Left");
     EXPECT_TRUE(rig.log.empty());
     EXPECT_EQ(ColliderPointer::Get().ObjectUnder(ColliderRig::Over("Left")), nullptr);
+}
+
+TEST(ColliderPointer, TwoDimensionalCollidersAreMetWhereTheRayCrossesTheirPlane) {
+    Engine engine;
+    auto* pointer = static_cast<ScriptedPointer*>(InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
+    std::vector<std::string> log;
+    GameObject* camera = GameObject::Create("Camera");
+    camera->set_tag("MainCamera");
+    camera->transform()->set_position(Vector3(0, 0, -10));
+    camera->AddComponent<Camera>();
+    auto flat = [&](const std::string& name, float x) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->set_position(Vector3(x, 0, 0));
+        go->AddComponent<BoxCollider2D>()->set_size(Vector2(2, 2));
+        go->AddComponent<PointerLog>()->log = &log;
+    };
+    flat("Flat", 3);
+    flat("Covered", -3);
+    GameObject* front = GameObject::Create("Front");  // a 3D box between the camera and "Covered"
+    front->transform()->set_position(Vector3(-1.5f, 0, -5));  // on the ray to "Covered"
+    front->AddComponent<BoxCollider>()->set_size(Vector3(2, 2, 2));
+    front->AddComponent<PointerLog>()->log = &log;
+    engine.Step();
+    EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 + 147, 360))->name(), "Flat");
+    EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 - 147, 360))->name(), "Front") << "the nearer one";
+    const uint64_t next = Time::frameCount() + 1;
+    pointer->Down(next, 787, 360).Up(next + 1, 787, 360);
+    engine.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Flat:down", "Flat:up", "Flat:click"}));
 }
 
 }  // namespace
