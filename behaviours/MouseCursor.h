@@ -35,8 +35,8 @@ public:
         if constexpr (V::IsReader) {
             const int mode = static_cast<int>(CursorMode);
             if (mode < 0 || mode > 1)
-                throw engine::SerializationError(
-                    v.context().Describe(v.path() + ".CursorMode", "expected 0 (Auto) or 1 (ForceSoftware)"));
+                throw engine::SerializationError(v.context().Describe(
+                    v.path() + ".CursorMode", "expected 0 (Auto) or 1 (ForceSoftware)"));
         }
     }
 

@@ -6,7 +6,8 @@
 namespace arena {
 
 void CanvasScreenSpaceCameraAutoCamera::OnEnable() {
-    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->set_worldCamera(engine::Camera::main());
+    if (auto* canvas = GetComponent<engine::Canvas>())
+        canvas->set_worldCamera(engine::Camera::main());
 }
 
 }  // namespace arena

@@ -30,7 +30,8 @@ InventoryWindow::~InventoryWindow() {
 }
 
 void InventoryWindow::Init() {
-    if (UserData* god = Profile()) _subscription = god->UserDataChangedEvent.Subscribe([this] { Fill(); });
+    if (UserData* god = Profile())
+        _subscription = god->UserDataChangedEvent.Subscribe([this] { Fill(); });
     Fill();
     if (GameObject* panel = PanelOf(transform())) TweenEffects::ScaleUp(panel, false);
 }

@@ -17,7 +17,9 @@ public:
     ~InventoryWindow() override;
 
     /// "Prefabs/Windows/InventoryWindow".
-    static std::shared_ptr<engine::Prefab> GetPrefab() { return GetLinkFromPrefabName("Prefabs/Windows/InventoryWindow"); }
+    static std::shared_ptr<engine::Prefab> GetPrefab() {
+        return GetLinkFromPrefabName("Prefabs/Windows/InventoryWindow");
+    }
 
     void Init() override;
     /// Pops the panel out, then closes as every window does; a second call while it pops out

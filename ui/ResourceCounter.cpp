@@ -53,7 +53,8 @@ void ResourceCounter::WatchWhileHidden() {
     _watched = Profile();
     if (!_watched) return;
     _watch = _watched->UserDataChangedEvent.Subscribe([this] {
-        if (_watched && _watched->GetResourceAmount(ResourceIdent) != 0) gameObject()->SetActive(true);
+        if (_watched && _watched->GetResourceAmount(ResourceIdent) != 0)
+            gameObject()->SetActive(true);
     });
 }
 

@@ -15,7 +15,8 @@ void SimpleList::Awake() {
     if (GameObject* delimiter = ListDelimiterPrefab.get()) delimiter->SetActive(false);
     if (!_templateData.empty()) {
         auto texts = std::make_shared<ListCollection>();
-        for (const std::string& text : _templateData) texts->emplace_back(std::make_shared<const std::string>(text));
+        for (const std::string& text : _templateData)
+            texts->emplace_back(std::make_shared<const std::string>(text));
         set_Data(std::move(texts));
     }
 }
@@ -43,10 +44,12 @@ void SimpleList::Build() {
     if (!_data || _data->empty()) return;
     GameObject* rowTemplate = ListItemPrefab.get();
     if (!rowTemplate)
-        throw std::runtime_error("SimpleList on '" + gameObject()->name() + "': ListItemPrefab is not set");
+        throw std::runtime_error("SimpleList on '" + gameObject()->name() +
+                                 "': ListItemPrefab is not set");
     if (!rowTemplate->GetComponent<SimpleListItem>())
-        throw std::runtime_error("SimpleList on '" + gameObject()->name() + "': the row template '" +
-                                 rowTemplate->name() + "' has no SimpleListItem");
+        throw std::runtime_error("SimpleList on '" + gameObject()->name() +
+                                 "': the row template '" + rowTemplate->name() +
+                                 "' has no SimpleListItem");
     GameObject* delimiter = ListDelimiterPrefab.get();
     // the collection may change while rows are built (a row's drawing may write Data): the
     // rows follow the one that was set
@@ -55,7 +58,8 @@ void SimpleList::Build() {
         GameObject* row = Instantiate(*rowTemplate, transform());
         row->GetComponent<SimpleListItem>()->SetData((*data)[i]);
         row->SetActive(true);
-        if (delimiter && i + 1 < data->size()) Instantiate(*delimiter, transform())->SetActive(true);
+        if (delimiter && i + 1 < data->size())
+            Instantiate(*delimiter, transform())->SetActive(true);
     }
 }
 

@@ -14,8 +14,9 @@ void SimpleListItem::SetData(const ListObject& value) {
 }
 
 void SimpleListItem::UpdateInternal() {
-    throw std::logic_error("SimpleListItem on '" + gameObject()->name() +
-                           "' has no drawing of its own: the row needs a row class such as UserItemDataRenderer");
+    throw std::logic_error(
+        "SimpleListItem on '" + gameObject()->name() +
+        "' has no drawing of its own: the row needs a row class such as UserItemDataRenderer");
 }
 
 }  // namespace arena

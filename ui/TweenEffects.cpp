@@ -13,7 +13,8 @@ using namespace engine;
 namespace {
 
 Transform* TransformOf(GameObject* object, const char* caller) {
-    if (!object) throw std::invalid_argument(std::string("TweenEffects::") + caller + ": no object");
+    if (!object)
+        throw std::invalid_argument(std::string("TweenEffects::") + caller + ": no object");
     return object->transform();
 }
 
@@ -23,14 +24,16 @@ Tween Finish(Tween tween, std::function<void()> onComplete) {
 
 }  // namespace
 
-Tween TweenEffects::ScaleUp(GameObject* object, bool fromCurrentScale, std::function<void()> onComplete) {
+Tween TweenEffects::ScaleUp(GameObject* object, bool fromCurrentScale,
+                            std::function<void()> onComplete) {
     Transform* t = TransformOf(object, "ScaleUp");
     const Vector3 scale = t->localScale();
     if (!fromCurrentScale) t->set_localScale(Vector3::zero());
     return Finish(Tweens::Scale(t, scale, TIME), std::move(onComplete));
 }
 
-Tween TweenEffects::ScaleDown(GameObject* object, bool fromCurrentScale, std::function<void()> onComplete) {
+Tween TweenEffects::ScaleDown(GameObject* object, bool fromCurrentScale,
+                              std::function<void()> onComplete) {
     Transform* t = TransformOf(object, "ScaleDown");
     if (!fromCurrentScale) t->set_localScale(Vector3::one());
     return Finish(Tweens::Scale(t, Vector3::zero(), TIME), std::move(onComplete));

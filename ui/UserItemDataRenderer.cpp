@@ -15,10 +15,12 @@ void UserItemDataRenderer::UpdateInternal() {
     if (!item) return;
     if (Transform* icon = GameObjectUtils::FindDescendentTransform(transform(), "Icon"))
         if (auto* image = icon->gameObject()->GetComponent<Image>())
-            if (const std::shared_ptr<BaseStaticData> entry = item->BaseStaticData(); entry && entry->Icon())
+            if (const std::shared_ptr<BaseStaticData> entry = item->BaseStaticData();
+                entry && entry->Icon())
                 image->sprite = entry->IconPath();
     if (Transform* count = GameObjectUtils::FindDescendentTransform(transform(), "Count"))
-        if (auto* text = count->gameObject()->GetComponent<Text>()) text->set_text(item->StringAmount());
+        if (auto* text = count->gameObject()->GetComponent<Text>())
+            text->set_text(item->StringAmount());
 }
 
 }  // namespace arena

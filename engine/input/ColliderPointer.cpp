@@ -20,7 +20,8 @@ Component* ColliderUnder(const ColliderPointer::RaySource& source, Vector2 scree
     const std::optional<Ray> ray = source(screen);
     if (!ray) return nullptr;
     int mask = Physics::AllLayers;
-    if (const int ignored = LayerMask::NameToLayer("Ignore Raycast"); ignored >= 0) mask &= ~(1 << ignored);
+    if (const int ignored = LayerMask::NameToLayer("Ignore Raycast"); ignored >= 0)
+        mask &= ~(1 << ignored);
     Component* nearest = nullptr;
     float distance = std::numeric_limits<float>::infinity();
     RaycastHit hit;
@@ -97,10 +98,12 @@ void ColliderPointer::Update() {
         pressed_.reset();
         pressedCollider_.reset();
         if (!object) return;
-        const bool click = !overInterface && pressedCollider && ColliderUnder(ray_, p) == pressedCollider;
+        const bool click =
+            !overInterface && pressedCollider && ColliderUnder(ray_, p) == pressedCollider;
         const Handle<GameObject> receiver(object);
         Tell("OnMouseUp", object, [](Behaviour& b) { b.OnMouseUp(); });
-        if (click && receiver) Tell("OnMouseUpAsButton", object, [](Behaviour& b) { b.OnMouseUpAsButton(); });
+        if (click && receiver)
+            Tell("OnMouseUpAsButton", object, [](Behaviour& b) { b.OnMouseUpAsButton(); });
     }
 }
 

@@ -17,11 +17,12 @@ namespace engine {
 /// pointer and calls OnMouseDown on the behaviours of the object whose collider it meets first:
 /// a 3D collider the ray hits, or a 2D collider containing the point where the ray crosses the
 /// 2D world's plane (z = 0), whichever is nearer (the collider's own object; layer "Ignore
-/// Raycast" is skipped, 3D triggers count as the physics settings say, 2D triggers always). The release calls OnMouseUp on that object and, when the ray at the
-/// release hits the same collider, OnMouseUpAsButton. A press made while an interface element is
-/// under the pointer reaches no object, and a release over one is no click (OnMouseUp only), so
-/// a window's button never clicks the scene behind it. Rays are cast only in frames of a press
-/// or release, from input state alone, so a scripted pointer repeats exactly.
+/// Raycast" is skipped, 3D triggers count as the physics settings say, 2D triggers always). The
+/// release calls OnMouseUp on that object and, when the ray at the release hits the same collider,
+/// OnMouseUpAsButton. A press made while an interface element is under the pointer reaches no
+/// object, and a release over one is no click (OnMouseUp only), so a window's button never clicks
+/// the scene behind it. Rays are cast only in frames of a press or release, from input state alone,
+/// so a scripted pointer repeats exactly.
 ///
 /// The camera and the interface test are seams set by the engine (SetRaySource,
 /// SetInterfaceTest); with no ray source, or no main camera, presses reach nothing.

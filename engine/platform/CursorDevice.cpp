@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 CursorDevice* g_current = nullptr;
 unsigned g_generation = 0;
-}
+}  // namespace
 
 unsigned CursorDevice::generation() {
     return g_generation;

@@ -16,12 +16,13 @@ SdlCursor::~SdlCursor() {
 
 bool SdlCursor::Show(const CursorImage& image, int hotspotX, int hotspotY, CursorMode) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        image.rgba.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return false;
     // SDL copies the pixels into the cursor, so the surface only borrows them for the call
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Refused(std::string("no surface for the picture: ") + SDL_GetError());
         return false;

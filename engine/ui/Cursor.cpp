@@ -30,8 +30,8 @@ const std::optional<CursorImage>& Picture(const std::string& path) {
     unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
     std::optional<CursorImage>& entry = cache[path];
     if (!pixels) {
-        Log::Error("cursor picture " + file.string() + " cannot be loaded (" + stbi_failure_reason() +
-                   "); showing the system cursor");
+        Log::Error("cursor picture " + file.string() + " cannot be loaded (" +
+                   stbi_failure_reason() + "); showing the system cursor");
         return entry;
     }
     CursorImage image;
@@ -39,7 +39,8 @@ const std::optional<CursorImage>& Picture(const std::string& path) {
     image.height = h;
     image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(image.rgba.data() + row * y, pixels + row * (h - 1 - y), row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.rgba.data() + row * y, pixels + row * (h - 1 - y), row);
     stbi_image_free(pixels);
     entry = std::move(image);
     return entry;
@@ -66,8 +67,8 @@ void Cursor::SetCursor(const std::string& texture, Vector2 hotspot, CursorMode m
     if (!device) return;  // headless: no picture is even read
     const int x = static_cast<int>(std::lround(hotspot.x));
     const int y = static_cast<int>(std::lround(hotspot.y));
-    Shown wanted{CursorDevice::generation(), texture, texture.empty() ? 0 : x, texture.empty() ? 0 : y,
-                 texture.empty() ? CursorMode::Auto : mode};
+    Shown wanted{CursorDevice::generation(), texture, texture.empty() ? 0 : x,
+                 texture.empty() ? 0 : y, texture.empty() ? CursorMode::Auto : mode};
     if (LastShown() == wanted) return;
     const std::optional<CursorImage>* picture = texture.empty() ? nullptr : &Picture(texture);
     if (picture && *picture && device->Show(**picture, x, y, mode)) {

@@ -28,9 +28,10 @@ public:
         v("texture", texture_);
         v("uvRect", uvRect);
         if constexpr (V::IsReader)
-            if (!std::isfinite(uvRect.x) || !std::isfinite(uvRect.y) || !std::isfinite(uvRect.width) ||
-                !std::isfinite(uvRect.height))
-                throw SerializationError(v.context().Describe(v.path() + ".uvRect", "must be finite"));
+            if (!std::isfinite(uvRect.x) || !std::isfinite(uvRect.y) ||
+                !std::isfinite(uvRect.width) || !std::isfinite(uvRect.height))
+                throw SerializationError(
+                    v.context().Describe(v.path() + ".uvRect", "must be finite"));
     }
 
 private:

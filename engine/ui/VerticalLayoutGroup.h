@@ -36,7 +36,8 @@ public:
         v("paddingRight", paddingRight);
         if constexpr (V::IsReader)
             if (!(spacing >= 0 && paddingTop >= 0 && paddingLeft >= 0 && paddingRight >= 0))
-                throw SerializationError(v.context().Describe(v.path(), "spacing and padding must not be negative"));
+                throw SerializationError(
+                    v.context().Describe(v.path(), "spacing and padding must not be negative"));
     }
 
 private:

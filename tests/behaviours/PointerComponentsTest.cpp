@@ -32,7 +32,8 @@ struct SceneRig {
     GameObject* box = nullptr;
 
     SceneRig() {
-        pointer = static_cast<ScriptedPointer*>(InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
+        pointer = static_cast<ScriptedPointer*>(
+            InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
         GameObject* camera = GameObject::Create("Camera");
         camera->set_tag("MainCamera");
         camera->AddComponent<Camera>();
@@ -93,8 +94,8 @@ class RecordingCursor final : public CursorDevice {
 public:
     std::vector<std::string> calls;
     bool Show(const CursorImage& image, int x, int y, CursorMode mode) override {
-        calls.push_back(std::to_string(image.width) + "px at " + std::to_string(x) + "," + std::to_string(y) +
-                        (mode == CursorMode::ForceSoftware ? " soft" : ""));
+        calls.push_back(std::to_string(image.width) + "px at " + std::to_string(x) + "," +
+                        std::to_string(y) + (mode == CursorMode::ForceSoftware ? " soft" : ""));
         return true;
     }
     void ShowSystem() override { calls.push_back("system"); }
@@ -117,8 +118,10 @@ TEST(MouseCursorCalls, TheCursorFollowsThePrimaryButtonAndGoesBackWhenDisabled) 
     const uint64_t next = Time::frameCount() + 1;
     rig.pointer->Down(next, 10, 10).Up(next + 5, 10, 10);
     rig.engine.Step(8);
-    EXPECT_EQ(device.calls, (std::vector<std::string>{"32px at 1,1 soft", "32px at 3,2 soft", "32px at 1,1 soft"}))
-        << "held: the pressed picture; released: the normal one (each change reaches the device once)";
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"32px at 1,1 soft", "32px at 3,2 soft",
+                                                      "32px at 1,1 soft"}))
+        << "held: the pressed picture; released: the normal one (each change reaches the device "
+           "once)";
 
     cursor->set_enabled(false);
     EXPECT_EQ(device.calls.back(), "system");

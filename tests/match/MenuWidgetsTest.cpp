@@ -56,7 +56,8 @@ TEST(MenuWidgets, TheMenuShowsTheGemsAndOpensTheInventory) {
     Profile().SetResourceAmount("gems", 42);
     EXPECT_EQ(TextOf(Named(gems, "Amount")), "42");
     rig.engine().Step();
-    if (window && dir) RenderSystem::Get().renderer()->SavePng(std::string(dir) + "/menu-gems.png", nullptr);
+    if (window && dir)
+        RenderSystem::Get().renderer()->SavePng(std::string(dir) + "/menu-gems.png", nullptr);
 
     rig.Click(Named(menu, "InventoryButton"));
     ASSERT_TRUE(rig.ui().HasWindow<arena::InventoryWindow>());
@@ -71,7 +72,8 @@ TEST(MenuWidgets, TheMenuShowsTheGemsAndOpensTheInventory) {
             shown.push_back(TextOf(Named(row->gameObject(), "Count")));
     EXPECT_FALSE(expected.empty()) << "a new profile holds the starter chest's coins and gems";
     EXPECT_EQ(shown, expected);
-    if (window && dir) RenderSystem::Get().renderer()->SavePng(std::string(dir) + "/inventory.png", nullptr);
+    if (window && dir)
+        RenderSystem::Get().renderer()->SavePng(std::string(dir) + "/inventory.png", nullptr);
 
     rig.Click(Named(inventory, "CloseButton"));
     EXPECT_TRUE(rig.StepUntil([&] { return !rig.ui().HasWindow<arena::InventoryWindow>(); }, 60))
@@ -95,7 +97,8 @@ TEST(MenuWidgets, OnANotchedPhoneEverythingButTheShadesKeepsClearOfTheNotch) {
             if (name == "Dim" || name == "TopShade") continue;
             // the joystick's ring shows only under a press, wherever it lands
             if (Canvas::FindInParents(g->gameObject())->gameObject()->name() == "Canvas" &&
-                g->transform()->parent() && g->transform()->parent()->gameObject()->name() == "Joystick")
+                g->transform()->parent() &&
+                g->transform()->parent()->gameObject()->name() == "Joystick")
                 continue;
             const auto corners = g->GetComponent<RectTransform>()->GetWorldCorners();
             SCOPED_TRACE(name);

@@ -13,8 +13,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/reflect/DataAsset.h"
 #include "engine/reflect/SerializationError.h"
-#include "engine/time/Time.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -46,8 +46,9 @@ struct WidgetRig {
         RegisterWindowComponents();
         DataAsset::Register<StaticDataContainer>("StaticDataContainer");
         registry = GameObject::Create("GM")->AddComponent<GameManager>();
-        registry->AddManager(std::static_pointer_cast<IBaseManager>(
-            std::dynamic_pointer_cast<StaticDataContainer>(DataAsset::LoadText(DATA, "widgets.asset.json"))));
+        registry->AddManager(
+            std::static_pointer_cast<IBaseManager>(std::dynamic_pointer_cast<StaticDataContainer>(
+                DataAsset::LoadText(DATA, "widgets.asset.json"))));
         registry->AddManager(std::static_pointer_cast<IBaseManager>(root));
     }
     UserData& God() { return root->God(); }
@@ -106,7 +107,8 @@ TEST(SimpleListRows, OneRowPerElementWithADelimiterBetweenEveryTwo) {
         WidgetRig rig;
         GameObject* go = WidgetRig::Build(LIST);
         auto* list = go->GetComponent<SimpleList>();
-        EXPECT_FALSE(list->ListItemPrefab->activeSelf()) << "the templates hide when the list is created";
+        EXPECT_FALSE(list->ListItemPrefab->activeSelf())
+            << "the templates hide when the list is created";
         EXPECT_FALSE(list->ListDelimiterPrefab->activeSelf());
         std::vector<std::shared_ptr<UserItemData>> items;
         for (int a : c.amounts) items.push_back(Item("gems", a));
@@ -124,7 +126,8 @@ TEST(SimpleListRows, TheSameCollectionIsNotRebuiltAndAnotherReplacesTheRows) {
     const size_t children = go->transform()->childCount();
     data->emplace_back(Item("gems", 3));
     list->set_Data(data);
-    EXPECT_EQ(go->transform()->childCount(), children) << "same object, contents changed: nothing rebuilt";
+    EXPECT_EQ(go->transform()->childCount(), children)
+        << "same object, contents changed: nothing rebuilt";
     EXPECT_EQ(Shown(go), (std::vector<std::string>{"Row 1", "Line", "Row 2"}));
 
     list->set_Data(Items({Item("gems", 8)}));
@@ -140,8 +143,12 @@ TEST(ListRows, TheItemRendererShowsTheIconAndAmountOfUserItemsOnly) {
     GameObject* go = WidgetRig::Build(LIST);
     GameObject* row = go->GetComponent<SimpleList>()->ListItemPrefab.get();
     auto* renderer = row->GetComponent<UserItemDataRenderer>();
-    Image* icon = GameObjectUtils::FindDescendentTransform(row->transform(), "Icon")->gameObject()->GetComponent<Image>();
-    Text* count = GameObjectUtils::FindDescendentTransform(row->transform(), "Count")->gameObject()->GetComponent<Text>();
+    Image* icon = GameObjectUtils::FindDescendentTransform(row->transform(), "Icon")
+                      ->gameObject()
+                      ->GetComponent<Image>();
+    Text* count = GameObjectUtils::FindDescendentTransform(row->transform(), "Count")
+                      ->gameObject()
+                      ->GetComponent<Text>();
 
     auto gems = Item("gems", 12);
     renderer->SetData(gems);
@@ -294,7 +301,8 @@ TEST(ScaleTweens, PopInAndOutOverAQuarterSecond) {
     EXPECT_EQ(done, 2);
 
     TweenEffects::ScaleDown(go, false);
-    EXPECT_EQ(go->transform()->localScale(), Vector3::one()) << "a pop-out not from the current scale starts at 1";
+    EXPECT_EQ(go->transform()->localScale(), Vector3::one())
+        << "a pop-out not from the current scale starts at 1";
     rig.engine.Step(16);
     EXPECT_EQ(go->transform()->localScale(), Vector3::zero());
 }
@@ -302,10 +310,14 @@ TEST(ScaleTweens, PopInAndOutOverAQuarterSecond) {
 TEST(WidgetLoading, BadFieldsAreLoadErrorsNamingThem) {
     WidgetRig rig;
     testsupport::LogCapture log;
-    EXPECT_THROW(WidgetRig::Build(R"([{"name": "G", "components": [{"type": "GifImage", "FramesPerSecond": -1}]}])"),
-                 SerializationError);
-    EXPECT_THROW(WidgetRig::Build(R"([{"name": "C", "components": [{"type": "ResourceCounter", "Ident": "gems"}]}])"),
-                 SerializationError);
+    EXPECT_THROW(
+        WidgetRig::Build(
+            R"([{"name": "G", "components": [{"type": "GifImage", "FramesPerSecond": -1}]}])"),
+        SerializationError);
+    EXPECT_THROW(
+        WidgetRig::Build(
+            R"([{"name": "C", "components": [{"type": "ResourceCounter", "Ident": "gems"}]}])"),
+        SerializationError);
 }
 
 }  // namespace

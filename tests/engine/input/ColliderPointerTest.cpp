@@ -38,7 +38,8 @@ struct ColliderRig {
     std::vector<std::string> log;
 
     ColliderRig() {
-        pointer = static_cast<ScriptedPointer*>(InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
+        pointer = static_cast<ScriptedPointer*>(
+            InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
         GameObject* camera = GameObject::Create("Camera");
         camera->set_tag("MainCamera");
         camera->AddComponent<Camera>();
@@ -54,7 +55,9 @@ struct ColliderRig {
     }
     /// Screen point over the box of that name (the screen is 1280x720).
     static Vector2 Over(const std::string& name) {
-        return name == "Left" ? Vector2(440, 360) : name == "Right" ? Vector2(840, 360) : Vector2(640, 700);
+        return name == "Left"    ? Vector2(440, 360)
+               : name == "Right" ? Vector2(840, 360)
+                                 : Vector2(640, 700);
     }
     void PressAndRelease(const std::string& pressOver, const std::string& releaseOver) {
         const Vector2 a = Over(pressOver), b = Over(releaseOver);
@@ -111,7 +114,8 @@ TEST(ColliderPointer, NoCameraMeansNoObjectIsPressed) {
 
 TEST(ColliderPointer, TwoDimensionalCollidersAreMetWhereTheRayCrossesTheirPlane) {
     Engine engine;
-    auto* pointer = static_cast<ScriptedPointer*>(InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
+    auto* pointer = static_cast<ScriptedPointer*>(
+        InputSystem::Get().SetSource(std::make_unique<ScriptedPointer>()));
     std::vector<std::string> log;
     GameObject* camera = GameObject::Create("Camera");
     camera->set_tag("MainCamera");
@@ -131,7 +135,8 @@ TEST(ColliderPointer, TwoDimensionalCollidersAreMetWhereTheRayCrossesTheirPlane)
     front->AddComponent<PointerLog>()->log = &log;
     engine.Step();
     EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 + 147, 360))->name(), "Flat");
-    EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 - 147, 360))->name(), "Front") << "the nearer one";
+    EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 - 147, 360))->name(), "Front")
+        << "the nearer one";
     const uint64_t next = Time::frameCount() + 1;
     pointer->Down(next, 787, 360).Up(next + 1, 787, 360);
     engine.Step(2);

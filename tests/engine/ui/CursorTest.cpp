@@ -17,8 +17,9 @@ public:
     std::vector<std::string> calls;
     bool refuse = false;
     bool Show(const CursorImage& image, int x, int y, CursorMode mode) override {
-        calls.push_back("show " + std::to_string(image.width) + "x" + std::to_string(image.height) + " at " +
-                        std::to_string(x) + "," + std::to_string(y) + (mode == CursorMode::ForceSoftware ? " soft" : ""));
+        calls.push_back("show " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                        " at " + std::to_string(x) + "," + std::to_string(y) +
+                        (mode == CursorMode::ForceSoftware ? " soft" : ""));
         return !refuse;
     }
     void ShowSystem() override { calls.push_back("system"); }
@@ -43,8 +44,9 @@ TEST(CursorCalls, APictureReachesTheDeviceOnceAndAnEmptyPathRestoresTheSystemCur
     Cursor::SetCursor("", Vector2(), CursorMode::Auto);
     Cursor::SetCursor("", Vector2(), CursorMode::Auto);
     Cursor::SetCursor("Sprites/Cursor", Vector2(1, 1), CursorMode::Auto);
-    EXPECT_EQ(rig.device.calls, (std::vector<std::string>{"show 32x32 at 1,1", "show 32x32 at 4,2 soft", "system",
-                                                          "show 32x32 at 1,1"}));
+    EXPECT_EQ(rig.device.calls,
+              (std::vector<std::string>{"show 32x32 at 1,1", "show 32x32 at 4,2 soft", "system",
+                                        "show 32x32 at 1,1"}));
 }
 
 TEST(CursorCalls, AnUnreadableOrRefusedPictureFallsBackToTheSystemCursor) {
