@@ -7,6 +7,7 @@
 #include "behaviours/ColliderProxy2D.h"
 #include "behaviours/CylinderCollider.h"
 #include "behaviours/DebugDisplay.h"
+#include "behaviours/DestroyOnClick.h"
 #include "behaviours/DestroyOnDelay.h"
 #include "behaviours/DestroyOnFallingDeep.h"
 #include "behaviours/FloatWater.h"
@@ -15,7 +16,9 @@
 #include "behaviours/LookAlongDirection2.h"
 #include "behaviours/LookAlongDirection3.h"
 #include "behaviours/LookAlongVelocity.h"
+#include "behaviours/MouseCursor.h"
 #include "behaviours/NonConvexMeshCollider.h"
+#include "behaviours/ObjectButton.h"
 #include "behaviours/OffscreenIndicator.h"
 #include "behaviours/OnDestoryProxy.h"
 #include "behaviours/RandomMaterial.h"
@@ -52,6 +55,9 @@ void RegisterBehaviourComponents() {
     ComponentRegistry::Register<DestroyOnFallingDeep>("DestroyOnFallingDeep");
     ComponentRegistry::Register<FloatWater>("FloatWater");
     ComponentRegistry::Register<NonConvexMeshCollider>("NonConvexMeshCollider");
+    ComponentRegistry::Register<MouseCursor>("MouseCursor");
+    ComponentRegistry::Register<ObjectButton>("ObjectButton");
+    ComponentRegistry::Register<DestroyOnClick>("DestroyOnClick");
 }
 
 }  // namespace arena

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class CursorDevice;
+class SdlCursor;
+
 struct WindowDesc {
     std::string title = "Stack Arena";
     int width = 1280;   ///< logical size; the drawable may be larger on HiDPI screens
@@ -79,6 +82,9 @@ public:
     /// Tells the resize listener the current drawable size and density.
     void NotifySize();
 
+    /// The window's mouse cursor (SDL's colour cursor); the window connection makes it current.
+    CursorDevice& cursorDevice();
+
 private:
     Window() = default;
     void HandleEvent(const void* event);
@@ -92,6 +98,7 @@ private:
     EventFilter filter_;
     Listeners listeners_;
     KeyListener keyListener_;
+    std::unique_ptr<SdlCursor> cursor_;
 };
 
 }  // namespace engine
