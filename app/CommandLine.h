@@ -41,6 +41,9 @@ struct CommandLine {
     std::optional<std::filesystem::path> record;
     /// A record to play back instead of the autopilot; it supplies the seed and match flags.
     std::optional<std::filesystem::path> replay;
+    /// Hidden, for the crash test: profile changes to make and commit one after another
+    /// (app/SaveChurn.h); runs headless.
+    std::optional<int> saveChurn;
     int width = 1280;
     int height = 720;
     /// A designer command and its arguments ("formula", "data", "levels"), empty to play.
