@@ -15,10 +15,10 @@ namespace arena {
 class ChestStaticData;
 
 /// The publisher's event catalogue: one operation per happening, each building one event of
-/// AnalyticsCatalogue's table (fixed parameter names and value types) and sending it through the registry's
-/// AnalyticsManager (which must be registered; its errors reach the caller). Level numbers
-/// are int32 (index + 1), "time" uint32 seconds, "price" float, every other value a string or
-/// the int32 connection flag. A string argument given as std::nullopt is sent as an absent
+/// AnalyticsCatalogue's table (fixed parameter names and value types) and sending it through
+/// the registry's AnalyticsManager (which must be registered; its errors reach the caller).
+/// Level numbers are int32 (index + 1), "time" uint32 seconds, "price" float, every other
+/// value a string or the int32 connection flag. A string argument given as std::nullopt is sent as an absent
 /// string (NullString), never as an empty text.
 class TolmIntegrationManager : public engine::Behaviour, public IBaseManager {
 public:
