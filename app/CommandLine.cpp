@@ -111,6 +111,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.gif = ParsePath(a, value());
         } else if (a == "--screenshot") {
             cl.screenshot = value();
+        } else if (a == "--save-churn") {
+            cl.saveChurn = ParseNumber<int>(a, value(), 0, 100000000);
+            cl.headless = true;
         } else if (a == "--width") {
             cl.width = ParseNumber<int>(a, value(), 160, 16384);
             widthGiven = true;
@@ -170,6 +173,8 @@ Usage:
   stackarena chests list             show every chest with price, waiting period and parts
   stackarena chests simulate IDENT [--openings N] [--seed S] [--profile] [--json]
                                      open a chest N times for one simulated user
+  stackarena events check [DIR]      check the analytics logs (default: the data folder's
+                                     analytics/) against the event catalogue
 
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)

@@ -41,6 +41,9 @@ struct CommandLine {
     std::optional<std::filesystem::path> record;
     /// A record to play back instead of the autopilot; it supplies the seed and match flags.
     std::optional<std::filesystem::path> replay;
+    /// Hidden, for the crash test: profile changes to make and commit one after another
+    /// (app/SaveChurn.h); runs headless.
+    std::optional<int> saveChurn;
     int width = 1280;
     int height = 720;
     /// Insets of a simulated safe area in pixels: left, top, right, bottom (a window's only).
