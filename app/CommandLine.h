@@ -41,6 +41,12 @@ struct CommandLine {
     std::optional<std::filesystem::path> record;
     /// A record to play back instead of the autopilot; it supplies the seed and match flags.
     std::optional<std::filesystem::path> replay;
+    /// The saved level index the run starts at (written to the profile before the first match);
+    /// empty: the profile's own.
+    std::optional<int> level;
+    /// Who plays the matches: "novice", "average" (the default) or "expert" (app/Autopilot.h), or
+    /// "replay:FILE", a record's pointer input played under this run's own flags.
+    std::string player = "average";
     int width = 1280;
     int height = 720;
     /// A designer command and its arguments ("formula", "data", "levels"), empty to play.
@@ -52,6 +58,8 @@ struct CommandLine {
     /// that Parse reads back to the same values; a record stores them.
     std::vector<std::string> MatchFlags() const;
     static std::string HelpText();
+    /// The record named by `player` ("replay:FILE"), else empty.
+    std::optional<std::filesystem::path> PlayerRecord() const;
 };
 
 }  // namespace arena
