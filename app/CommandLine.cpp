@@ -138,7 +138,8 @@ Usage:
                      [--match-time T] [--jobs J] [--shard I/N] [--out DIR]
                                      play every combination headless in worker processes;
                                      matches.csv, summary.json, balance.png/.svg in DIR
-  stackarena balance merge OUT DIR...  combine shard outputs into OUT
+  stackarena balance merge [--out DIR] DIR...
+                                     combine the outputs of shards into one run's files
 
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <stdexcept>
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "app/balance/BalanceSummary.h"
 
@@ -209,6 +211,25 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
+/// cairo numbers the surfaces of an SVG document from a counter of the whole process, so a
+/// second picture drawn in one process would differ from the same picture drawn alone: the
+/// numbers are given again in the order they appear, from 1.
+std::string RenumberSurfaces(const std::string& svg) {
+    static const std::regex kSurface("surface([0-9]+)");
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto last = svg.cbegin();
+    for (std::sregex_iterator it(svg.begin(), svg.end(), kSurface), end; it != end; ++it) {
+        const auto& m = *it;
+        out.append(last, m[0].first);
+        const auto [entry, added] = numbers.try_emplace(m[1].str(), static_cast<int>(numbers.size()) + 1);
+        out += "surface" + std::to_string(entry->second);
+        last = m[0].second;
+    }
+    out.append(last, svg.cend());
+    return out;
+}
+
 void Check(cairo_status_t status, const char* what) {
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(std::string("the balance picture (") + what + ") could not be drawn: " +
@@ -242,7 +263,12 @@ BalancePlot DrawBalancePlot(const BalanceJob& job, const std::vector<BalanceRow>
         const cairo_status_t finished = cairo_surface_status(surface);
         cairo_surface_destroy(surface);
         Check(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished, "SVG");
+        plot.svg = RenumberSurfaces(plot.svg);
     }
+    // the font caches the labels filled are let go: a picture is drawn once at the end of a run,
+    // and the next one, if any, looks its fonts up again
+    cairo_debug_reset_static_data();
+    FcFini();
     return plot;
 }
 

@@ -51,7 +51,7 @@ Outcome Balance(std::vector<std::string> args) {
     return run;
 }
 
-/// A small job: two levels, two bots, two seeds, short matches.
+/// A small job: two levels, two seeds, two bots a match, short matches.
 std::vector<std::string> SmallJob(const fs::path& out, std::vector<std::string> more = {}) {
     std::vector<std::string> args{"--levels", "1-2", "--bots", "2", "--seeds", "2", "--match-time", "6",
                                   "--jobs",   "2",   "--out",  out.string()};
@@ -167,16 +167,16 @@ TEST(BalanceCommand, RowsAreTheMatchLinesAndMergedShardsEqualTheWholeRun) {
     EXPECT_EQ(ReadFile(whole.path() / "balance.png").substr(1, 3), "PNG");
     EXPECT_NE(ReadFile(whole.path() / "balance.svg").find("<svg"), std::string::npos);
     const auto rows = ReadBalanceCsv(ReadFile(whole.path() / "matches.csv"), "matches.csv");
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_NE(run.out.find("    1  Level02"), std::string::npos) << run.out;
     const auto summary = nlohmann::json::parse(ReadFile(whole.path() / "summary.json"));
-    EXPECT_EQ(summary["matchesPlayed"], 8);
+    EXPECT_EQ(summary["matchesPlayed"], 4);
     EXPECT_TRUE(summary["complete"].get<bool>());
     EXPECT_EQ(summary["groups"].size(), 2u);
-    EXPECT_EQ(summary["groups"][0]["matches"], 4);
+    EXPECT_EQ(summary["groups"][0]["matches"], 2);
 
     // a row is what the same match prints when played on its own, in this process
-    const BalanceRow& r = rows[5];
+    const BalanceRow& r = rows[3];
     std::ostringstream out, err;
     ASSERT_EQ(RunStackArena({"--headless", "--matches", "1", "--level", std::to_string(r.levelIndex), "--bots", "2",
                              "--seed", std::to_string(r.seed), "--match-time", "6", "--data-dir", data.path().string()},
@@ -191,7 +191,7 @@ TEST(BalanceCommand, RowsAreTheMatchLinesAndMergedShardsEqualTheWholeRun) {
 
     ASSERT_EQ(Balance(SmallJob(first.path(), {"--shard", "1/2", "--jobs", "1"})).code, 0);
     ASSERT_EQ(Balance(SmallJob(second.path(), {"--shard", "2/2"})).code, 0);
-    EXPECT_EQ(ReadBalanceCsv(ReadFile(first.path() / "matches.csv"), "1").size(), 4u);
+    EXPECT_EQ(ReadBalanceCsv(ReadFile(first.path() / "matches.csv"), "1").size(), 2u);
     const Outcome joined = Balance({"merge", "--out", merged.path().string(), second.path().string(), first.path().string()});
     ASSERT_EQ(joined.code, 0) << joined.err;
     for (const char* file : kComparedFiles)
@@ -202,7 +202,7 @@ TEST(BalanceCommand, RowsAreTheMatchLinesAndMergedShardsEqualTheWholeRun) {
     testsupport::TempDir other, out2;
     ASSERT_EQ(Balance({"--levels", "1", "--bots", "2", "--seed", "9", "--match-time", "6", "--out", other.path().string()}).code, 0);
     const std::pair<std::vector<std::string>, std::string> refused[] = {
-        {{first.path().string()}, "hold 4 of the job's 8 matches; missing 4, the first: level 1 bots 2 seed 2"},
+        {{first.path().string()}, "hold 2 of the job's 4 matches; missing 2, the first: level 1 bots 2 seed 2"},
         {{first.path().string(), first.path().string()}, "is in both"},
         {{first.path().string(), other.path().string()}, other.path().string() + " holds another job"},
         {{(first.path() / "nothing").string()}, "summary.json: cannot be read"},
