@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -235,6 +236,14 @@ Vector3 Autopilot::PatrolPoint() const {
     return Vector3(xs[patrol_ % 4], 0.0f, zs[patrol_ % 4]);
 }
 
+Vector3 Autopilot::PatrolPoint(float reach) const {
+    const Vector2 half = ArenaHalfSize();
+    const float hx = half.x * reach, hz = half.y * reach;
+    const float xs[] = {hx, hx, -hx, -hx};
+    const float zs[] = {hz, -hz, -hz, hz};
+    return Vector3(xs[patrol_ % 4], 0.0f, zs[patrol_ % 4]);
+}
+
 bool Autopilot::FindFreeSpot(GameObject* joystick, Vector2& spot) const {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -387,6 +396,14 @@ Vector3 Autopilot::ChooseHeadingExpert(GameObject* user) {
     const int power = me ? me->Power() : 0;
     const Vector2 half = ArenaHalfSize();
 
+    // wedged (in a corner, against a part it cannot reach): out towards the middle for a while
+    if (ticks_ >= stuckCheckTick_ + static_cast<uint64_t>(EXPERT_STUCK_FRAMES)) {
+        if ((at - stuckCheckAt_).magnitude() < 2.0f) unstickUntil_ = ticks_ + static_cast<uint64_t>(EXPERT_STUCK_FRAMES);
+        stuckCheckAt_ = at;
+        stuckCheckTick_ = ticks_;
+    }
+    if (ticks_ < unstickUntil_ && at.magnitude() > 1.0f) return (at * -1.0f).normalized();
+
     std::vector<Rival> rivals;
     if (auto* director = FindManager<SampleSceneManager>()) {
         for (const auto& bot : director->bots()) {
@@ -405,6 +422,18 @@ Vector3 Autopilot::ChooseHeadingExpert(GameObject* user) {
     }
     lastSeen_.clear();
     for (const Rival& r : rivals) lastSeen_[r.id] = Sighting{r.position, ticks_};
+    // weaker rivals are remembered where last seen; one seen again stronger, one looked for and
+    // not found there, and an old sighting are forgotten
+    for (const Rival& r : rivals) {
+        if (r.power < power) preyMemory_[r.id] = Sighting{r.position, ticks_};
+        else preyMemory_.erase(r.id);
+    }
+    for (auto it = preyMemory_.begin(); it != preyMemory_.end();) {
+        const bool inSight = lastSeen_.count(it->first) != 0;
+        const bool stale = ticks_ - it->second.tick > static_cast<uint64_t>(EXPERT_MEMORY_FRAMES);
+        const bool searched = !inSight && (it->second.position - at).magnitude() < 5.0f;
+        it = stale || searched ? preyMemory_.erase(it) : std::next(it);
+    }
 
     // the stronger ones: run from the close ones, keep clear of what they are near
     Vector3 flee;
@@ -480,6 +509,19 @@ Vector3 Autopilot::ChooseHeadingExpert(GameObject* user) {
         }
     }
 
+    // the remembered prey nearest to the user
+    float memoryDistance = std::numeric_limits<float>::max();
+    Vector3 remembered;
+    if (power > 0)
+        for (const auto& [id, sighting] : preyMemory_) {
+            const float d = (sighting.position - at).magnitude();
+            if (d < memoryDistance && !nearStronger(sighting.position)) {
+                memoryDistance = d;
+                remembered = sighting.position - at;
+            }
+        }
+
+    constexpr float kPatrolReach = 0.6f;
     Vector3 heading;
     // a rival within reach is worth more than a part: it counts towards the win
     if (chasing) {
@@ -487,12 +529,16 @@ Vector3 Autopilot::ChooseHeadingExpert(GameObject* user) {
         if (target.sqrMagnitude() > 1e-8f) return target.normalized();
         heading = target;
     } else if (partDistance < std::numeric_limits<float>::max()) {
+        // a part by a wall is walked up to, not bent away from
+        if (partDistance < 8.0f) return part.normalized();
         heading = part.normalized();
+    } else if (memoryDistance < std::numeric_limits<float>::max()) {
+        heading = remembered.normalized();
     } else {
-        Vector3 waypoint = PatrolPoint();
+        Vector3 waypoint = PatrolPoint(kPatrolReach);
         if ((waypoint - at).magnitude() < 5.0f) {
             ++patrol_;
-            waypoint = PatrolPoint();
+            waypoint = PatrolPoint(kPatrolReach);
         }
         heading = (waypoint - at).normalized();
     }

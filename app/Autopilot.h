@@ -25,7 +25,10 @@ class Character;
 ///  - Expert: looks every EXPERT_DECIDE_FRAMES; chases the weaker character it can reach first,
 ///    aiming at the point where its own path meets the fleeing one's (held inside the arena, so
 ///    a rival running for a wall is cut off there), leaves alone prey and parts that a stronger
-///    character is near, and runs from a stronger one earlier (EXPERT_DANGER_DISTANCE).
+///    character is near, and runs from a stronger one earlier (EXPERT_DANGER_DISTANCE). A weaker
+///    rival that went out of sight is looked for where it was last seen (EXPERT_MEMORY_FRAMES at
+///    most). One that has not moved for EXPERT_STUCK_FRAMES (wedged in a corner, say) heads for
+///    the middle of the arena for as long.
 enum class PlayerSkill { Novice, Average, Expert };
 
 /// "novice", "average", "expert".
@@ -67,6 +70,9 @@ public:
     static constexpr float EXPERT_DANGER_DISTANCE = 12.0f;
     /// World units: prey or a part this close to a stronger character is left alone.
     static constexpr float EXPERT_KEEP_CLEAR = 7.0f;
+    static constexpr int EXPERT_MEMORY_FRAMES = 600;
+    /// Frames in which the expert must have moved 2 units, else it heads for the middle as long.
+    static constexpr int EXPERT_STUCK_FRAMES = 120;
 
     explicit Autopilot(engine::ScriptedPointer& pointer, PlayerSkill skill = PlayerSkill::Average)
         : pointer_(pointer), skill_(skill) {}
@@ -90,6 +96,8 @@ private:
     bool FindFreeSpot(engine::GameObject* joystick, engine::Vector2& spot) const;
     void Lift();
     engine::Vector3 PatrolPoint() const;
+    /// The patrol point scaled to `reach` of the half arena.
+    engine::Vector3 PatrolPoint(float reach) const;
 
     engine::ScriptedPointer& pointer_;
     PlayerSkill skill_;
@@ -108,6 +116,11 @@ private:
     };
     /// Where each character was at the last look, by instance id, to aim ahead of a fleeing one.
     std::map<uint64_t, Sighting> lastSeen_;
+    /// The expert's memory of weaker rivals that went out of sight: where each was last seen.
+    std::map<uint64_t, Sighting> preyMemory_;
+    engine::Vector3 stuckCheckAt_;
+    uint64_t stuckCheckTick_ = 0;
+    uint64_t unstickUntil_ = 0;
 };
 
 }  // namespace arena
