@@ -26,7 +26,7 @@ struct Colour {
 // distinct at a glance and for the common colour-vision deficiencies
 constexpr Colour kLineColours[] = {{0.00, 0.45, 0.70}, {0.90, 0.62, 0.00}, {0.00, 0.62, 0.45}, {0.80, 0.47, 0.65},
                                    {0.34, 0.71, 0.91}, {0.84, 0.37, 0.00}, {0.40, 0.40, 0.40}, {0.94, 0.89, 0.26}};
-constexpr Colour kWin{0.00, 0.62, 0.45}, kFail{0.84, 0.37, 0.00}, kTimeout{0.60, 0.60, 0.60};
+constexpr Colour kWin{0.00, 0.62, 0.45}, kFail{0.84, 0.37, 0.00};
 
 void SetColour(cairo_t* cr, Colour c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
@@ -139,21 +139,25 @@ void DrawTimes(cairo_t* cr, const BalanceJob& job, const std::vector<BalanceRow>
     const double span = job.matchTime;
     Panel p{80, 520, kWidth - 120, 200, 0.0, span, 0.0, 1.0};
     struct Bin {
-        int win = 0, fail = 0, timeout = 0;
+        int win = 0, fail = 0;
     };
+    // timeouts all end at the match time: as a bar they would flatten the rest, so they are counted
     std::vector<Bin> bins(kBins);
+    int timeouts = 0;
     for (const BalanceRow& r : rows) {
         const int i = std::clamp(static_cast<int>(r.gameTime / span * kBins), 0, kBins - 1);
-        (r.result == "win" ? bins[i].win : r.result == "fail" ? bins[i].fail : bins[i].timeout)++;
+        if (r.result == "win") ++bins[i].win;
+        else if (r.result == "fail") ++bins[i].fail;
+        else ++timeouts;
     }
     int most = 1;
-    for (const Bin& b : bins) most = std::max(most, b.win + b.fail + b.timeout);
+    for (const Bin& b : bins) most = std::max(most, b.win + b.fail);
     const double step = NiceStep(most, 4);
     p.y1 = std::ceil(most / step) * step;
 
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    Text(cr, p.left, p.top - 20, "Match times (game seconds; a timeout ends at the match time)", 0.0, 16);
+    Text(cr, p.left, p.top - 20, "Match times of the decided matches", 0.0, 16);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_line_width(cr, 1.0);
     for (double v = 0; v <= p.y1 + 1e-9; v += step) {
@@ -178,8 +182,7 @@ void DrawTimes(cairo_t* cr, const BalanceJob& job, const std::vector<BalanceRow>
     const double binWidth = p.width / kBins;
     for (int i = 0; i < kBins; ++i) {
         double base = 0;
-        for (const auto& [count, colour] : {std::pair{bins[i].win, kWin}, std::pair{bins[i].fail, kFail},
-                                            std::pair{bins[i].timeout, kTimeout}}) {
+        for (const auto& [count, colour] : {std::pair{bins[i].win, kWin}, std::pair{bins[i].fail, kFail}}) {
             if (count == 0) continue;
             SetColour(cr, colour);
             cairo_rectangle(cr, p.left + i * binWidth + 1, p.Y(base + count), binWidth - 2, p.Y(base) - p.Y(base + count));
@@ -187,8 +190,8 @@ void DrawTimes(cairo_t* cr, const BalanceJob& job, const std::vector<BalanceRow>
             base += count;
         }
     }
-    const std::pair<const char*, Colour> legend[] = {{"win", kWin}, {"fail", kFail}, {"timeout", kTimeout}};
-    for (int i = 0; i < 3; ++i) {
+    const std::pair<const char*, Colour> legend[] = {{"win", kWin}, {"fail", kFail}};
+    for (int i = 0; i < 2; ++i) {
         const double lx = p.left + 12 + 90 * i, ly = p.top + 18;
         SetColour(cr, legend[i].second);
         cairo_rectangle(cr, lx, ly - 9, 14, 10);
@@ -196,6 +199,9 @@ void DrawTimes(cairo_t* cr, const BalanceJob& job, const std::vector<BalanceRow>
         cairo_set_source_rgb(cr, 0, 0, 0);
         Text(cr, lx + 20, ly, legend[i].first, 0.0, 12);
     }
+    char note[96];
+    std::snprintf(note, sizeof note, "and %d timeouts (at %g s, not drawn)", timeouts, span);
+    Text(cr, p.left + 12 + 180, p.top + 18, note, 0.0, 12);
     Frame(cr, p);
 }
 

@@ -9,8 +9,9 @@
 namespace arena {
 
 /// The balance picture, drawn once as PNG and once as SVG bytes: above, the win rate by level
-/// index with its 95 % interval as a bar, one line per bot count; below, a histogram of match
-/// times stacked by result. The drawing library stays inside BalancePlot.cpp.
+/// index with its 95 % interval as a bar, one line per bot count; below, a histogram of the
+/// times of the decided matches, wins and fails stacked, with the count of timeouts (which all
+/// end at the match time). The drawing library stays inside BalancePlot.cpp.
 struct BalancePlot {
     std::string png;
     std::string svg;
