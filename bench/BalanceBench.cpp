@@ -1,5 +1,6 @@
 // Throughput of the balance simulator's worker processes. The same job (8 level indexes x 10
-// bots x 4 seeds, 30 game seconds at most a match) is played with 1, 2, 4 and 8 workers:
+// bots x 8 seeds, 20 game seconds at most a match, so most end at the same time and the last
+// round leaves few workers idle) is played with 1, 2, 4 and 8 workers:
 // matches per wall second for each, `parallel_efficiency` at J workers (J workers' rate over J
 // times one worker's, measured in the same run), and the peak resident memory of the largest
 // worker. On a machine with fewer free cores than J the efficiency reads the machine, not the
@@ -28,8 +29,8 @@ BalanceJob Job() {
     job.firstLevel = 0;
     job.lastLevel = 7;
     job.bots = {10};
-    job.seeds = {1, 2, 3, 4};
-    job.matchTime = 30.0f;
+    job.seeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    job.matchTime = 20.0f;
     return job;
 }
 
