@@ -116,15 +116,6 @@ std::vector<Vector3> VisibleParts() {
 
 }  // namespace
 
-const char* PlayerSkillName(PlayerSkill skill) {
-    switch (skill) {
-        case PlayerSkill::Novice: return "novice";
-        case PlayerSkill::Average: return "average";
-        case PlayerSkill::Expert: return "expert";
-    }
-    return "average";
-}
-
 int Autopilot::DecideFrames() const {
     switch (skill_) {
         case PlayerSkill::Novice: return NOVICE_DECIDE_FRAMES;
@@ -199,7 +190,8 @@ void Autopilot::Lift() {
 }
 
 void Autopilot::Steer(GameObject* user) {
-    if (ticks_ % static_cast<uint64_t>(DecideFrames()) == 0 || wantedHeading_.sqrMagnitude() < 1e-8f) wantedHeading_ = ChooseHeading(user);
+    if (ticks_ % static_cast<uint64_t>(DecideFrames()) == 0 || wantedHeading_.sqrMagnitude() < 1e-8f)
+        wantedHeading_ = ChooseHeading(user);
     switch (gesture_) {
         case Gesture::None: {
             auto* controller = user->GetComponent<UserController>();

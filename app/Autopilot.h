@@ -27,12 +27,9 @@ class Character;
 ///    a rival running for a wall is cut off there), leaves alone prey and parts that a stronger
 ///    character is near, and runs from a stronger one earlier (EXPERT_DANGER_DISTANCE). A weaker
 ///    rival that went out of sight is looked for where it was last seen (EXPERT_MEMORY_FRAMES at
-///    most). One that has not moved for EXPERT_STUCK_FRAMES (wedged in a corner, say) heads for
-///    the middle of the arena for as long.
+///    most). When it has not moved 2 units in EXPERT_STUCK_FRAMES (wedged in a corner, say), it
+///    heads for the middle of the arena for as long.
 enum class PlayerSkill { Novice, Average, Expert };
-
-/// "novice", "average", "expert".
-const char* PlayerSkillName(PlayerSkill skill);
 
 /// Plays the match screens and the user's character through the pointer alone, as a person at
 /// the screen would: each frame, before the frame runs, it looks at what is shown and pushes at
