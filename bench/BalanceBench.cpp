@@ -1,5 +1,5 @@
 // Throughput of the balance simulator's worker processes. The same job (8 level indexes x 10
-// bots x 8 seeds, 20 game seconds at most a match, so most end at the same time and the last
+// bots x 8 seeds, 40 game seconds at most a match, so most end at the same time and the last
 // round leaves few workers idle) is played with 1, 2, 4 and 8 workers:
 // matches per wall second for each, `parallel_efficiency` at J workers (J workers' rate over J
 // times one worker's, measured in the same run), and the peak resident memory of the largest
@@ -30,7 +30,7 @@ BalanceJob Job() {
     job.lastLevel = 7;
     job.bots = {10};
     job.seeds = {1, 2, 3, 4, 5, 6, 7, 8};
-    job.matchTime = 20.0f;
+    job.matchTime = 40.0f;
     return job;
 }
 

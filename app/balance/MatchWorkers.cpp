@@ -243,7 +243,7 @@ MatchWorkers::Outcome MatchWorkers::Play(const Options& options, const BalanceJo
             break;
         } else {
             // nothing ended yet: look again shortly (a signal cuts the pause short)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             progress.Show(finished.size());
         }
     }
