@@ -148,7 +148,8 @@ TEST(CharacterMovement, TheGroundSpeedFollowsTheStackWithinItsBounds) {
     }
 }
 
-TEST(CharacterTemplate, ASpeedBelowZeroOrNotANumberIsALoadErrorNamingTheField) {
+TEST(CharacterTemplate, ASpeedBelowZeroIsALoadErrorNamingTheField) {
+    ArenaRig rig;
     enginetest::ExpectComponentLoadError(R"({"type": "Character", "speed": -1})", "Runner.prefab.json",
                                          {"Runner.prefab.json", "speed"});
     enginetest::ExpectComponentLoadError(R"({"type": "Character", "speed": 8, "maxSpeed": -2})", "Runner.prefab.json",
