@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-// the pop-up's look: a bold yellow word that rises about one stack part's height and fades
+// the pop-up's look: a bold yellow word that rises over one and a half units and shrinks away
 constexpr int kPopUpFontSize = 40;
 constexpr float kPopUpHeight = 2.6f;
 constexpr float kPopUpRise = 1.6f;
@@ -184,12 +184,15 @@ void MatchFeedback::PopUp(const Vector3& where) {
     label->color = kPopUpColor;
     Tweens::Move(popUp->transform(), popUp->transform()->position() + Vector3(0.0f, kPopUpRise, 0.0f), seconds)
         .SetEase(Ease::OutQuad);
-    Handle<TextMesh> fading(label);
-    Tweens::To([fading] { return fading ? fading->color : Color::clear(); },
-               [fading](Color c) {
-                   if (fading) fading->color = c;
+    // it shrinks away over its last part: fading the colour would leave the label's dark outline,
+    // which is drawn in several overlapping passes, standing alone
+    Handle<TextMesh> shrinking(label);
+    Tweens::To([shrinking] { return shrinking ? shrinking->characterSize : 0.0f; },
+               [shrinking](float size) {
+                   if (shrinking) shrinking->characterSize = size;
                },
-               Color(kPopUpColor.r, kPopUpColor.g, kPopUpColor.b, 0.0f), seconds)
+               0.2f, seconds * 0.4f)
+        .SetDelay(seconds * 0.6f)
         .SetEase(Ease::InQuad)
         .SetTarget(popUp);
     Object::Destroy(popUp, seconds);

@@ -137,14 +137,13 @@ TEST(CharacterContest, EmptyCharacterIsKnockedOutByAStrongerOne) {
     auto* avatarAnimator = effect->GetComponentInChildren<engine::Animator>(true);
     ASSERT_NE(avatarAnimator, nullptr) << "the victim's avatar outlives it inside the effect";
     EXPECT_FALSE(avatarAnimator->enabled());
-    // the fallen avatar lies at the killer's feet: neither under the floor nor in the air (lying,
-    // its body is as high as it is wide, the eyes on top)
+    // the fallen avatar lies at the killer's feet: neither under the floor nor in the air
     const auto renderers = avatarAnimator->gameObject()->GetComponentsInChildren<engine::Renderer>(true);
     ASSERT_FALSE(renderers.empty());
     for (auto* renderer : renderers) {
         const float y = renderer->transform()->position().y;
         EXPECT_GT(y, 0.0f) << renderer->gameObject()->name();
-        EXPECT_LT(y, 1.4f) << renderer->gameObject()->name();
+        EXPECT_LT(y, 1.0f) << renderer->gameObject()->name();
     }
 }
 
