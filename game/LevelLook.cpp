@@ -62,7 +62,15 @@ const std::vector<std::string>& LevelLook::ShapeNames() {
 
 const LevelLook* LevelLook::Current() { return CurrentLook().get(); }
 
-void LevelLook::Awake() { CurrentLook() = Handle<LevelLook>(this); }
+void LevelLook::Awake() {
+    CurrentLook() = Handle<LevelLook>(this);
+    Transform* horizon = GameObjectUtils::FindDescendentTransform(transform(), "Horizon");
+    if (!horizon) return;
+    for (Renderer* r : horizon->gameObject()->GetComponentsInChildren<Renderer>(true)) {
+        const auto& paint = r->gameObject()->name() == "Ground" ? horizonGround : horizonHills;
+        if (paint) r->material = paint;
+    }
+}
 
 void LevelLook::Validate(const ReadContext& ctx, const std::string& path) const {
     for (size_t i = 0; i < partShapes.size(); ++i) {

@@ -13,7 +13,9 @@ namespace arena {
 /// The palette of a level, on the root of its scenery template: the body colours its bots are
 /// drawn from, the accessory colours, and the colours and shapes of its loose parts. The bots'
 /// CharacterLook and the parts' PartLook read the palette of the level being played (the
-/// scenery made last); an empty list keeps the template's own look for that choice.
+/// scenery made last); an empty list keeps the template's own look for that choice. The
+/// level's surroundings, a child "Horizon" (the wide ground round the arena, "Ground", and the
+/// hills beyond the walls), take `horizonGround` and `horizonHills` when they are set.
 /// Part shapes all stack one unit high: "Cube", "Drum" (a short cylinder), "Slab" (a wide flat
 /// block) and "Gem" (a cube stood on a corner's edge); an unknown name is a load error.
 class LevelLook : public engine::Behaviour {
@@ -24,6 +26,8 @@ public:
     std::vector<std::shared_ptr<engine::Material>> accessoryMaterials;
     std::vector<std::shared_ptr<engine::Material>> partMaterials;
     std::vector<std::string> partShapes;
+    std::shared_ptr<engine::Material> horizonGround;
+    std::shared_ptr<engine::Material> horizonHills;
 
     /// The shape names a part may take.
     static const std::vector<std::string>& ShapeNames();
@@ -36,6 +40,8 @@ public:
         v("accessoryMaterials", accessoryMaterials);
         v("partMaterials", partMaterials);
         v("partShapes", partShapes);
+        v("horizonGround", horizonGround);
+        v("horizonHills", horizonHills);
         if constexpr (V::IsReader) Validate(v.context(), v.path());
     }
 

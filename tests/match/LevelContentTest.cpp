@@ -83,6 +83,18 @@ TEST(LevelContent, BotsAndPartsTakeTheirLooksFromTheLevelsPaletteAndASeedRepeats
             shapes.insert(part->GetComponentInChildren<engine::PrimitiveRenderer>()->mesh.primitive);
         EXPECT_GE(shapes.size(), 2u) << "parts in more than one shape";
 
+        // the surroundings beyond the walls take the level's ground and hill colours
+        ASSERT_NE(look->horizonGround, nullptr);
+        engine::Transform* horizon = GameObjectUtils::FindDescendentTransform(Arena(), "Horizon");
+        ASSERT_NE(horizon, nullptr);
+        int hills = 0;
+        for (engine::Renderer* r : horizon->gameObject()->GetComponentsInChildren<engine::Renderer>()) {
+            const bool ground = r->gameObject()->name() == "Ground";
+            EXPECT_EQ(r->material, ground ? look->horizonGround : look->horizonHills) << r->gameObject()->name();
+            hills += ground ? 0 : 1;
+        }
+        EXPECT_GT(hills, 0);
+
         if (run == 0) first = Looks(rig);
         else EXPECT_EQ(Looks(rig), first);
     }
