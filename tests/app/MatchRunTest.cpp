@@ -279,7 +279,7 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
     const Case cases[] = {
         {{"--headless", "--matches", "0"}, "--matches: '0'"},
         {{"--headless", "--matches", "2", "--bots", "-1"}, "--bots: '-1'"},
-        {{"--headless", "--matches", "1", "--bots", "100000", "--data-dir", dir}, "room for at most 2499 bots"},
+        {{"--headless", "--matches", "1", "--bots", "100000", "--data-dir", dir}, "room for at most 1224 bots"},
         {{"--headless", "--matches", "1", "--bots", "1001", "--data-dir", dir}, "--bots 1001: at most 1000 bots play well"},
         {{"--headless", "--matches", "1", "--match-time", "0"}, "--match-time: '0'"},
         {{"--headless", "--matches", "1", "--match-time", "-5"}, "--match-time: '-5'"},
