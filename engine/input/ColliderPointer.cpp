@@ -25,7 +25,7 @@ Component* ColliderUnder(const ColliderPointer::RaySource& source, Vector2 scree
     Component* nearest = nullptr;
     float distance = std::numeric_limits<float>::infinity();
     RaycastHit hit;
-    if (Physics::Raycast(ray->origin, ray->direction, hit, distance, mask)) {
+    if (Physics::RaycastAsStepped(ray->origin, ray->direction, hit, distance, mask)) {
         nearest = hit.collider;
         distance = hit.distance;
     }

@@ -22,7 +22,9 @@ namespace engine {
 /// OnMouseUpAsButton. A press made while an interface element is under the pointer reaches no
 /// object, and a release over one is no click (OnMouseUp only), so a window's button never clicks
 /// the scene behind it. Rays are cast only in frames of a press or release, from input state alone,
-/// so a scripted pointer repeats exactly.
+/// so a scripted pointer repeats exactly, and against the world as the last physics step left it
+/// (Physics::RaycastAsStepped): a press must not flush pending body changes early and so reorder
+/// the simulation of a match that has no clickable objects at all.
 ///
 /// The camera and the interface test are seams set by the engine (SetRaySource,
 /// SetInterfaceTest); with no ray source, or no main camera, presses reach nothing.

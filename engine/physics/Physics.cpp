@@ -154,12 +154,11 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
     return count;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction queryTriggers) {
+namespace {
+
+bool RayTest(PhysicsWorld& world, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+             int layerMask, QueryTriggerInteraction queryTriggers) {
     Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
-    PhysicsWorld& world = PhysicsWorld::Get();
-    world.PrepareQuery();
     QueryFilter filter = QueryFilter::Make(layerMask, queryTriggers, world);
     float length = std::min(maxDistance, kMaxCastDistance);
     btVector3 from = detail::ToBt(origin);
@@ -171,6 +170,22 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     FillHit(hit, callback.collider, origin + dir * distance, detail::FromBt(callback.normal),
             distance);
     return true;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction queryTriggers) {
+    if (direction.normalized().sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.PrepareQuery();
+    return RayTest(world, origin, direction, hit, maxDistance, layerMask, queryTriggers);
+}
+
+bool Physics::RaycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                               int layerMask, QueryTriggerInteraction queryTriggers) {
+    if (direction.normalized().sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    return RayTest(PhysicsWorld::Get(), origin, direction, hit, maxDistance, layerMask, queryTriggers);
 }
 
 }  // namespace engine

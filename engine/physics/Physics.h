@@ -44,6 +44,14 @@ public:
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = AllLayers,
                         QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    /// Raycast against the world exactly as the last physics step left it: pending body changes
+    /// are not flushed and the broadphase is not refreshed, so the query changes nothing. For
+    /// queries outside the fixed step whose timing must not reorder the simulation (pointer
+    /// picking from input); objects made or moved since the step are seen as they were then.
+    static bool RaycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                                 float maxDistance = std::numeric_limits<float>::infinity(),
+                                 int layerMask = AllLayers,
+                                 QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ struct SceneRig {
         box = GameObject::Create("Box");
         box->transform()->set_position(Vector3(0, 0, 10));
         box->AddComponent<BoxCollider>()->set_size(Vector3(2, 2, 2));
-        engine.Step();
+        engine.Step(2);  // through a physics step, which puts the box in the world pointer rays see
     }
     void Click(float x = 640, float y = 360) {
         const uint64_t next = Time::frameCount() + 1;

@@ -26,7 +26,7 @@ TEST(EdgeArrowPicture, RivalsOutOfViewGetArrowsOnTheScreenEdge) {
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     rig.engine().Step();
     rig.StartMatch();
-    rig.engine().Step(150);  // past the start banner
+    rig.engine().Step(40);  // early, before a rival can reach the user standing still
 
     engine::Transform* holder = arena::GameObjectUtils::FindDescendentTransformByPathOnRootTransform("Canvas.OffscreenArrows");
     ASSERT_NE(holder, nullptr);

@@ -45,7 +45,8 @@ struct ColliderRig {
         camera->AddComponent<Camera>();
         Box("Left", Vector3(-3, 0, 10));
         Box("Right", Vector3(3, 0, 10));
-        engine.Step();  // the boxes are in the physics world from the first step
+        // pointer rays see the world as a physics step left it: two frames take it through one
+        engine.Step(2);
     }
     void Box(const std::string& name, Vector3 position) {
         GameObject* go = GameObject::Create(name);
@@ -133,7 +134,7 @@ TEST(ColliderPointer, TwoDimensionalCollidersAreMetWhereTheRayCrossesTheirPlane)
     front->transform()->set_position(Vector3(-1.5f, 0, -5));  // on the ray to "Covered"
     front->AddComponent<BoxCollider>()->set_size(Vector3(2, 2, 2));
     front->AddComponent<PointerLog>()->log = &log;
-    engine.Step();
+    engine.Step(2);  // through a physics step, which puts the boxes in the world
     EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 + 147, 360))->name(), "Flat");
     EXPECT_EQ(ColliderPointer::Get().ObjectUnder(Vector2(640 - 147, 360))->name(), "Front")
         << "the nearer one";
