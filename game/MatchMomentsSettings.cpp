@@ -15,14 +15,39 @@ std::string Where(const MatchMomentsSettings& settings) {
     return settings.file().empty() ? MatchMomentsSettings::RESOURCE : settings.file().string();
 }
 
-void CheckSeconds(MatchMomentsSettings& settings, float& value, float fallback, const char* field) {
+void CheckSeconds(const std::string& where, float& value, float fallback, const char* field, bool useDefaults,
+                  std::vector<std::string>& problems) {
     if (std::isfinite(value) && value >= 0.0f) return;
-    Log::Error(Where(settings) + ": " + field + " is " + std::to_string(value) +
-               ", not a length of 0 seconds or more; using " + std::to_string(fallback));
-    value = fallback;
+    std::string line = where + ": " + field + " is " + std::to_string(value) + ", not a length of 0 seconds or more";
+    if (useDefaults) {
+        line += "; using " + std::to_string(fallback);
+        value = fallback;
+    }
+    problems.push_back(std::move(line));
 }
 
 }  // namespace
+
+std::vector<std::string> MatchMomentsSettings::CheckRanges(bool useDefaults) {
+    const MatchMomentsSettings defaults;
+    const std::string where = Where(*this);
+    std::vector<std::string> problems;
+    CheckSeconds(where, SlowMotionEaseInSeconds, defaults.SlowMotionEaseInSeconds, "SlowMotionEaseInSeconds",
+                 useDefaults, problems);
+    CheckSeconds(where, SlowMotionHoldSeconds, defaults.SlowMotionHoldSeconds, "SlowMotionHoldSeconds", useDefaults,
+                 problems);
+    CheckSeconds(where, SlowMotionEaseOutSeconds, defaults.SlowMotionEaseOutSeconds, "SlowMotionEaseOutSeconds",
+                 useDefaults, problems);
+    if (TutorialPartsToPickUp < 1) {
+        std::string line = where + ": TutorialPartsToPickUp is " + std::to_string(TutorialPartsToPickUp) + ", not 1 or more";
+        if (useDefaults) {
+            line += "; using " + std::to_string(defaults.TutorialPartsToPickUp);
+            TutorialPartsToPickUp = defaults.TutorialPartsToPickUp;
+        }
+        problems.push_back(std::move(line));
+    }
+    return problems;
+}
 
 void MatchMomentsSettings::RegisterAssetType() { DataAsset::Register<MatchMomentsSettings>("MatchMomentsSettings"); }
 
@@ -43,17 +68,7 @@ std::shared_ptr<const MatchMomentsSettings> MatchMomentsSettings::Get() {
         return std::make_shared<MatchMomentsSettings>();
     }
     // the cached asset is checked in place, so each bad value is reported once
-    const MatchMomentsSettings defaults;
-    CheckSeconds(*settings, settings->SlowMotionEaseInSeconds, defaults.SlowMotionEaseInSeconds,
-                 "SlowMotionEaseInSeconds");
-    CheckSeconds(*settings, settings->SlowMotionHoldSeconds, defaults.SlowMotionHoldSeconds, "SlowMotionHoldSeconds");
-    CheckSeconds(*settings, settings->SlowMotionEaseOutSeconds, defaults.SlowMotionEaseOutSeconds,
-                 "SlowMotionEaseOutSeconds");
-    if (settings->TutorialPartsToPickUp < 1) {
-        Log::Error(Where(*settings) + ": TutorialPartsToPickUp is " + std::to_string(settings->TutorialPartsToPickUp) +
-                   ", not 1 or more; using " + std::to_string(defaults.TutorialPartsToPickUp));
-        settings->TutorialPartsToPickUp = defaults.TutorialPartsToPickUp;
-    }
+    for (const std::string& problem : settings->CheckRanges(true)) Log::Error(problem);
     return settings;
 }
 
