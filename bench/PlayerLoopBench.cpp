@@ -1,6 +1,7 @@
 // Frame cost of the player loop: an empty world, then worlds of behaviours with a trivial
 // Update and FixedUpdate. The reference is the same work done as plain virtual calls over a
-// vector in this run, so the per-behaviour overhead of the loop reads as a ratio.
+// vector in this run (reference/PlainTickers), so the per-behaviour overhead of the loop reads
+// as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
+#include "reference/PlainTickers.h"
 
 namespace {
 
@@ -28,18 +30,6 @@ protected:
     void FixedUpdate() override { benchmark::DoNotOptimize(++fixedUpdates); }
 };
 
-/// The reference: what a frame of the same behaviours costs as bare virtual calls.
-struct PlainTicker {
-    virtual ~PlainTicker() = default;
-    virtual void Update() = 0;
-    virtual void FixedUpdate() = 0;
-};
-struct PlainTrivial final : PlainTicker {
-    int updates = 0;
-    int fixedUpdates = 0;
-    void Update() override { benchmark::DoNotOptimize(++updates); }
-    void FixedUpdate() override { benchmark::DoNotOptimize(++fixedUpdates); }
-};
 
 /// One frame of the reference: 50 fixed steps per 60 frames, as the loop takes them.
 void PlainFrame(std::vector<std::unique_ptr<PlainTicker>>& tickers, int64_t frame) {
@@ -50,7 +40,7 @@ void PlainFrame(std::vector<std::unique_ptr<PlainTicker>>& tickers, int64_t fram
 
 double PlainSecondsPerFrame(int count, int frames) {
     std::vector<std::unique_ptr<PlainTicker>> tickers;
-    for (int i = 0; i < count; ++i) tickers.push_back(std::make_unique<PlainTrivial>());
+    for (int i = 0; i < count; ++i) tickers.push_back(MakePlainTicker());
     auto start = std::chrono::steady_clock::now();
     for (int f = 1; f <= frames; ++f) PlainFrame(tickers, f);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
@@ -106,7 +96,7 @@ BENCHMARK(BM_BehaviourFrame)->Arg(1000)->Arg(10000);
 void BM_PlainVirtualCallsReference(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<PlainTicker>> tickers;
-    for (int i = 0; i < count; ++i) tickers.push_back(std::make_unique<PlainTrivial>());
+    for (int i = 0; i < count; ++i) tickers.push_back(MakePlainTicker());
     int64_t frame = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) PlainFrame(tickers, ++frame);

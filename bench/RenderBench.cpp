@@ -1,6 +1,7 @@
 // The arena frame drawn through the GL device (Mesa llvmpipe off-screen, two raster threads) with
 // 10 and 200 bots, start-up to the first presented frame against a minimal SDL + GL program,
-// and peak memory of a windowed run against the same program. Counters: fps, ratio, MB.
+// and peak memory of a windowed run against the same program; the 10-bot frame with the GIF
+// recorder on against the same frames with it paused. Counters: fps, ratio, MB, percent.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +20,10 @@
 
 #include "app/RunStart.h"
 #include "engine/Engine.h"
+#include "engine/gif/GifRecorder.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/JsonReader.h"
@@ -127,8 +132,10 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// `level` -1 keeps the engine's start level
-void ArenaFrame(benchmark::State& state, int bots, int level) {
+// `level` -1 keeps the engine's start level. `recorder`: a GIF recorder of the game's settings
+// records in every other block of 60 frames and pauses in the others; the counter compares the
+// median frame of the two kinds.
+void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = false) {
     engine::EngineOptions options;
     options.deterministic = true;
     arena::RunStart start(options);
@@ -171,8 +178,24 @@ void ArenaFrame(benchmark::State& state, int bots, int level) {
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     renderer.SetDrawToWindow(true);  // as the windowed player draws
     if (level >= 0) engine::QualitySettings::SetQualityLevel(level);
+    engine::GifRecorder* gif = nullptr;
+    if (recorder) {
+        // the recorder follows a camera: one over the arena, as the match's
+        engine::GameObject* eye = engine::GameObject::Create("Camera");
+        eye->set_tag("MainCamera");
+        eye->transform()->set_position({0, 24, -26});
+        eye->transform()->set_rotation(engine::Quaternion::LookRotation(engine::Vector3{0, -24, 26}));
+        auto* camera = eye->AddComponent<engine::Camera>();
+        gif = engine::GameObject::Create("Gif")->AddComponent<engine::GifRecorder>();
+        gif->Setup(camera, nullptr, false, 400, 400, 12, 5.0f, 0, 100, 12);
+    }
+    std::vector<double> framesRecording, framesPaused;
+    int64_t frame = 0;
     engine.Step(30);  // settle
     for (auto _ : state) {
+        const bool recording = gif && (frame++ / 60) % 2 == 0;
+        if (gif && frame % 60 == 1) recording ? gif->Record() : gif->Pause();
+        const auto began = std::chrono::steady_clock::now();
         engine.Step();
         // a render scale below 1 draws into the frame target, which the window copy stretches
         if (renderer.lastFrameInTarget())
@@ -181,6 +204,13 @@ void ArenaFrame(benchmark::State& state, int bots, int level) {
         window->Swap();
         // waits for the frame so the time covers the drawing, not only its submission
         benchmark::DoNotOptimize(renderer.device().ReadPixels({}, 0, 0, 1, 1));
+        if (gif)
+            (recording ? framesRecording : framesPaused)
+                .push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    }
+    if (gif && !framesRecording.empty() && !framesPaused.empty()) {
+        state.counters["recording_cost_pct"] = (Median(framesRecording) / Median(framesPaused) - 1.0) * 100.0;
+        state.counters["frames_kept"] = static_cast<double>(gif->frames().size());
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
@@ -190,6 +220,10 @@ void ArenaFrame(benchmark::State& state, int bots, int level) {
 }
 void BM_ArenaFrame(benchmark::State& state) { ArenaFrame(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// the 10-bot frame with the GIF recorder recording and paused in turn (goal: at most 5 % more)
+void BM_ArenaFrameRecordingGif(benchmark::State& state) { ArenaFrame(state, 10, -1, true); }
+BENCHMARK(BM_ArenaFrameRecordingGif)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 // the 10-bot frame at each quality level (second argument), lowest to highest
 void BM_ArenaFrameAtLevel(benchmark::State& state) {

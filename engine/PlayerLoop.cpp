@@ -26,6 +26,7 @@ void PlayerLoop::AdvanceTime() {
         last_ = now;
     }
     firstFrame_ = false;
+    t.frameTimeFixed = timing_.deterministic && !scripted_;
     t.frameCount += 1;
     t.realtime += real;
     t.unscaledDeltaTime = real;

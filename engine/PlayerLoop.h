@@ -32,7 +32,10 @@ public:
     void RunFrame();
     /// A deterministic frame's length from the next frame on: a scripted clock for tests and
     /// for a run that plays a slow device. Ignored when the loop measures real time.
-    void SetFrameSeconds(float seconds) { timing_.frameSeconds = seconds; }
+    void SetFrameSeconds(float seconds) {
+        timing_.frameSeconds = seconds;
+        scripted_ = true;
+    }
 
 private:
     void AdvanceTime();
@@ -45,6 +48,7 @@ private:
     FrameTiming timing_;
     std::chrono::steady_clock::time_point last_;
     bool firstFrame_ = true;
+    bool scripted_ = false;  // SetFrameSeconds was called: the frame times play a device
 };
 
 }  // namespace engine

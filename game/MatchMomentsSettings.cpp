@@ -15,15 +15,58 @@ std::string Where(const MatchMomentsSettings& settings) {
     return settings.file().empty() ? MatchMomentsSettings::RESOURCE : settings.file().string();
 }
 
-void CheckSeconds(MatchMomentsSettings& settings, float& value, float fallback, const char* field,
-                  const char* unit = "seconds") {
+void CheckSeconds(const std::string& where, float& value, float fallback, const char* field, bool useDefaults,
+                  std::vector<std::string>& problems, const char* unit = "seconds") {
     if (std::isfinite(value) && value >= 0.0f) return;
-    Log::Error(Where(settings) + ": " + field + " is " + std::to_string(value) + ", not a length of 0 " + unit +
-               " or more; using " + std::to_string(fallback));
-    value = fallback;
+    std::string line = where + ": " + field + " is " + std::to_string(value) + ", not a length of 0 " + unit + " or more";
+    if (useDefaults) {
+        line += "; using " + std::to_string(fallback);
+        value = fallback;
+    }
+    problems.push_back(std::move(line));
 }
 
 }  // namespace
+
+std::vector<std::string> MatchMomentsSettings::CheckRanges(bool useDefaults) {
+    const MatchMomentsSettings defaults;
+    const std::string where = Where(*this);
+    std::vector<std::string> problems;
+    CheckSeconds(where, SlowMotionEaseInSeconds, defaults.SlowMotionEaseInSeconds, "SlowMotionEaseInSeconds",
+                 useDefaults, problems);
+    CheckSeconds(where, SlowMotionHoldSeconds, defaults.SlowMotionHoldSeconds, "SlowMotionHoldSeconds", useDefaults,
+                 problems);
+    CheckSeconds(where, SlowMotionEaseOutSeconds, defaults.SlowMotionEaseOutSeconds, "SlowMotionEaseOutSeconds",
+                 useDefaults, problems);
+    CheckSeconds(where, PickUpPopSeconds, defaults.PickUpPopSeconds, "PickUpPopSeconds", useDefaults, problems);
+    CheckSeconds(where, StackLostShakeAmplitude, defaults.StackLostShakeAmplitude, "StackLostShakeAmplitude",
+                 useDefaults, problems, "world units");
+    CheckSeconds(where, StackLostShakeSeconds, defaults.StackLostShakeSeconds, "StackLostShakeSeconds", useDefaults,
+                 problems);
+    CheckSeconds(where, KnockOutShakeAmplitude, defaults.KnockOutShakeAmplitude, "KnockOutShakeAmplitude",
+                 useDefaults, problems, "world units");
+    CheckSeconds(where, KnockOutShakeSeconds, defaults.KnockOutShakeSeconds, "KnockOutShakeSeconds", useDefaults,
+                 problems);
+    CheckSeconds(where, KnockOutPopUpSeconds, defaults.KnockOutPopUpSeconds, "KnockOutPopUpSeconds", useDefaults,
+                 problems);
+    if (!std::isfinite(PickUpPopScale) || PickUpPopScale < 1.0f) {
+        std::string line = where + ": PickUpPopScale is " + std::to_string(PickUpPopScale) + ", not a factor of 1 or more";
+        if (useDefaults) {
+            line += "; using " + std::to_string(defaults.PickUpPopScale);
+            PickUpPopScale = defaults.PickUpPopScale;
+        }
+        problems.push_back(std::move(line));
+    }
+    if (TutorialPartsToPickUp < 1) {
+        std::string line = where + ": TutorialPartsToPickUp is " + std::to_string(TutorialPartsToPickUp) + ", not 1 or more";
+        if (useDefaults) {
+            line += "; using " + std::to_string(defaults.TutorialPartsToPickUp);
+            TutorialPartsToPickUp = defaults.TutorialPartsToPickUp;
+        }
+        problems.push_back(std::move(line));
+    }
+    return problems;
+}
 
 void MatchMomentsSettings::RegisterAssetType() { DataAsset::Register<MatchMomentsSettings>("MatchMomentsSettings"); }
 
@@ -44,30 +87,7 @@ std::shared_ptr<const MatchMomentsSettings> MatchMomentsSettings::Get() {
         return std::make_shared<MatchMomentsSettings>();
     }
     // the cached asset is checked in place, so each bad value is reported once
-    const MatchMomentsSettings defaults;
-    CheckSeconds(*settings, settings->SlowMotionEaseInSeconds, defaults.SlowMotionEaseInSeconds,
-                 "SlowMotionEaseInSeconds");
-    CheckSeconds(*settings, settings->SlowMotionHoldSeconds, defaults.SlowMotionHoldSeconds, "SlowMotionHoldSeconds");
-    CheckSeconds(*settings, settings->SlowMotionEaseOutSeconds, defaults.SlowMotionEaseOutSeconds,
-                 "SlowMotionEaseOutSeconds");
-    CheckSeconds(*settings, settings->PickUpPopSeconds, defaults.PickUpPopSeconds, "PickUpPopSeconds");
-    CheckSeconds(*settings, settings->StackLostShakeAmplitude, defaults.StackLostShakeAmplitude,
-                 "StackLostShakeAmplitude", "world units");
-    CheckSeconds(*settings, settings->StackLostShakeSeconds, defaults.StackLostShakeSeconds, "StackLostShakeSeconds");
-    CheckSeconds(*settings, settings->KnockOutShakeAmplitude, defaults.KnockOutShakeAmplitude,
-                 "KnockOutShakeAmplitude", "world units");
-    CheckSeconds(*settings, settings->KnockOutShakeSeconds, defaults.KnockOutShakeSeconds, "KnockOutShakeSeconds");
-    CheckSeconds(*settings, settings->KnockOutPopUpSeconds, defaults.KnockOutPopUpSeconds, "KnockOutPopUpSeconds");
-    if (!std::isfinite(settings->PickUpPopScale) || settings->PickUpPopScale < 1.0f) {
-        Log::Error(Where(*settings) + ": PickUpPopScale is " + std::to_string(settings->PickUpPopScale) +
-                   ", not a factor of 1 or more; using " + std::to_string(defaults.PickUpPopScale));
-        settings->PickUpPopScale = defaults.PickUpPopScale;
-    }
-    if (settings->TutorialPartsToPickUp < 1) {
-        Log::Error(Where(*settings) + ": TutorialPartsToPickUp is " + std::to_string(settings->TutorialPartsToPickUp) +
-                   ", not 1 or more; using " + std::to_string(defaults.TutorialPartsToPickUp));
-        settings->TutorialPartsToPickUp = defaults.TutorialPartsToPickUp;
-    }
+    for (const std::string& problem : settings->CheckRanges(true)) Log::Error(problem);
     return settings;
 }
 

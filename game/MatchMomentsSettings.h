@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/DataAsset.h"
 
@@ -65,6 +66,11 @@ public:
         v("KnockOutPopUpSeconds", KnockOutPopUpSeconds);
         v("KnockOutBurst", KnockOutBurst);
     }
+
+    /// The values out of their range (a negative or non-finite length, fewer than one part), each
+    /// as "<file>: <field> is <value>, not <what it must be>". With `useDefaults` each of them is
+    /// also replaced by its default, and the line says so.
+    std::vector<std::string> CheckRanges(bool useDefaults);
 
     /// Makes the type nameable in asset files. Idempotent.
     static void RegisterAssetType();

@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <string>
 
 #include "core/GameManager.h"
 #include "core/GameObjectUtils.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/FailWindow.h"
@@ -50,11 +52,20 @@ void MatchScreen::WireSaveGifButton() {
     }
     engine::Handle<MatchScreen> self(this);
     engine::Handle<GifManager> manager(gif);
-    gif->OnGifSavedAndShared.Subscribe([self, manager] {
+    // on the desktop the line itself opens the folder the file went to
+    const bool offersFolder = engine::Application::platform() == engine::RuntimePlatform::LinuxPlayer;
+    gif->OnGifSavedAndShared.Subscribe([self, manager, offersFolder] {
         if (!self || !manager) return;
         if (engine::Text* label = LabelOf(self->transform(), "GifSaved"))
-            label->set_text("GIF saved to " + manager->lastSavedGifName());
+            label->set_text("GIF saved to " + manager->lastSavedGifName() +
+                            (offersFolder ? " - click here to open its folder" : ""));
     });
+    if (engine::Transform* line = GameObjectUtils::FindDescendentTransform(transform(), "GifSaved"); line && offersFolder)
+        if (auto* button = line->gameObject()->GetComponent<engine::Button>())
+            button->onClick.Subscribe([manager] {
+                if (manager && !manager->lastSavedGifName().empty())
+                    engine::Application::OpenFolder(std::filesystem::path(manager->lastSavedGifName()).parent_path());
+            });
     if (auto* button = t->gameObject()->GetComponent<engine::Button>())
         button->onClick.Subscribe([manager] {
             if (manager) manager->SaveAndShareGif();

@@ -22,6 +22,7 @@
 #include "engine/scene/TagsAndLayers.h"
 #include "game/FakeUserNicks.h"
 #include "game/GameStaticDataContainer.h"
+#include "game/MatchMomentsSettings.h"
 #include "game/NickList.h"
 
 namespace arena {
@@ -238,6 +239,17 @@ int CheckAllContent(const std::filesystem::path& root, std::ostream& out, std::o
         if (!DesignDataProblems(engine::ReadFileText(design), design.string(), problems, unreadable, out))
             problems.push_back(unreadable);
     });
+
+    // the match moments: a run plays a faulty value as its default, the check names it
+    MatchMomentsSettings::RegisterAssetType();
+    if (const auto moments = engine::Resources::Find(MatchMomentsSettings::RESOURCE, MatchMomentsSettings::Extensions());
+        !moments.empty()) {
+        ++checked;
+        Attempt(problems, moments.string(), [&] {
+            auto settings = engine::Resources::Load<MatchMomentsSettings>(MatchMomentsSettings::RESOURCE);
+            for (std::string& problem : settings->CheckRanges(false)) problems.push_back(std::move(problem));
+        });
+    }
 
     const std::vector<std::string> botNames = NickListProblems(problems, checked, out);
 

@@ -199,7 +199,11 @@ void GifRecorder::CopyKeptFrame(SceneRenderer& renderer) {
         targetWidth_ = w, targetHeight_ = h;
     }
     device.CopyTarget(renderer.frameTarget(), renderer.frameWidth(), renderer.frameHeight(), target_, w, h);
-    if (ReadbackHandle read = device.StartRead(target_, w, h)) pending_.push_back({read, w, h});
+    RenderTargetHandle kept = target_;
+    if (material_)
+        if (RenderTargetHandle drawn = framePass_.Apply(device, renderer.materials(), *material_, target_, w, h))
+            kept = drawn;
+    if (ReadbackHandle read = device.StartRead(kept, w, h)) pending_.push_back({read, w, h});
 }
 
 void GifRecorder::Collect(RenderDevice& device, bool wait) {
@@ -296,7 +300,9 @@ void GifRecorder::DropDeviceObjects() {
         for (const Pending& p : pending_) device_->CancelRead(p.read);
         for (TextureHandle t : textures_) device_->DestroyTexture(t);
         if (target_) device_->DestroyRenderTarget(target_);
+        framePass_.Release(*device_);
     }
+    framePass_.Forget();
     pending_.clear();
     textures_.clear();
     target_ = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gif/GifEncoder.h"
+#include "engine/gif/GifFramePass.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
 #include "engine/platform/ListenerList.h"
@@ -27,8 +28,10 @@ enum class GifRecorderState { Idle, Recording, Paused, PreProcessing };
 /// While recording, every 1/fps seconds of game time the frame the renderer drew is copied,
 /// scaled, into an off-screen target of the configured size (just before the next frame is
 /// drawn) and read back asynchronously (RenderDevice::StartRead); the pixels join the ring a
-/// frame or two later, without the frame waiting for the GPU. The null device takes the same path with black frames. The ring holds
-/// round(bufferSeconds * fps) frames; older ones drop out.
+/// frame or two later, without the frame waiting for the GPU. With a material set, the copy is
+/// drawn through it first (GifFramePass) and that is what the ring keeps. The null device takes
+/// the same path with black frames. The ring holds round(bufferSeconds * fps) frames; older
+/// ones drop out.
 ///
 /// Save first finishes the reads still on their way (the pre-processing step, one frame later),
 /// then encodes a copy of the ring on a worker thread of its own, writing the file through a
@@ -125,6 +128,7 @@ private:
     RenderDevice* device_ = nullptr;  // the device target_, pending_ and textures_ belong to
     RenderTargetHandle target_;
     int targetWidth_ = 0, targetHeight_ = 0;
+    GifFramePass framePass_;
     std::vector<TextureHandle> textures_;
 
     std::filesystem::path saveFolder_;

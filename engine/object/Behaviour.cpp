@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The frame walk reads a behaviour's class pointer and then its own fields: the base holds only
+// the class pointer, the token, the object and the flags, so a small behaviour fits a cache line.
+static_assert(sizeof(Behaviour) <= 4 * sizeof(void*) + 8, "the behaviour base grew");
+
 Behaviour::Behaviour() { isBehaviour_ = true; }
 
 Behaviour::~Behaviour() {

@@ -81,8 +81,7 @@ private:
     bool started_ = false;
     std::uint8_t listedSteps_ = 0;  // bit per BehaviourStep: an entry of that step's list
     std::uint8_t lackedSteps_ = 0;  // bit per BehaviourStep: the class keeps the empty default
-    size_t updateSlot_ = static_cast<size_t>(-1);  // index in the world's update list
-    std::uint64_t stepOrder_ = 0;                  // registration number; 0 while unregistered
+    // the slot in the world's list and the registration number are in the record (ObjectRecord)
 };
 
 }  // namespace engine

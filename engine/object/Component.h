@@ -51,7 +51,7 @@ public:
     /// Type name used by scene files and error messages.
     virtual const char* TypeName() const { return "Component"; }
     /// The siblings this component's type declared it needs (see RequireComponents), or null.
-    const RequirementList* requirements() const { return requirements_; }
+    const RequirementList* requirements() const { return RecordOf(*this).requirements; }
 
 protected:
     virtual void Awake() {}
@@ -66,7 +66,6 @@ private:
     friend class PlayerLoop;
     friend class BehaviourSteps;
     GameObject* gameObject_ = nullptr;
-    const RequirementList* requirements_ = nullptr;
     /// Every change of enabledState_ goes through here, so the loop's step lists follow it.
     void SetEnabledState(bool value);
     bool awoken_ = false;

@@ -13,7 +13,7 @@ std::atomic<uint64_t> g_nextInstanceId{1};
 std::atomic<uint64_t> g_destroyed{0};
 }
 
-Object::Object() : token_(std::make_shared<LifeToken>()), instanceId_(g_nextInstanceId++) {}
+Object::Object() : token_(std::make_shared<ObjectRecord>(g_nextInstanceId++)) {}
 
 Object::~Object() { MarkDestroyed(); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/object/ObjectRecord.h"
 #include "engine/platform/LifeToken.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
 
     virtual const std::string& name() const = 0;
     virtual void set_name(const std::string& value) = 0;
-    uint64_t GetInstanceID() const { return instanceId_; }
+    uint64_t GetInstanceID() const { return RecordOf(*this).instanceId; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     /// True from the moment the object was actually destroyed (not merely scheduled).
     bool IsDestroyed() const { return !token_->alive; }
@@ -36,10 +37,13 @@ public:
 protected:
     friend class World;
     void MarkDestroyed();
+    /// The token's block holds the object's bookkeeping (see ObjectRecord). Static and called
+    /// qualified, so a member of the same name in a derived class cannot hide it.
+    static ObjectRecord& RecordOf(const Object& object) { return *static_cast<ObjectRecord*>(object.token_.get()); }
 
 private:
+    // the only member besides the pointer to the class: the frame walk reads what follows
     std::shared_ptr<LifeToken> token_;
-    uint64_t instanceId_;
 };
 
 }  // namespace engine

@@ -79,22 +79,22 @@ void World::MoveToDontDestroyOnLoad(GameObject* root) {
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
-    behaviour->stepOrder_ = ++nextStepOrder_;
-    behaviour->updateSlot_ = behaviours_.size();
+    Object::RecordOf(*behaviour).stepOrder = ++nextStepOrder_;
+    Object::RecordOf(*behaviour).updateSlot = behaviours_.size();
     behaviours_.push_back(behaviour);
     unstarted_.emplace_back(behaviour);
 }
 
 void World::UnregisterBehaviour(Behaviour* behaviour) {
     // each behaviour knows its slot, so destroying many objects stays linear
-    size_t slot = behaviour->updateSlot_;
+    size_t slot = Object::RecordOf(*behaviour).updateSlot;
     if (slot < behaviours_.size() && behaviours_[slot] == behaviour) {
         behaviours_[slot] = nullptr;
         ++behaviourHoles_;
     }
-    behaviour->updateSlot_ = static_cast<size_t>(-1);
+    Object::RecordOf(*behaviour).updateSlot = static_cast<size_t>(-1);
     steps_.Remove(behaviour);
-    behaviour->stepOrder_ = 0;
+    Object::RecordOf(*behaviour).stepOrder = 0;
 }
 
 void World::CompactBehaviours() {
@@ -107,7 +107,7 @@ void World::CompactBehaviours() {
     size_t out = 0;
     for (Behaviour* b : behaviours_) {
         if (!b) continue;
-        b->updateSlot_ = out;
+        Object::RecordOf(*b).updateSlot = out;
         behaviours_[out++] = b;
     }
     behaviours_.resize(out);
@@ -148,8 +148,9 @@ void World::DestroyComponent(Component* c) {
     GameObject* go = c->gameObject();
     // a sibling that declared it needs this component keeps it, unless another one stands in
     for (const auto& other : go->components_) {
-        if (other.get() == c || other->destroying_ || other->IsDestroyed() || !other->requirements_) continue;
-        for (const RequiredComponent& r : *other->requirements_)
+        const RequirementList* needs = Object::RecordOf(*other).requirements;
+        if (other.get() == c || other->destroying_ || other->IsDestroyed() || !needs) continue;
+        for (const RequiredComponent& r : *needs)
             if (r.isA(*c) && !go->HasComponentWhere(r.isA, c)) {
                 Log::Error("Can't remove " + std::string(c->TypeName()) + " from '" + go->name() + "' because " +
                            other->TypeName() + " depends on it");

@@ -315,6 +315,41 @@ bool Application::OpenURL(const std::string& url) {
     return SpawnSystemOpener(url);
 }
 
+std::string Application::FolderURL(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) absolute = folder;
+    const std::string path = absolute.lexically_normal().generic_string();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            (c != 0 && std::strchr("-._~/", c) != nullptr)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+bool Application::OpenFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        Log::Warning("Application.OpenFolder: not a folder: " + Printable(folder.string()));
+        return false;
+    }
+    const std::string url = FolderURL(folder);
+    if (const auto& opener = State().urlOpener) return opener(url);
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("Application.OpenFolder: " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void Application::SetURLOpener(std::function<bool(const std::string&)> opener) {
     State().urlOpener = std::move(opener);
 }

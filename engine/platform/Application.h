@@ -69,7 +69,16 @@ public:
     static bool OpenURL(const std::string& url);
     /// Whether OpenURL would pass the URL on.
     static bool IsOpenableURL(const std::string& url);
-    /// Replaces the system's opener (tests); null restores it. Runs only for URLs that pass.
+    /// Shows a folder in the desktop's file browser. `folder` must be an existing directory; the
+    /// URL is built here (FolderURL), never taken from outside, and handed to SDL's URL opener,
+    /// which starts the system's opener with it as one argument (no shell). Returns whether that
+    /// started; anything that is not a folder is refused with a warning and false.
+    static bool OpenFolder(const std::filesystem::path& folder);
+    /// "file://" and the folder's absolute, normal path with every byte other than ASCII letters,
+    /// digits and "-._~/" percent-encoded.
+    static std::string FolderURL(const std::filesystem::path& folder);
+    /// Replaces the system's opener (tests); null restores it. Runs only for URLs that pass, and
+    /// for OpenFolder's URLs.
     static void SetURLOpener(std::function<bool(const std::string& url)> opener);
 };
 

@@ -47,6 +47,14 @@ public:
     static bool softShadows();
     static int msaa();
 
+    /// The highest level the quality adapter steps up to: the top one, or on a software
+    /// rasteriser the highest without MSAA (it rasterises every sample: a frame of Very High or
+    /// Ultra takes seconds there). A level set directly is not capped.
+    static int adaptationCeiling();
+    /// Whether the attached device rasterises in software (RenderSystem sets it when attaching).
+    static bool softwareRasterizer();
+    static void set_softwareRasterizer(bool value);
+
     /// Frames per second the windowed loop caps itself at; -1 for no cap (vsync only).
     static int targetFrameRate();
     static void set_targetFrameRate(int framesPerSecond);

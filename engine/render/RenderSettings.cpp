@@ -49,6 +49,7 @@ struct RenderState {
     int qualityLevel = QualitySettings::kDefaultLevel;
     int targetFrameRate = -1;
     bool showFrameTime = false;
+    bool softwareRasterizer = false;
 };
 
 RenderState* State() {
@@ -101,6 +102,19 @@ int QualitySettings::shadowMapSize() { return levels()[static_cast<size_t>(GetQu
 float QualitySettings::renderScale() { return levels()[static_cast<size_t>(GetQualityLevel())].renderScale; }
 int QualitySettings::msaa() { return levels()[static_cast<size_t>(GetQualityLevel())].msaa; }
 bool QualitySettings::softShadows() { return levels()[static_cast<size_t>(GetQualityLevel())].softShadows; }
+int QualitySettings::adaptationCeiling() {
+    int top = static_cast<int>(levels().size()) - 1;
+    if (softwareRasterizer())
+        while (top > 0 && levels()[static_cast<size_t>(top)].msaa > 1) --top;
+    return top;
+}
+bool QualitySettings::softwareRasterizer() {
+    auto* s = State();
+    return s && s->softwareRasterizer;
+}
+void QualitySettings::set_softwareRasterizer(bool value) {
+    if (auto* s = State()) s->softwareRasterizer = value;
+}
 bool QualitySettings::showFrameTime() {
     auto* s = State();
     return s && s->showFrameTime;

@@ -53,6 +53,8 @@ public:
     bool lastFrameInTarget() const { return lastInTarget_; }
 
     RenderDevice& device() { return device_; }
+    /// The cache resolving materials for this renderer's device (passes drawing a material).
+    MaterialCache& materials() { return *materials_; }
     TextSystem& text() { return *text_; }
     RenderTargetHandle frameTarget() const { return frame_; }
     int frameWidth() const { return frameWidth_; }

@@ -28,6 +28,7 @@ void Time::set_timeScale(float scale) { state().timeScale = std::max(scale, 0.0f
 uint64_t Time::frameCount() { return state().frameCount; }
 double Time::realtimeSinceStartup() { return state().realtime; }
 bool Time::inFixedTimeStep() { return state().inFixedStep; }
+bool Time::frameTimeIsFixed() { return state().frameTimeFixed; }
 float Time::maximumDeltaTime() { return state().maximumDeltaTime; }
 void Time::set_maximumDeltaTime(float seconds) { state().maximumDeltaTime = std::max(seconds, 0.001f); }
 

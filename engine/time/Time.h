@@ -26,6 +26,10 @@ public:
     /// Real time since start-up; in deterministic mode the sum of fixed real frame times.
     static double realtimeSinceStartup();
     static bool inFixedTimeStep();
+    /// True while every frame lasts the same preset real time (a headless run, a run scripted by
+    /// frame count): the frame rate then says nothing of the device. False while frame times are
+    /// measured, or scripted to play a device's speed (PlayerLoop::SetFrameSeconds).
+    static bool frameTimeIsFixed();
     /// Upper bound of one frame's game-time advance, so a stall does not flood fixed steps.
     static float maximumDeltaTime();
     static void set_maximumDeltaTime(float seconds);
@@ -44,6 +48,7 @@ public:
         bool inFixedStep = false;
         float maximumDeltaTime = 1.0f / 3.0f;
         double accumulator = 0.0;
+        bool frameTimeFixed = false;
     };
     static State& state();
     /// Makes `clock` the state every accessor reads (null: back to a fresh default state).

@@ -27,6 +27,13 @@ void QualityManager::Update() {
 engine::Routine QualityManager::AdaptQuality() {
     while (!_stopping) {
         co_await engine::WaitForSecondsRealtime{SecondsToWaitBetweenCalculations};
+        // a preset frame time measures nothing: such a run keeps its level and says nothing
+        if (engine::Time::frameTimeIsFixed()) {
+            _framesCount = 0;
+            _currentAverageFps = 0.0f;
+            _averageFrameTime = 0.0f;
+            continue;
+        }
         Evaluate();
     }
 }
@@ -41,7 +48,8 @@ void QualityManager::Evaluate() {
         _lastMovementWasDown = true;
         if (_flickering >= 2) _stopping = true;
     } else if (a > UpperFpsThreshold) {
-        engine::QualitySettings::IncreaseLevel(false);
+        // the ceiling acts as the top of the list (a software rasteriser stops below MSAA)
+        if (before < engine::QualitySettings::adaptationCeiling()) engine::QualitySettings::IncreaseLevel(false);
         _stability -= 1;
         if (_lastMovementWasDown) _flickering += 1;
         _lastMovementWasDown = false;

@@ -19,7 +19,9 @@ namespace arena {
 /// The rate is read from the unscaled frame time and the wait runs on real time: under slow
 /// motion the game's clock says nothing of how fast frames are drawn, and at a time scale of 0
 /// it would divide by zero. In a deterministic run both are the fixed frame time, so the
-/// adapter never reads the wall clock there.
+/// adapter never reads the wall clock there; where that time is preset (a headless run, one
+/// scripted by frame count) it measures nothing, so the adapter skips its evaluations and the
+/// level stays. A step up stops at QualitySettings::adaptationCeiling() as at the top level.
 class QualityManager : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "QualityManager"; }

@@ -110,6 +110,8 @@ protected:
                      R"({"root": {"name": "Hero", "tag": "Character", "layer": "Character",
                          "children": [{"name": "Hand"}]}})");
         for (const char* key : {"en", "ru", "uk", "zh", "ja"}) assets.Write(std::string("Nicks/") + key + ".txt", "Ann\nBob\n");
+        assets.Write("MatchMoments.asset.json",
+                     R"({"type": "MatchMomentsSettings", "fields": {"SlowMotionHoldSeconds": 0, "TutorialPartsToPickUp": 1}})");
         assets.Write("scenes/BuildSettings.json", R"({"scenes": ["Start"]})");
         assets.Write("scenes/Start.json", R"({"objects": [{"template": "Prefabs/Hero", "name": "User"},
             {"name": "Camera", "tag": "Untagged"}]})");
@@ -125,7 +127,7 @@ protected:
 TEST_F(DataCheckContent, ACleanFolderPassesAndEveryFaultIsOneLineNamingItsFile) {
     const Outcome clean = DataCheck({"check"});
     EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, assets.path().string() + ": no problems in 11 files\n");
+    EXPECT_EQ(clean.out, assets.path().string() + ": no problems in 12 files\n");
 
     // a misspelled tag in a template and a physics settings file with a wrong type
     assets.Write("Prefabs/Villain.prefab.json",
@@ -198,6 +200,14 @@ TEST_F(DataCheckContent, SettingsScenesAndDesignDataAreCheckedToo) {
         {"design data with a wrong field",
          {{"StaticData.asset.json", R"({"type": "GameStaticDataContainer", "fields": {"Levelz": []}})"}},
          {File("StaticData.asset.json")}},
+        {"match moments with a misspelled field",
+         {{"MatchMoments.asset.json", R"({"type": "MatchMomentsSettings", "fields": {"SlowMotionHoldSecond": 1}})"}},
+         {File("MatchMoments.asset.json") + ": field 'SlowMotionHoldSecond'"}},
+        {"match moments with a negative length and no part to pick up",
+         {{"MatchMoments.asset.json", R"({"type": "MatchMomentsSettings",
+             "fields": {"SlowMotionEaseOutSeconds": -0.5, "TutorialPartsToPickUp": 0}})"}},
+         {File("MatchMoments.asset.json") + ": SlowMotionEaseOutSeconds is -0.5",
+          File("MatchMoments.asset.json") + ": TutorialPartsToPickUp is 0, not 1 or more"}},
         {"an empty bot name list and one that is not UTF-8",
          {{"Nicks/uk.txt", ""}, {"Nicks/zh.txt", "Ann\n\xff\xfe\n"}},
          {File("Nicks/uk.txt") + ": the list holds no names", File("Nicks/zh.txt") + ": line 2: not valid UTF-8"}},

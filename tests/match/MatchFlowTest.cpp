@@ -23,6 +23,9 @@
 #include "game/UserController.h"
 #include "game/WinWindow.h"
 #include "match/MatchRig.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "support/ScreenClick.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/platform/Application.h"
@@ -176,9 +179,21 @@ TEST(MatchFlow, TheWinScreenSavesTheMatchGifBehindTheWaitWindowAndSaysWhereItWen
     ASSERT_TRUE(rig.StepUntil([&] { return !label->text().empty(); }, 240));
     EXPECT_FALSE(rig.ui().HasWindow<BlockWindow>());
     const std::string saved = FindManager<GifManager>()->lastSavedGifName();
-    EXPECT_EQ(label->text(), "GIF saved to " + saved);
+    EXPECT_EQ(label->text(), "GIF saved to " + saved + " - click here to open its folder");
     EXPECT_EQ(std::filesystem::path(saved).parent_path(), engine::Application::persistentDataPath() / "gifs");
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    // the line opens the folder through the platform's opener, as a URL of the path we made
+    std::vector<std::string> opened;
+    engine::Application::SetURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    // the block window's shield fades out before the screen takes the pointer again
+    const engine::Vector2 line = testsupport::ScreenCentre(*label->gameObject()->GetComponent<engine::RectTransform>());
+    ASSERT_TRUE(rig.StepUntil([&] { return engine::EventSystem::Raycast(line) == label; }, 600));
+    rig.Click(label->gameObject());
+    engine::Application::SetURLOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{engine::Application::FolderURL(std::filesystem::path(saved).parent_path())});
     engine::RenderSystem::Get().Detach();
 }
 

@@ -17,6 +17,7 @@
 #include "services/quality/FPSDisplay.h"
 #include "services/quality/PerformanceManager.h"
 #include "services/quality/QualityManager.h"
+#include "support/LogCapture.h"
 
 using namespace arena;
 using engine::QualitySettings;
@@ -100,16 +101,20 @@ TEST_F(QualityAdaptation, DirectionReversalsEndAdaptationOnlyAfterAStepDown) {
         std::vector<float> rates;  // the average of each evaluation's window
         std::vector<int> levels;   // the level after each evaluation
         int evaluationsAlive;      // evaluations after which the adapter still lives
+        bool softwareRasterizer = false;
     };
     const Case cases[] = {
         {"low, high, low", {20, 60, 20}, {2, 3, 2}, 2},
         {"high, low, high, low", {60, 20, 60, 20}, {4, 3, 4, 3}, 3},
         {"low all along, clamped at the bottom", {20, 20, 20, 20, 20}, {2, 1, 0, 0, 0}, 5},
         {"high all along, clamped at the top", {60, 60, 60, 60}, {4, 5, 5, 5}, 4},
+        {"high all along on a software rasteriser, clamped below MSAA", {60, 60, 60}, {3, 3, 3}, 3, true},
+        {"low then high on a software rasteriser", {20, 60, 60}, {2, 3, 3}, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QualitySettings::SetQualityLevel(3);
+        QualitySettings::set_softwareRasterizer(c.softwareRasterizer);
         engine::Handle<QualityManager> adapter = engine::GameObject::Create("Adapter")->AddComponent<QualityManager>();
         adapter->SecondsToWaitBetweenCalculations = 1.0f;
         int alive = 0;
@@ -121,6 +126,18 @@ TEST_F(QualityAdaptation, DirectionReversalsEndAdaptationOnlyAfterAStepDown) {
         EXPECT_EQ(alive, c.evaluationsAlive);
         if (adapter) engine::Object::DestroyImmediate(adapter->gameObject());
     }
+}
+
+TEST_F(QualityAdaptation, APresetFrameTimeIsNotMeasuredSoTheLevelStaysAndNothingIsLogged) {
+    testsupport::LogCapture log;
+    engine::Handle<QualityManager> adapter = engine::GameObject::Create("Adapter")->AddComponent<QualityManager>();
+    engine.Step(60 * 35);  // the engine's own fixed 1/60 s: above the upper threshold, were it measured
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
+    EXPECT_EQ(adapter->stability(), 0);
+    EXPECT_FALSE(log.Contains("quality:"));
+    Play(60.0f, 10.5);  // the same rate scripted as a device's: measured
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
 }
 
 TEST_F(QualityAdaptation, AveragesExactlyOnTheThresholdsAreInsideTheBand) {

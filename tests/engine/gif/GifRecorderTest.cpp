@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "../render/OffscreenRender.h"
 #include "support/GifDecode.h"
@@ -12,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
@@ -185,6 +187,30 @@ TEST_F(GifRecorderDrawing, FramesShowTheRenderedSceneAndSurviveEncoding) {
         for (int y = 0; y < 120; ++y)
             std::copy_n(source.begin() + (119 - y) * 160 * 4, 160 * 4, upright.begin() + y * 160 * 4);
         EXPECT_GT(testsupport::PsnrDb(upright, gif.frames[i]), 30.0) << "frame " << i;
+    }
+}
+
+TEST_F(GifRecorderDrawing, KeptFramesAreDrawnThroughTheRecordersMaterial) {
+    Camera* camera = AddCamera();
+    camera->backgroundColor = Color(0.6f, 0.5f, 0.4f, 1);
+    // the colour keeps only red, the emission adds half a blue
+    Material look;
+    look.shader = "Unlit";
+    look.color = Color(1, 0, 0, 1);
+    look.emission = Color(0, 0, 0.5f, 1);
+    auto* r = GameObject::Create("Recorder")->AddComponent<GifRecorder>();
+    r->Setup(camera, &look, false, 160, 120, 12, 5.0f, 0, 100, 12);
+    r->Record();
+    for (int i = 0; i < 20; ++i) engine_->Step();
+    ASSERT_GE(r->frames().size(), 2u);
+    const auto drawn = renderer().ReadFrame();
+    const auto& kept = r->frames().back();
+    for (const auto [x, y] : {std::pair{3, 3}, std::pair{80, 60}, std::pair{150, 110}}) {
+        const uint8_t* px = &kept[(static_cast<size_t>(y) * 160 + x) * 4];
+        const uint8_t* source = &drawn[(static_cast<size_t>(y * 2) * kWidth + x * 2) * 4];
+        EXPECT_NEAR(px[0], source[0], 6) << x << "," << y;
+        EXPECT_EQ(px[1], 0) << x << "," << y;
+        EXPECT_NEAR(px[2], 128, 2) << x << "," << y;
     }
 }
 

@@ -220,5 +220,41 @@ TEST_F(ApplicationFixture, OpenURLPassesOnlyPlainWebAddressesToTheOpener) {
     EXPECT_EQ(contents, "1|" + accepted + "\n");
 }
 
+TEST_F(ApplicationFixture, OpenFolderHandsTheOpenerAFileUrlBuiltFromThePath) {
+    std::filesystem::path bin = _folder.path() / "bin";
+    std::filesystem::path record = _folder.path() / "opened.txt";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = getenv("PATH");
+    ScopedEnv path("PATH", bin.string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+
+    // a name a shell would act on, and one outside ASCII
+    const std::filesystem::path folder = _folder.path() / "gifs" / "a b;$(id)'\xc3\xa9";
+    std::filesystem::create_directories(folder);
+    const std::string url = Application::FolderURL(folder / "." / "");
+    EXPECT_EQ(url, "file://" + std::filesystem::absolute(_folder.path()).lexically_normal().generic_string() +
+                       "/gifs/a%20b%3B%24%28id%29%27%C3%A9/");
+    EXPECT_TRUE(Application::OpenFolder(folder));
+    std::string contents;
+    for (int i = 0; i < 200 && contents.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::ifstream in(record);
+        std::getline(in, contents, '\0');
+    }
+    EXPECT_EQ(contents, "1|" + Application::FolderURL(folder) + "\n");
+
+    // only folders: a file and a missing path are refused, one warning each
+    std::ofstream(_folder.path() / "file.gif") << "x";
+    for (const auto& notFolder : {_folder.path() / "file.gif", _folder.path() / "missing", std::filesystem::path()}) {
+        _warnings.clear();
+        EXPECT_FALSE(Application::OpenFolder(notFolder)) << notFolder;
+        EXPECT_EQ(_warnings.size(), 1u) << notFolder;
+    }
+}
+
 }  // namespace
 }  // namespace engine
