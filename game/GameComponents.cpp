@@ -13,6 +13,7 @@
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 #include "game/Joystick.h"
+#include "game/CameraColorGrade.h"
 #include "game/MatchMomentsSettings.h"
 #include "game/MatchMusic.h"
 #include "game/MatchSounds.h"
@@ -54,6 +55,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<MatchMusic>("MatchMusic");
     SoundManager::RegisterAssetTypes();
     MatchMomentsSettings::RegisterAssetType();
+    ColorGradeSettings::RegisterAssetType();
+    engine::ComponentRegistry::Register<CameraColorGrade>("CameraColorGrade");
 }
 
 }  // namespace arena

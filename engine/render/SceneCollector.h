@@ -26,6 +26,9 @@ public:
     /// afternoon sun), the sky colours and the shadow map's light view over what is drawn.
     /// Does not decide `frame.shadows`: that needs the renderer's shadow map.
     void CollectWorld(SceneFrame& frame);
+    /// The particle systems' live particles (appended to frame.instances, so after
+    /// CollectWorld) and the line renderers' bands, both facing the first view's camera.
+    void CollectEffects(SceneFrame& frame);
     /// The TextMesh labels in front of the first view's camera, far first.
     void CollectLabels(SceneFrame& frame);
     /// The root canvases by sorting order (world-space ones only with a main camera), each

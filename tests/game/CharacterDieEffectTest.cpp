@@ -61,7 +61,7 @@ TEST(KnockOutSide, SetupMovesTheAvatarOntoTheSideOfTheKillersFacing) {
         EXPECT_GT(Vector3::Dot(effect->transform()->forward(), killerForward), 0.999f);
         EXPECT_FALSE(animator->enabled());
         EXPECT_EQ(body->shadowCastingMode, engine::ShadowCastingMode::Off);
-        EXPECT_EQ(body->material, effect->GetComponent<CharacterDieEffect>()->CharacterDieMaterial);
+        EXPECT_EQ(body->sharedMaterial, effect->GetComponent<CharacterDieEffect>()->CharacterDieMaterial);
         int activeSides = 0;
         for (engine::Transform* child : effect->transform()->children())
             if (child->gameObject()->activeSelf()) ++activeSides;

@@ -31,7 +31,7 @@ protected:
         auto white = std::make_shared<Material>();
         white->color = Color::white();
         white->shader = "Unlit";
-        r->material = white;
+        r->sharedMaterial = white;
     }
     void TearDown() override {
         if (drawer_) DebugLines::RemoveDrawer(drawer_);

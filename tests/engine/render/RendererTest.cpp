@@ -179,7 +179,7 @@ TEST_F(RenderLoading, RenderersReadMeshMaterialAndShadowsFromTemplates) {
     auto* mr = bot->GetComponent<MeshRenderer>();
     ASSERT_NE(mr, nullptr);
     EXPECT_EQ(mr->mesh.primitive, PrimitiveType::Capsule);
-    EXPECT_EQ(mr->material, Resources::Load<Material>("Materials/Default"));
+    EXPECT_EQ(mr->sharedMaterial, Resources::Load<Material>("Materials/Default"));
     EXPECT_FALSE(mr->receiveShadows);
     EXPECT_EQ(mr->shadowCastingMode, ShadowCastingMode::On);
 
@@ -188,7 +188,7 @@ TEST_F(RenderLoading, RenderersReadMeshMaterialAndShadowsFromTemplates) {
     EXPECT_EQ(skinned->gameObject()->name(), "Body") << "a mesh renderer is not a skinned one";
     EXPECT_EQ(bot->GetComponentsInChildren<Renderer>().size(), 2u);
     EXPECT_EQ(skinned->shadowCastingMode, ShadowCastingMode::ShadowsOnly);
-    EXPECT_EQ(skinned->material, nullptr);
+    EXPECT_EQ(skinned->sharedMaterial, nullptr);
     ExpectNear(skinned->bounds().size(), {2, 2, 2}, "skinned size");
 }
 
