@@ -19,8 +19,10 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-// systems seeded from the shared state so far: two systems made in the same frame differ
-uint64_t g_seeded = 0;
+// systems seeded since the shared generator was last at another state: two systems seeded
+// between the same two draws differ, and the same history of draws gives the same seeds
+Random::State g_seedState;
+uint64_t g_sameState = 0;
 
 }  // namespace
 
@@ -36,8 +38,14 @@ void ParticleSystem::Seed() {
         x = randomSeed;
     } else {
         const Random::State s = Random::GetState();
+        if (s == g_seedState) {
+            ++g_sameState;
+        } else {
+            g_seedState = s;
+            g_sameState = 0;
+        }
         x = (static_cast<uint64_t>(s.s0) << 32 | s.s1) ^ (static_cast<uint64_t>(s.s2) << 32 | s.s3) * 31 ^
-            ++g_seeded * 0xD1B54A32D192ED03ull;
+            g_sameState * 0xD1B54A32D192ED03ull;
     }
     const uint64_t a = SplitMix(x), b = SplitMix(x);
     state_[0] = static_cast<uint32_t>(a);

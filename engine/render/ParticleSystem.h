@@ -33,7 +33,8 @@ namespace engine {
 /// The draws come from a generator of the system's own (xorshift128), never from the shared
 /// one, so a system changes nothing the game draws. Its seed is `randomSeed`, or, when that is
 /// 0, is taken at the first Play from the shared generator's state (read, not drawn from) and
-/// a count of the systems seeded so far: a headless run repeats, particles included.
+/// the number of systems seeded since that state was reached: a headless run repeats,
+/// particles included, and two systems started between the same two draws still differ.
 class ParticleSystem : public Behaviour {
 public:
     const char* TypeName() const override { return "ParticleSystem"; }

@@ -203,6 +203,13 @@ TEST_F(RenderLoading, FaultyRendererFieldsAreLoadErrors) {
         {R"({"type": "SkinnedMeshRenderer", "shadowCastingMode": 4})",
          "SkinnedMeshRenderer.shadowCastingMode"},
         {R"({"type": "MeshRenderer", "material": "Materials/Nope"})", "MeshRenderer.material"},
+        {R"({"type": "ImageEffect", "shader": "Blur"})", "ImageEffect.shader"},
+        {R"({"type": "Camera", "depthTextureMode": 8})", "Camera.depthTextureMode"},
+        {R"({"type": "LineRenderer", "startWidth": -1})", "LineRenderer.startWidth"},
+        {R"({"type": "ParticleSystem", "duration": 0})", "ParticleSystem.duration"},
+        {R"({"type": "ParticleSystem", "coneAngle": 200})", "ParticleSystem.coneAngle"},
+        {R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": -1}]})", "ParticleSystem.bursts"},
+        {R"({"type": "ParticleSystem", "sparks": 1})", "ParticleSystem.sparks"},
     };
     Engine engine;
     for (const Case& c : cases) {
