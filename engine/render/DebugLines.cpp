@@ -19,7 +19,7 @@ int g_nextDrawer = 0;
 
 struct TimedLine {
     DebugLine line;
-    double until;  // game time; below the drawing frame's time it goes after that frame
+    double until;  // game time it is drawn up to; negative: the next rendered frame only
 };
 std::deque<TimedLine>& Timed() {
     static std::deque<TimedLine> lines;
@@ -43,7 +43,7 @@ int DebugLines::drawerCount() { return static_cast<int>(Drawers().size()); }
 void DebugLines::DrawLine(Vector3 from, Vector3 to, Color color, float seconds) {
     auto& timed = Timed();
     if (timed.size() >= kMaxTimedLines) timed.pop_front();
-    timed.push_back({{from, to, color}, seconds > 0.0f ? Time::time() + seconds : -1.0});
+    timed.push_back({{from, to, color}, seconds > 0.0f ? std::max(0.0, Time::time()) + seconds : -1.0});
 }
 
 size_t DebugLines::timedLineCount() { return Timed().size(); }
@@ -57,8 +57,12 @@ void DebugLines::Collect(std::vector<DebugLine>& lines) {
     auto& timed = Timed();
     if (!timed.empty()) {
         const double now = Time::time();
+        // lines whose time is over go before they are drawn; one-frame lines after
+        timed.erase(std::remove_if(timed.begin(), timed.end(),
+                                   [now](const TimedLine& t) { return t.until >= 0.0 && t.until < now; }),
+                    timed.end());
         for (const TimedLine& t : timed) lines.push_back(t.line);
-        timed.erase(std::remove_if(timed.begin(), timed.end(), [now](const TimedLine& t) { return t.until <= now; }),
+        timed.erase(std::remove_if(timed.begin(), timed.end(), [](const TimedLine& t) { return t.until < 0.0; }),
                     timed.end());
     }
     Gizmos::Collect(lines);

@@ -32,7 +32,10 @@ protected:
     }
     std::vector<float> Angles() const {
         std::vector<float> out;
-        for (const Vector3& p : line_->positions()) out.push_back(std::round(AngleOf(p) * 100) / 100 + 0.0f);
+        for (const Vector3& p : line_->positions()) {
+            const float a = std::round(AngleOf(p) * 100) / 100 + 0.0f;
+            out.push_back(a == -180.0f ? 180.0f : a);  // sin 180 rounds a hair below 0
+        }
         return out;
     }
     Engine engine_;
@@ -48,7 +51,7 @@ TEST_F(CircleRun, PointsAtAFullTurnOverTheSegmentsUpToTheArcsEnd) {
     const Case cases[] = {
         {4, 0, 180, {0, 90, 180, 180, 180}},
         {4, 0, 360, {0, 90, 180, -90, 0}},
-        {4, 45, 90, {45, 90, 135, 135, 135}},
+        {4, 45, 90, {45, 135, 135, 135, 135}},
         {3, 0, 360, {0, 120, -120, 0}},
         {2, -90, 360, {-90, 90, -90}},
         {0, 0, 360, {}},
