@@ -275,6 +275,7 @@ void SceneRenderer::DrawViewThroughEffects(size_t index, const SceneFrame::View&
             destination.depth = source.depth;
         }
         view.effects[i]->OnRenderImage(source, destination);
+        ++info_.imageEffects;
         source = destination;
     }
     ImageEffect::SetBlitter({});
@@ -385,6 +386,8 @@ void SceneRenderer::Render(int width, int height) {
     if (!scene_.lines.empty() && !lines_) lines_ = std::make_unique<DebugLinePass>(device_);
     if (lines_) lines_->Upload(scene_.lines);
     info_.renderers = scene_.renderers;
+    info_.particleSystems = static_cast<int>(scene_.particles.size());
+    for (const SceneFrame::ParticleBatch& b : scene_.particles) info_.particles += b.count;
     info_.shadows = ShadowPass(device_, gpu_, scene_, shadowSize_, true);
     // the shadow map is drawn while the views are handed over, and the scene while the
     // interface is collected

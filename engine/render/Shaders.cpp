@@ -321,12 +321,13 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAlbedo;
-uniform float uSoftSpot;  // 1: no texture, a round spot that fades to its edge
+uniform float uSoftSpot;  // 1: no texture, a round spot with a soft edge
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uAlbedo, vUv);
+    // a round spot, solid in its middle and soft over its outer third
     float r = length(vUv * 2.0 - 1.0);
-    float spot = clamp(1.0 - r, 0.0, 1.0);
+    float spot = clamp((1.0 - r) * 3.0, 0.0, 1.0);
     float a = mix(texel.a, spot * spot * (3.0 - 2.0 * spot), uSoftSpot);
     fragColor = vec4(vColor.rgb * texel.rgb, vColor.a * a);
 }
