@@ -1,5 +1,6 @@
 // The arena frame drawn through the GL device (Mesa llvmpipe off-screen, two raster threads) with
-// 10 and 200 bots, start-up to the first presented frame against a minimal SDL + GL program,
+// 10 and 200 bots (also with the arena camera's colour grade and knock-out bursts flying),
+// start-up to the first presented frame against a minimal SDL + GL program,
 // and peak memory of a windowed run against the same program. Counters: fps, ratio, MB.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -127,8 +128,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// `level` -1 keeps the engine's start level
-void ArenaFrame(benchmark::State& state, int bots, int level) {
+// `level` -1 keeps the engine's start level; `effects` adds the match's main camera with its
+// colour grade and keeps knock-out bursts flying (a new one every 12 frames, about six at once)
+void ArenaFrame(benchmark::State& state, int bots, int level, bool effects = false) {
     engine::EngineOptions options;
     options.deterministic = true;
     arena::RunStart start(options);
@@ -168,12 +170,31 @@ void ArenaFrame(benchmark::State& state, int bots, int level) {
     }
     for (int i = 0; i < 20; ++i)
         engine::Instantiate(*part, engine::Vector3(-20.0f + 2.0f * i, 0.45f, 5.0f), engine::Quaternion::identity());
+    auto burst = engine::Resources::Load<engine::Prefab>("Prefabs/Effects/KnockOutBurst");
+    if (effects)
+        // the default view's pose, with the arena camera's grade
+        engine::SceneLoader::Build(engine::Json::parse(R"([
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, 16, -17], "rotation": [44.1, 0, 0],
+           "components": [{"type": "Camera", "fieldOfView": 50},
+                          {"type": "BrightnessEffect", "shader": "ColorGrade"},
+                          {"type": "CameraColorGrade", "Settings": "ColorGrade"}]}
+        ])"),
+                                   "render bench", nullptr, true);
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     renderer.SetDrawToWindow(true);  // as the windowed player draws
     if (level >= 0) engine::QualitySettings::SetQualityLevel(level);
     engine.Step(30);  // settle
+    int frame = 0;
+    int particles = 0;
     for (auto _ : state) {
+        if (effects && frame++ % 12 == 0) {
+            const int i = (frame / 12 * 7) % bots;
+            const float x = -27.0f + 54.0f * (i % side + 0.5f) / side;
+            const float z = -27.0f + 54.0f * (i / side + 0.5f) / side;
+            engine::Instantiate(*burst, engine::Vector3(x, 0.8f, z), engine::Quaternion::identity());
+        }
         engine.Step();
+        particles += renderer.lastFrame().particles;
         // a render scale below 1 draws into the frame target, which the window copy stretches
         if (renderer.lastFrameInTarget())
             renderer.device().PresentToWindow(renderer.frameTarget(), renderer.frameWidth(), renderer.frameHeight(),
@@ -186,10 +207,16 @@ void ArenaFrame(benchmark::State& state, int bots, int level) {
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
     state.counters["renderers"] = renderer.lastFrame().renderers;
     state.counters["triangles"] = renderer.device().stats().triangles;
+    if (effects)
+        state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     engine::RenderSystem::Get().Detach();
 }
 void BM_ArenaFrame(benchmark::State& state) { ArenaFrame(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+void BM_ArenaFrameWithEffects(benchmark::State& state) {
+    ArenaFrame(state, static_cast<int>(state.range(0)), -1, true);
+}
+BENCHMARK(BM_ArenaFrameWithEffects)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // the 10-bot frame at each quality level (second argument), lowest to highest
 void BM_ArenaFrameAtLevel(benchmark::State& state) {
