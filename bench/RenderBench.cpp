@@ -23,6 +23,9 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/JsonReader.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowConnection.h"
@@ -130,7 +133,7 @@ double Median(std::vector<double> v) {
 
 // `level` -1 keeps the engine's start level; `effects` adds the match's main camera with its
 // colour grade and keeps knock-out bursts flying (a new one every 12 frames, about six at once)
-void ArenaFrame(benchmark::State& state, int bots, int level, bool effects = false) {
+void ArenaFrame(benchmark::State& state, int bots, int level, bool effects = false, bool grade = true) {
     engine::EngineOptions options;
     options.deterministic = true;
     arena::RunStart start(options);
@@ -180,6 +183,9 @@ void ArenaFrame(benchmark::State& state, int bots, int level, bool effects = fal
                           {"type": "CameraColorGrade", "Settings": "ColorGrade"}]}
         ])"),
                                    "render bench", nullptr, true);
+    if (effects && !grade)
+        if (auto* camera = engine::Camera::main())
+            if (auto* e = camera->gameObject()->GetComponent<engine::ImageEffect>()) e->set_enabled(false);
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     renderer.SetDrawToWindow(true);  // as the windowed player draws
     if (level >= 0) engine::QualitySettings::SetQualityLevel(level);
@@ -217,6 +223,11 @@ void BM_ArenaFrameWithEffects(benchmark::State& state) {
     ArenaFrame(state, static_cast<int>(state.range(0)), -1, true);
 }
 BENCHMARK(BM_ArenaFrameWithEffects)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// the bursts and the camera without its grade: what the particles cost alone
+void BM_ArenaFrameWithBursts(benchmark::State& state) {
+    ArenaFrame(state, static_cast<int>(state.range(0)), -1, true, false);
+}
+BENCHMARK(BM_ArenaFrameWithBursts)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // the 10-bot frame at each quality level (second argument), lowest to highest
 void BM_ArenaFrameAtLevel(benchmark::State& state) {

@@ -3,8 +3,30 @@
 #include <algorithm>
 
 #include "engine/object/Transform.h"
+#include "engine/object/World.h"
 
 namespace engine {
+
+struct LineRenderer::Registry {
+    std::vector<LineRenderer*> lines;
+};
+
+LineRenderer::LineRenderer() {
+    if (World* world = World::CurrentOrNull()) {
+        registry_ = &world->Service<Registry>();
+        registry_->lines.push_back(this);
+    }
+}
+
+LineRenderer::~LineRenderer() {
+    if (registry_) std::erase(registry_->lines, this);
+}
+
+const std::vector<LineRenderer*>& LineRenderer::All() {
+    static const std::vector<LineRenderer*> none;
+    World* world = World::CurrentOrNull();
+    return world ? world->Service<Registry>().lines : none;
+}
 
 void LineRenderer::set_positionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count))); }
 

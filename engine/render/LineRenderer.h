@@ -21,7 +21,12 @@ namespace engine {
 /// back to the first.
 class LineRenderer : public Renderer {
 public:
+    LineRenderer();
+    ~LineRenderer() override;
     const char* TypeName() const override { return "LineRenderer"; }
+
+    /// Every line renderer of the running world, in creation order (the renderer's list).
+    static const std::vector<LineRenderer*>& All();
 
     bool useWorldSpace = true;
     bool loop = false;
@@ -64,6 +69,8 @@ public:
     }
 
 private:
+    struct Registry;
+    Registry* registry_ = nullptr;
     std::vector<Vector3> positions_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/object/Transform.h"
+#include "engine/object/World.h"
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 
@@ -25,6 +26,28 @@ Random::State g_seedState;
 uint64_t g_sameState = 0;
 
 }  // namespace
+
+struct ParticleSystem::Registry {
+    std::vector<ParticleSystem*> systems;
+};
+
+ParticleSystem::ParticleSystem() {
+    if (World* world = World::CurrentOrNull()) {
+        registry_ = &world->Service<Registry>();
+        registry_->systems.push_back(this);
+    }
+}
+
+ParticleSystem::~ParticleSystem() {
+    // services outlive every object of their engine
+    if (registry_) std::erase(registry_->systems, this);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    static const std::vector<ParticleSystem*> none;
+    World* world = World::CurrentOrNull();
+    return world ? world->Service<Registry>().systems : none;
+}
 
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();

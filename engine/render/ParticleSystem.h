@@ -39,6 +39,12 @@ class ParticleSystem : public Behaviour {
 public:
     const char* TypeName() const override { return "ParticleSystem"; }
 
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    /// Every particle system of the running world, in creation order (the renderer's list).
+    static const std::vector<ParticleSystem*>& All();
+
     enum class Shape : int { Cone = 0, Sphere = 1 };
     struct Burst {
         float time = 0.0f;
@@ -130,6 +136,8 @@ private:
     float Next01();  // uniform in [0, 1)
     void EmitOne();
 
+    struct Registry;
+    Registry* registry_ = nullptr;
     std::vector<Particle> particles_;
     bool emitting_ = false;
     bool seeded_ = false;

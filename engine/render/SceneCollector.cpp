@@ -288,87 +288,85 @@ void SceneCollector::CollectEffects(SceneFrame& frame) {
     const SceneFrame::View& view = frame.views.front();
     const Vector3 eye = view.position;
     std::vector<const ParticleSystem::Particle*> order;
-    WalkScenes([&](GameObject* object) {
-        for (const auto& component : object->components()) {
-            if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) {
-                if (!system->isActiveAndEnabled() || system->IsDestroyed() || system->particleCount() == 0) continue;
-                const MaterialLook look = materials_.Resolve(system->material.get());
-                const Material* m = system->material.get();
-                const Color tint = look.magenta ? kMagenta : m ? m->color : Color::white();
-                SceneFrame::ParticleBatch batch;
-                batch.first = static_cast<int>(frame.instances.size());
-                batch.count = system->particleCount();
-                batch.texture = look.texture;
-                batch.textured = look.magenta || (m && !m->texture.empty());
-                batch.additive = look.additive;
-                order.clear();
-                for (const ParticleSystem::Particle& p : system->particles()) order.push_back(&p);
-                // blended ones far first; added ones in any order
-                if (!batch.additive)
-                    std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
-                        return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
-                    });
-                for (const ParticleSystem::Particle* p : order) {
-                    const Color c = system->ColorOf(*p);
-                    InstanceData d{};
-                    d.model[0] = system->SizeOf(*p);
-                    d.model[12] = p->position.x;
-                    d.model[13] = p->position.y;
-                    d.model[14] = p->position.z;
-                    d.model[15] = 1;
-                    d.color[0] = c.r * tint.r;
-                    d.color[1] = c.g * tint.g;
-                    d.color[2] = c.b * tint.b;
-                    d.color[3] = c.a * tint.a;
-                    frame.instances.push_back(d);
-                }
-                frame.particles.push_back(batch);
-                continue;
-            }
-            auto* line = dynamic_cast<LineRenderer*>(component.get());
-            if (!line || !line->enabled() || line->IsDestroyed() || line->positionCount() < 2) continue;
-            const Material* m = line->sharedMaterial.get();
-            const Color tint = m ? m->color : Color::white();
-            std::vector<Vector3> points = line->WorldPositions();
-            if (line->loop) points.push_back(points.front());
-            const size_t n = points.size();
-            // each point's band edge: across the line's direction there and the way to the eye
-            auto edge = [&](size_t i, Vector3* left, Vector3* right, LineVertex* a, LineVertex* b) {
-                const Vector3 ahead = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
-                Vector3 side = Vector3::Cross(ahead, eye - points[i]);
-                const float length = side.magnitude();
-                side = length > 1e-6f ? side * (1.0f / length) : Vector3::zero();
-                const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-                const float half = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t);
-                *left = points[i] + side * half;
-                *right = points[i] - side * half;
-                const Color c(line->startColor.r + (line->endColor.r - line->startColor.r) * t,
-                              line->startColor.g + (line->endColor.g - line->startColor.g) * t,
-                              line->startColor.b + (line->endColor.b - line->startColor.b) * t,
-                              line->startColor.a + (line->endColor.a - line->startColor.a) * t);
-                const uint8_t rgba[4] = {Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b),
-                                         Byte(c.a * tint.a)};
-                for (LineVertex* v : {a, b}) std::copy(rgba, rgba + 4, v->color);
-            };
-            Vector3 l0, r0;
-            LineVertex a0{}, b0{};
-            edge(0, &l0, &r0, &a0, &b0);
-            for (size_t i = 1; i < n; ++i) {
-                Vector3 l1, r1;
-                LineVertex a1{}, b1{};
-                edge(i, &l1, &r1, &a1, &b1);
-                auto put = [&](LineVertex v, Vector3 p) {
-                    v.position[0] = p.x;
-                    v.position[1] = p.y;
-                    v.position[2] = p.z;
-                    frame.ribbons.push_back(v);
-                };
-                put(a0, l0), put(b0, r0), put(a1, l1);
-                put(a1, l1), put(b0, r0), put(b1, r1);
-                l0 = l1, r0 = r1, a0 = a1, b0 = b1;
-            }
+    for (ParticleSystem* system : ParticleSystem::All()) {
+        if (!system->isActiveAndEnabled() || system->IsDestroyed() || system->particleCount() == 0) continue;
+        const MaterialLook look = materials_.Resolve(system->material.get());
+        const Material* m = system->material.get();
+        const Color tint = look.magenta ? kMagenta : m ? m->color : Color::white();
+        SceneFrame::ParticleBatch batch;
+        batch.first = static_cast<int>(frame.instances.size());
+        batch.count = system->particleCount();
+        batch.texture = look.texture;
+        batch.textured = look.magenta || (m && !m->texture.empty());
+        batch.additive = look.additive;
+        order.clear();
+        for (const ParticleSystem::Particle& p : system->particles()) order.push_back(&p);
+        // blended ones far first; added ones in any order
+        if (!batch.additive)
+            std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+                return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+            });
+        for (const ParticleSystem::Particle* p : order) {
+            const Color c = system->ColorOf(*p);
+            InstanceData d{};
+            d.model[0] = system->SizeOf(*p);
+            d.model[12] = p->position.x;
+            d.model[13] = p->position.y;
+            d.model[14] = p->position.z;
+            d.model[15] = 1;
+            d.color[0] = c.r * tint.r;
+            d.color[1] = c.g * tint.g;
+            d.color[2] = c.b * tint.b;
+            d.color[3] = c.a * tint.a;
+            frame.instances.push_back(d);
         }
-    });
+        frame.particles.push_back(batch);
+    }
+    for (LineRenderer* line : LineRenderer::All()) {
+        if (!line->enabled() || line->IsDestroyed() || line->positionCount() < 2 ||
+            !line->gameObject()->activeInHierarchy())
+            continue;
+        const Material* m = line->sharedMaterial.get();
+        const Color tint = m ? m->color : Color::white();
+        std::vector<Vector3> points = line->WorldPositions();
+        if (line->loop) points.push_back(points.front());
+        const size_t n = points.size();
+        // each point's band edge: across the line's direction there and the way to the eye
+        auto edge = [&](size_t i, Vector3* left, Vector3* right, LineVertex* a, LineVertex* b) {
+            const Vector3 ahead = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+            Vector3 side = Vector3::Cross(ahead, eye - points[i]);
+            const float length = side.magnitude();
+            side = length > 1e-6f ? side * (1.0f / length) : Vector3::zero();
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float half = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t);
+            *left = points[i] + side * half;
+            *right = points[i] - side * half;
+            const Color c(line->startColor.r + (line->endColor.r - line->startColor.r) * t,
+                          line->startColor.g + (line->endColor.g - line->startColor.g) * t,
+                          line->startColor.b + (line->endColor.b - line->startColor.b) * t,
+                          line->startColor.a + (line->endColor.a - line->startColor.a) * t);
+            const uint8_t rgba[4] = {Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b),
+                                     Byte(c.a * tint.a)};
+            for (LineVertex* v : {a, b}) std::copy(rgba, rgba + 4, v->color);
+        };
+        Vector3 l0, r0;
+        LineVertex a0{}, b0{};
+        edge(0, &l0, &r0, &a0, &b0);
+        for (size_t i = 1; i < n; ++i) {
+            Vector3 l1, r1;
+            LineVertex a1{}, b1{};
+            edge(i, &l1, &r1, &a1, &b1);
+            auto put = [&](LineVertex v, Vector3 p) {
+                v.position[0] = p.x;
+                v.position[1] = p.y;
+                v.position[2] = p.z;
+                frame.ribbons.push_back(v);
+            };
+            put(a0, l0), put(b0, r0), put(a1, l1);
+            put(a1, l1), put(b0, r0), put(b1, r1);
+            l0 = l1, r0 = r1, a0 = a1, b0 = b1;
+        }
+    }
 }
 
 void SceneCollector::CollectLabels(SceneFrame& frame) {

@@ -221,14 +221,18 @@ void SceneRenderer::DrawViewThroughEffects(size_t index, const SceneFrame::View&
     EffectImages& images = effectImages_[index];
     const int w = output[2], h = output[3];
     const bool chain = view.effects.size() > 1;
-    if (images.width != w || images.height != h || images.depth != view.depthTexture || !images.view ||
-        (chain && !images.spare)) {
+    // drawn multisampled as the frame is, except with a depth texture (a multisampled depth
+    // cannot be sampled as one): such a camera draws without MSAA
+    const int samples = view.depthTexture ? 1 : samples_;
+    if (images.width != w || images.height != h || images.depth != view.depthTexture || images.samples != samples ||
+        !images.view || (chain && !images.spare)) {
         device_.DestroyRenderTarget(images.view);
         device_.DestroyRenderTarget(images.spare);
         RenderTargetDesc d;
         d.width = w;
         d.height = h;
         d.sampledDepth = view.depthTexture;
+        d.samples = samples;
         images.view = device_.CreateRenderTarget(d);
         RenderTargetDesc spare;
         spare.width = w;
@@ -238,6 +242,7 @@ void SceneRenderer::DrawViewThroughEffects(size_t index, const SceneFrame::View&
         images.width = w;
         images.height = h;
         images.depth = view.depthTexture;
+        images.samples = samples;
     }
     SceneFrame::View local = view;
     local.viewport[0] = local.viewport[1] = 0;
@@ -274,6 +279,7 @@ void SceneRenderer::DrawViewThroughEffects(size_t index, const SceneFrame::View&
             destination.color = device_.ColorTexture(destination.target);
             destination.depth = source.depth;
         }
+        device_.ResolveTarget(source.target);
         view.effects[i]->OnRenderImage(source, destination);
         ++info_.imageEffects;
         source = destination;
@@ -322,6 +328,16 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     device_.BeginPass(pass);
     OpaquePass(device_, gpu_, warm, v);
     SkyPass(device_, gpu_, warm, v);
+    // the arena camera's colour grade draws its image through this from the first frame on
+    {
+        Material grade;
+        grade.shader = "ColorGrade";
+        RenderImage source, destination;
+        source.color = gpu_.white;
+        destination.target = target;
+        std::copy(v.viewport, v.viewport + 4, destination.viewport);
+        BlitImage(source, destination, &grade);
+    }
     // the interface pass: a plain quad as images draw, a glyph quad as text does
     PassDesc ui;
     ui.target = target;
@@ -398,7 +414,9 @@ void SceneRenderer::Render(int width, int height) {
         pass.target = target;
         toDrawn(v.viewport, pass.viewport);
         if (!v.effects.empty()) {
-            if (i == 0) {
+            const bool whole = pass.viewport[0] == 0 && pass.viewport[1] == 0 && pass.viewport[2] == drawnWidth &&
+                               pass.viewport[3] == drawnHeight;
+            if (i == 0 && !whole) {
                 // the rest of the frame outside this camera's rectangle starts cleared too
                 PassDesc clear;
                 clear.target = target;

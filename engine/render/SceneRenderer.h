@@ -119,7 +119,7 @@ private:
     // of more than one effect draws through
     struct EffectImages {
         RenderTargetHandle view, spare;
-        int width = 0, height = 0;
+        int width = 0, height = 0, samples = 1;
         bool depth = false;
     };
     std::vector<EffectImages> effectImages_;

@@ -451,6 +451,11 @@ public:
 
     void Flush() override { glFlush(); }
 
+    void ResolveTarget(RenderTargetHandle target) override {
+        auto it = targets_.find(target.id);
+        if (it != targets_.end()) Resolve(it->second);
+    }
+
     /// Copies what was drawn multisampled into the target's colour, once per drawing.
     static void Resolve(GlTarget& t) {
         if (!t.msFbo || !t.unresolved) return;
