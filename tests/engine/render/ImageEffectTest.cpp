@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,18 @@ TEST_F(ImageEffectDrawing, ACopyChangesNoPixelAndTheGradesFloatsReachItsShader) 
     }
     // the background went through the grade as well (contrast 2 from the last case)
     EXPECT_NEAR(Corner().b, std::clamp((sky.b - 0.5f) * 2 + 0.5f, 0.0f, 1.0f), 0.03f);
+}
+
+TEST_F(ImageEffectDrawing, AtTheHighestLevelACopyKeepsTheMultisampledEdges) {
+    QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::levels().size()) - 1);
+    ASSERT_GT(QualitySettings::msaa(), 1);
+    camera_->transform()->set_rotation(Quaternion::Euler(0, 0, 20));  // slanted edges
+    Draw();
+    const std::vector<uint8_t> plain = pixels_;
+    camera_->AddComponent<ImageEffect>();
+    Draw();
+    QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
+    EXPECT_EQ(pixels_, plain) << "the camera's image lost its multisampling";
 }
 
 TEST_F(ImageEffectDrawing, EffectsRunInOrderAndTheSourceHasDepthOnlyWhenAskedFor) {
