@@ -328,16 +328,6 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     device_.BeginPass(pass);
     OpaquePass(device_, gpu_, warm, v);
     SkyPass(device_, gpu_, warm, v);
-    // the arena camera's colour grade draws its image through this from the first frame on
-    {
-        Material grade;
-        grade.shader = "ColorGrade";
-        RenderImage source, destination;
-        source.color = gpu_.white;
-        destination.target = target;
-        std::copy(v.viewport, v.viewport + 4, destination.viewport);
-        BlitImage(source, destination, &grade);
-    }
     // the interface pass: a plain quad as images draw, a glyph quad as text does
     PassDesc ui;
     ui.target = target;
