@@ -19,7 +19,8 @@ namespace engine {
 /// depth texture: the view's depth buffer as a 24-bit texture, 0 at the near plane and 1 at the
 /// far one (not linear in distance). No normals and no motion vectors are drawn: DepthNormals
 /// adds nothing to Depth, and MotionVectors alone makes no texture. Without an image effect on
-/// the camera the flags change nothing drawn.
+/// the camera the flags change nothing drawn; with one, a camera that renders a depth texture
+/// draws its view without multisampling (a multisampled depth cannot be read as a texture).
 enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
 constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
     return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
