@@ -20,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Gizmos.h"
 #include "engine/render/ImGuiPass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderStartup.h"
@@ -135,6 +136,8 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         window->SetKeyListener([debugDisplay, switchFrameTime](const std::string& key) {
             if (key == "F1" && debugDisplay) debugDisplay->set_enabled(!debugDisplay->enabled());
             if (key == "F3") switchFrameTime();
+            // F2: the development aids' gizmo lines (off at first)
+            if (key == "F2") engine::Gizmos::set_enabled(!engine::Gizmos::enabled());
         });
         engine::SceneRenderer* renderer = engine::RenderSystem::Get().renderer();
         const auto start = std::chrono::steady_clock::now();

@@ -3,13 +3,17 @@
 #include "behaviours/BaseLookAlongDirection.h"
 #include "behaviours/Billboard.h"
 #include "behaviours/BoneRenderer.h"
+#include "behaviours/BrightnessEffect.h"
+#include "behaviours/CameraDepthTextureModeChanger.h"
 #include "behaviours/CenterOfMassHelper2D.h"
+#include "behaviours/CircleLineRenderer.h"
 #include "behaviours/ColliderProxy2D.h"
 #include "behaviours/CylinderCollider.h"
 #include "behaviours/DebugDisplay.h"
 #include "behaviours/DestroyOnClick.h"
 #include "behaviours/DestroyOnDelay.h"
 #include "behaviours/DestroyOnFallingDeep.h"
+#include "behaviours/EffectController.h"
 #include "behaviours/FloatWater.h"
 #include "behaviours/ForceRotationIdentity.h"
 #include "behaviours/LockRotation.h"
@@ -25,6 +29,7 @@
 #include "behaviours/RigidBodyVelocityHelper.h"
 #include "behaviours/Rotator.h"
 #include "behaviours/ScaleByVelocity.h"
+#include "behaviours/TextureMover.h"
 #include "behaviours/TriggerProxy2D.h"
 #include "engine/reflect/ComponentRegistry.h"
 
@@ -58,6 +63,11 @@ void RegisterBehaviourComponents() {
     ComponentRegistry::Register<MouseCursor>("MouseCursor");
     ComponentRegistry::Register<ObjectButton>("ObjectButton");
     ComponentRegistry::Register<DestroyOnClick>("DestroyOnClick");
+    ComponentRegistry::Register<TextureMover>("TextureMover");
+    ComponentRegistry::Register<CircleLineRenderer>("CircleLineRenderer");
+    ComponentRegistry::Register<EffectController>("EffectController");
+    ComponentRegistry::Register<BrightnessEffect>("BrightnessEffect");
+    ComponentRegistry::Register<CameraDepthTextureModeChanger>("CameraDepthTextureModeChanger");
 }
 
 }  // namespace arena

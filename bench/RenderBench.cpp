@@ -1,5 +1,6 @@
 // The arena frame drawn through the GL device (Mesa llvmpipe off-screen, two raster threads) with
-// 10 and 200 bots, start-up to the first presented frame against a minimal SDL + GL program,
+// 10 and 200 bots (also with the arena camera's colour grade and knock-out bursts flying),
+// start-up to the first presented frame against a minimal SDL + GL program,
 // and peak memory of a windowed run against the same program; the 10-bot frame with the GIF
 // recorder on against the same frames with it paused. Counters: fps, ratio, MB, percent.
 #include <benchmark/benchmark.h>
@@ -21,12 +22,13 @@
 #include "app/RunStart.h"
 #include "engine/Engine.h"
 #include "engine/gif/GifRecorder.h"
-#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/JsonReader.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowConnection.h"
@@ -132,10 +134,12 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// `level` -1 keeps the engine's start level. `recorder`: a GIF recorder of the game's settings
-// records in every other block of 60 frames and pauses in the others; the counter compares the
-// median frame of the two kinds.
-void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = false) {
+// `level` -1 keeps the engine's start level; `effects` adds the match's main camera with its
+// colour grade and keeps knock-out bursts flying (a new one every 12 frames, about six at once).
+// `recorder`: a GIF recorder of the game's settings records in every other block of 60 frames
+// and pauses in the others; the counter compares the median frame of the two kinds.
+void ArenaFrame(benchmark::State& state, int bots, int level, bool effects = false, bool grade = true,
+                bool recorder = false) {
     engine::EngineOptions options;
     options.deterministic = true;
     arena::RunStart start(options);
@@ -175,9 +179,23 @@ void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = fa
     }
     for (int i = 0; i < 20; ++i)
         engine::Instantiate(*part, engine::Vector3(-20.0f + 2.0f * i, 0.45f, 5.0f), engine::Quaternion::identity());
+    auto burst = engine::Resources::Load<engine::Prefab>("Prefabs/Effects/KnockOutBurst");
+    if (effects)
+        // the default view's pose, with the arena camera's grade
+        engine::SceneLoader::Build(engine::Json::parse(R"([
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, 16, -17], "rotation": [44.1, 0, 0],
+           "components": [{"type": "Camera", "fieldOfView": 50},
+                          {"type": "BrightnessEffect", "shader": "ColorGrade"},
+                          {"type": "CameraColorGrade", "Settings": "ColorGrade"}]}
+        ])"),
+                                   "render bench", nullptr, true);
+    if (effects && !grade)
+        if (auto* camera = engine::Camera::main())
+            if (auto* e = camera->gameObject()->GetComponent<engine::ImageEffect>()) e->set_enabled(false);
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     renderer.SetDrawToWindow(true);  // as the windowed player draws
     if (level >= 0) engine::QualitySettings::SetQualityLevel(level);
+    engine.Step(30);  // settle
     engine::GifRecorder* gif = nullptr;
     if (recorder) {
         // the recorder follows a camera: one over the arena, as the match's
@@ -191,12 +209,19 @@ void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = fa
     }
     std::vector<double> framesRecording, framesPaused;
     int64_t frame = 0;
-    engine.Step(30);  // settle
+    int particles = 0;
     for (auto _ : state) {
-        const bool recording = gif && (frame++ / 60) % 2 == 0;
-        if (gif && frame % 60 == 1) recording ? gif->Record() : gif->Pause();
+        const bool recording = gif && (frame / 60) % 2 == 0;
+        if (gif && frame % 60 == 0) recording ? gif->Record() : gif->Pause();
         const auto began = std::chrono::steady_clock::now();
+        if (effects && frame % 12 == 0) {
+            const int i = static_cast<int>((frame / 12 * 7) % bots);
+            const float x = -27.0f + 54.0f * (i % side + 0.5f) / side;
+            const float z = -27.0f + 54.0f * (i / side + 0.5f) / side;
+            engine::Instantiate(*burst, engine::Vector3(x, 0.8f, z), engine::Quaternion::identity());
+        }
         engine.Step();
+        particles += renderer.lastFrame().particles;
         // a render scale below 1 draws into the frame target, which the window copy stretches
         if (renderer.lastFrameInTarget())
             renderer.device().PresentToWindow(renderer.frameTarget(), renderer.frameWidth(), renderer.frameHeight(),
@@ -204,6 +229,7 @@ void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = fa
         window->Swap();
         // waits for the frame so the time covers the drawing, not only its submission
         benchmark::DoNotOptimize(renderer.device().ReadPixels({}, 0, 0, 1, 1));
+        ++frame;
         if (gif)
             (recording ? framesRecording : framesPaused)
                 .push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
@@ -216,14 +242,25 @@ void ArenaFrame(benchmark::State& state, int bots, int level, bool recorder = fa
     state.counters["drawCalls"] = renderer.lastFrame().drawCalls;
     state.counters["renderers"] = renderer.lastFrame().renderers;
     state.counters["triangles"] = renderer.device().stats().triangles;
+    if (effects)
+        state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     engine::RenderSystem::Get().Detach();
 }
 void BM_ArenaFrame(benchmark::State& state) { ArenaFrame(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_ArenaFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+void BM_ArenaFrameWithEffects(benchmark::State& state) {
+    ArenaFrame(state, static_cast<int>(state.range(0)), -1, true);
+}
+BENCHMARK(BM_ArenaFrameWithEffects)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // the 10-bot frame with the GIF recorder recording and paused in turn (goal: at most 5 % more)
-void BM_ArenaFrameRecordingGif(benchmark::State& state) { ArenaFrame(state, 10, -1, true); }
+void BM_ArenaFrameRecordingGif(benchmark::State& state) { ArenaFrame(state, 10, -1, false, true, true); }
 BENCHMARK(BM_ArenaFrameRecordingGif)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+// the bursts and the camera without its grade: what the particles cost alone
+void BM_ArenaFrameWithBursts(benchmark::State& state) {
+    ArenaFrame(state, static_cast<int>(state.range(0)), -1, true, false);
+}
+BENCHMARK(BM_ArenaFrameWithBursts)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // the 10-bot frame at each quality level (second argument), lowest to highest
 void BM_ArenaFrameAtLevel(benchmark::State& state) {

@@ -41,7 +41,7 @@ void CharacterDieEffect::Setup(GameObject* avatar, Vector3 forward, Vector3 scal
 
     if (auto* skinned = avatar->GetComponentInChildren<SkinnedMeshRenderer>(true)) {
         skinned->shadowCastingMode = ShadowCastingMode::Off;
-        skinned->material = CharacterDieMaterial;
+        skinned->sharedMaterial = CharacterDieMaterial;
     }
 }
 

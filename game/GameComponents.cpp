@@ -17,6 +17,7 @@
 #include "game/LevelLook.h"
 #include "game/StackHeightLabel.h"
 #include "game/PartRefill.h"
+#include "game/CameraColorGrade.h"
 #include "game/MatchMomentsSettings.h"
 #include "game/MatchMusic.h"
 #include "game/MatchSounds.h"
@@ -64,6 +65,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<OffscreenArrows>("OffscreenArrows");
     SoundManager::RegisterAssetTypes();
     MatchMomentsSettings::RegisterAssetType();
+    ColorGradeSettings::RegisterAssetType();
+    engine::ComponentRegistry::Register<CameraColorGrade>("CameraColorGrade");
 }
 
 }  // namespace arena

@@ -143,6 +143,9 @@ void Camera::Validate(const ReadContext& ctx, const std::string& path) const {
     if (!(nearClipPlane > 0.0f)) fail("nearClipPlane", "must be positive");
     if (!(farClipPlane > nearClipPlane)) fail("farClipPlane", "must be greater than nearClipPlane");
     if (!(rect.width >= 0.0f && rect.height >= 0.0f)) fail("rect", "width and height must not be negative");
+    const int mode = static_cast<int>(depthTextureMode);
+    if (mode < 0 || mode > 7)
+        fail("depthTextureMode", "must be flags 0..7 (1 Depth, 2 DepthNormals, 4 MotionVectors)");
 }
 
 }  // namespace engine

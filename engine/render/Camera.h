@@ -14,6 +14,21 @@
 
 namespace engine {
 
+/// What a camera renders besides its image, for its full-screen effects to read (flags, may be
+/// combined). Depth (and DepthNormals, which includes it) gives the effects' source image a
+/// depth texture: the view's depth buffer as a 24-bit texture, 0 at the near plane and 1 at the
+/// far one (not linear in distance). No normals and no motion vectors are drawn: DepthNormals
+/// adds nothing to Depth, and MotionVectors alone makes no texture. Without an image effect on
+/// the camera the flags change nothing drawn; with one, a camera that renders a depth texture
+/// draws its view without multisampling (a multisampled depth cannot be read as a texture).
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool HasFlag(DepthTextureMode mode, DepthTextureMode flag) {
+    return (static_cast<int>(mode) & static_cast<int>(flag)) != 0;
+}
+
 /// A perspective view from the object's pose: it looks along the transform's forward (+z) with
 /// its up, ignoring the object's scale. Screen points are pixels of the engine's Screen with
 /// (0, 0) at the bottom-left; the camera draws into `rect`, a viewport given as fractions of the
@@ -36,6 +51,13 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     /// Draw order: lower depths draw first, higher ones over them.
     float depth = 0.0f;
+    /// Flags 0..7; see DepthTextureMode.
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    /// Whether the camera's image effects get a depth texture (Depth or DepthNormals is set).
+    bool rendersDepthTexture() const {
+        return HasFlag(depthTextureMode, DepthTextureMode::Depth) ||
+               HasFlag(depthTextureMode, DepthTextureMode::DepthNormals);
+    }
 
     /// The first active and enabled camera tagged "MainCamera", else the first active and
     /// enabled camera, else null (creation order decides "first").
@@ -75,6 +97,7 @@ public:
         v("rect", rect);
         v("backgroundColor", backgroundColor);
         v("depth", depth);
+        v("depthTextureMode", depthTextureMode);
         if constexpr (V::IsReader) Validate(v.context(), v.path());
     }
 

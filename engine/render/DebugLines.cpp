@@ -1,7 +1,11 @@
 #include "engine/render/DebugLines.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
+
+#include "engine/render/Gizmos.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -12,6 +16,15 @@ std::vector<std::pair<int, DebugLines::Drawer>>& Drawers() {
     return drawers;
 }
 int g_nextDrawer = 0;
+
+struct TimedLine {
+    DebugLine line;
+    double until;  // game time it is drawn up to; negative: the next rendered frame only
+};
+std::deque<TimedLine>& Timed() {
+    static std::deque<TimedLine> lines;
+    return lines;
+}
 
 }  // namespace
 
@@ -27,11 +40,32 @@ void DebugLines::RemoveDrawer(int id) {
 
 int DebugLines::drawerCount() { return static_cast<int>(Drawers().size()); }
 
+void DebugLines::DrawLine(Vector3 from, Vector3 to, Color color, float seconds) {
+    auto& timed = Timed();
+    if (timed.size() >= kMaxTimedLines) timed.pop_front();
+    timed.push_back({{from, to, color}, seconds > 0.0f ? std::max(0.0, Time::time()) + seconds : -1.0});
+}
+
+size_t DebugLines::timedLineCount() { return Timed().size(); }
+
 void DebugLines::Collect(std::vector<DebugLine>& lines) {
     lines.clear();
-    if (Drawers().empty()) return;
-    auto drawers = Drawers();  // a drawer may remove itself
-    for (auto& [id, drawer] : drawers) drawer(lines);
+    if (!Drawers().empty()) {
+        auto drawers = Drawers();  // a drawer may remove itself
+        for (auto& [id, drawer] : drawers) drawer(lines);
+    }
+    auto& timed = Timed();
+    if (!timed.empty()) {
+        const double now = Time::time();
+        // lines whose time is over go before they are drawn; one-frame lines after
+        timed.erase(std::remove_if(timed.begin(), timed.end(),
+                                   [now](const TimedLine& t) { return t.until >= 0.0 && t.until < now; }),
+                    timed.end());
+        for (const TimedLine& t : timed) lines.push_back(t.line);
+        timed.erase(std::remove_if(timed.begin(), timed.end(), [](const TimedLine& t) { return t.until < 0.0; }),
+                    timed.end());
+    }
+    Gizmos::Collect(lines);
 }
 
 }  // namespace engine

@@ -31,7 +31,15 @@ public:
     static void RemoveDrawer(int id);
     static int drawerCount();
 
-    /// Clears `lines` and fills it from every drawer, in the order they were added.
+    /// A line drawn in the rendered frames of the next `seconds` of game time, or in the next
+    /// rendered frame only when `seconds` is 0 or less. At most kMaxTimedLines wait at once (the
+    /// oldest go first), so a run that renders nothing keeps a bounded list.
+    static void DrawLine(Vector3 from, Vector3 to, Color color, float seconds = 0.0f);
+    static constexpr size_t kMaxTimedLines = 4096;
+    static size_t timedLineCount();
+
+    /// Clears `lines` and fills it from every drawer, in the order they were added, then the
+    /// timed lines, then the gizmos (Gizmos.h).
     static void Collect(std::vector<DebugLine>& lines);
 };
 

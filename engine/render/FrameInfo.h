@@ -10,6 +10,9 @@ struct FrameInfo {
     int canvases = 0;
     int drawCalls = 0;     ///< all device draws of the frame
     bool shadows = false;
+    int particleSystems = 0;  ///< systems with live particles drawn
+    int particles = 0;
+    int imageEffects = 0;     ///< OnRenderImage calls
 };
 
 }  // namespace engine

@@ -4,6 +4,26 @@
 
 namespace engine {
 
+void Material::SetTextureOffset(const std::string& name, Vector2 offset) {
+    if (name == kMainTexture)
+        mainOffset_ = offset;
+    else
+        offsets_[name] = offset;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+    if (name == kMainTexture) return mainOffset_;
+    auto it = offsets_.find(name);
+    return it == offsets_.end() ? Vector2{0.0f, 0.0f} : it->second;
+}
+
+void Material::SetFloat(const std::string& name, float value) { floats_[name] = value; }
+
+float Material::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
     return LoadText(ReadFileText(file), file.string());
 }

@@ -59,6 +59,10 @@ MaterialLook MaterialCache::Resolve(const Material* material) {
         r.transparent = true;
     } else if (shader == "Unlit") {
         r.shader = MaterialLook::Unlit;
+    } else if (shader == "Additive") {
+        r.shader = MaterialLook::Unlit;
+        r.transparent = true;
+        r.additive = true;
     } else {
         // named only here: Resolve runs for every renderer every frame
         const std::string label =
@@ -77,10 +81,14 @@ MaterialLook MaterialCache::Resolve(const Material* material) {
     if (r.magenta) {
         r.shader = MaterialLook::Unlit;
         r.transparent = false;
+        r.additive = false;
         r.texture = white_;
     }
     r.tiling[0] = material->tiling.x;
     r.tiling[1] = material->tiling.y;
+    const Vector2 offset = material->mainTextureOffset();
+    r.offset[0] = offset.x;
+    r.offset[1] = offset.y;
     return r;
 }
 

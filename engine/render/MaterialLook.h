@@ -10,9 +10,11 @@ struct MaterialLook {
     enum Shader { Lit = 0, Unlit = 1, ShadowOnly = 2 };
     int shader = Lit;  ///< one of Shader; ShadowOnly is set by the collector, never resolved
     bool transparent = false;
+    bool additive = false;  ///< "Additive": unlit, transparent, added to what is behind
     bool magenta = false;
     TextureHandle texture;
     float tiling[2] = {1, 1};
+    float offset[2] = {0, 0};  ///< the "_MainTex" offset, added after the tiling
 };
 
 }  // namespace engine

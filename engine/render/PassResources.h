@@ -17,6 +17,10 @@ struct PassResources {
     GeometryHandle uiGeometry;
     TextureHandle white;        ///< 1x1 white, for untextured draws
     RenderTargetHandle shadow;  ///< the shadow map; null when shadows are off
+    // made on the first frame that has particles or line bands
+    ShaderHandle particle, band;
+    BufferHandle bandVertices;
+    GeometryHandle bandGeometry;
 };
 
 }  // namespace engine

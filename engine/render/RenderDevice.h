@@ -89,6 +89,10 @@ public:
     virtual bool FinishRead(ReadbackHandle read, std::vector<uint8_t>& pixels, bool wait) = 0;
     /// Ends a read whose pixels are no longer wanted.
     virtual void CancelRead(ReadbackHandle read) = 0;
+    /// Makes what was drawn multisampled into a target readable as its colour texture (reads,
+    /// copies and presents do it themselves; a draw that samples ColorTexture needs it first).
+    /// Nothing for a target that is not multisampled, and on the null device.
+    virtual void ResolveTarget(RenderTargetHandle target) { (void)target; }
     /// Copies a target's colour onto the window's back buffer, scaled to the given size.
     virtual void PresentToWindow(RenderTargetHandle target, int sourceWidth, int sourceHeight,
                                  int windowWidth, int windowHeight) = 0;

@@ -28,7 +28,8 @@ struct BufferDesc {
 
 /// Depth16 is the shadow map's: 16 bits resolve a few millimetres over a light's range, at half
 /// the memory (and the clearing and drawing) of 24.
-enum class TextureFormat { RGBA8, R8, Depth16 };
+/// Depth24 is a camera's depth for full-screen effects to read (plain samples, no comparison).
+enum class TextureFormat { RGBA8, R8, Depth16, Depth24 };
 
 struct TextureDesc {
     int width = 1;
@@ -92,12 +93,16 @@ struct RenderTargetDesc {
     bool color = true;
     bool depth = true;
     bool depthTexture = false;  ///< depth as a sampled comparison texture (shadow maps)
+    /// Depth as a plain 24-bit texture that reads the stored depth (0 near .. 1 far) in red,
+    /// for a camera whose image effects ask for it; DepthTexture() answers it.
+    bool sampledDepth = false;
     /// Above 1: drawn multisampled (colour and depth, as many samples as the driver allows up
     /// to this), resolved into the colour when the target is read back or presented.
     int samples = 1;
 };
 
-enum class BlendMode { Opaque, Alpha, Premultiplied };
+/// Additive adds the colour times its alpha to what is there (glows and sparks: no order needed).
+enum class BlendMode { Opaque, Alpha, Premultiplied, Additive };
 enum class CullMode { None, Back, Front };
 enum class DepthMode { Off, Test, TestWrite, LessEqualTest };
 /// Triangles take three vertices (or indices) each, lines two.

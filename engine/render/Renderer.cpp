@@ -6,6 +6,19 @@
 
 namespace engine {
 
+std::shared_ptr<Material> Renderer::material() {
+    if (!sharedMaterial || sharedMaterial.get() != owned_) {
+        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        owned_ = sharedMaterial.get();
+    }
+    return sharedMaterial;
+}
+
+void Renderer::set_material(std::shared_ptr<Material> value) {
+    sharedMaterial = std::move(value);
+    owned_ = sharedMaterial.get();
+}
+
 Bounds Renderer::bounds() const {
     const Bounds local = localBounds();
     const Matrix4x4 m = transform()->localToWorldMatrix();

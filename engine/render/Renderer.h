@@ -19,8 +19,16 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool value) { enabled_ = value; }
 
-    /// Shared material; null draws with the default material.
-    std::shared_ptr<Material> material;
+    /// The material as loaded and shared: a change to it shows on every renderer that holds
+    /// it (in files: "material"). Null draws with the default material.
+    std::shared_ptr<Material> sharedMaterial;
+    /// This renderer's own material: on first access a copy of the shared one (a default
+    /// material when there is none) replaces sharedMaterial for this renderer alone, so later
+    /// changes touch no other renderer. Later accesses answer that copy until sharedMaterial
+    /// is given another material, which the next access copies again.
+    std::shared_ptr<Material> material();
+    /// Draws with `value` from now on as this renderer's own material (no copy is made).
+    void set_material(std::shared_ptr<Material> value);
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
 
@@ -31,7 +39,7 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("material", material);
+        v("material", sharedMaterial);
         v("shadowCastingMode", shadowCastingMode);
         v("receiveShadows", receiveShadows);
         if constexpr (V::IsReader) {
@@ -45,6 +53,7 @@ public:
 
 private:
     bool enabled_ = true;
+    const Material* owned_ = nullptr;  // the copy material() made; sharedMaterial while it is that
 };
 
 }  // namespace engine

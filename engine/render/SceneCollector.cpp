@@ -11,7 +11,10 @@
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialCache.h"
 #include "engine/render/RenderSettings.h"
@@ -108,7 +111,12 @@ void SceneCollector::CollectViews(int width, int height, SceneFrame& frame) {
         v.position = camera->transform()->position();
         v.fieldOfView = camera->fieldOfView;
         v.camera = camera;
-        frame.views.push_back(v);
+        for (const auto& component : camera->gameObject()->components())
+            if (auto* effect = dynamic_cast<ImageEffect*>(component.get());
+                effect && effect->isActiveAndEnabled() && !effect->IsDestroyed())
+                v.effects.push_back(effect);
+        v.depthTexture = !v.effects.empty() && camera->rendersDepthTexture();
+        frame.views.push_back(std::move(v));
     }
     if (frame.views.empty()) frame.views.push_back(FallbackView(width, height));
     for (SceneFrame::View& v : frame.views) v.viewProjection = v.projection * v.view;
@@ -132,7 +140,7 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
             if (!renderer || !renderer->enabled() || renderer->IsDestroyed()) continue;
             auto* primitive = dynamic_cast<PrimitiveRenderer*>(renderer);
             if (!primitive) continue;
-            const Material* material = renderer->material.get();
+            const Material* material = renderer->sharedMaterial.get();
             Item item;
             item.look = materials_.Resolve(material);
             item.geometry = static_cast<int>(primitive->mesh.primitive);
@@ -245,6 +253,8 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
         if (a.look.texture.id != b.look.texture.id) return a.look.texture.id < b.look.texture.id;
         if (a.look.tiling[0] != b.look.tiling[0]) return a.look.tiling[0] < b.look.tiling[0];
         if (a.look.tiling[1] != b.look.tiling[1]) return a.look.tiling[1] < b.look.tiling[1];
+        if (a.look.offset[0] != b.look.offset[0]) return a.look.offset[0] < b.look.offset[0];
+        if (a.look.offset[1] != b.look.offset[1]) return a.look.offset[1] < b.look.offset[1];
         if (a.geometry != b.geometry) return a.geometry < b.geometry;
         return a.casts > b.casts;
     });
@@ -258,15 +268,106 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
         const bool same = !batches.empty() && batches.back().shader == item.look.shader &&
                           batches.back().texture.id == item.look.texture.id &&
                           batches.back().tiling[0] == item.look.tiling[0] &&
-                          batches.back().tiling[1] == item.look.tiling[1] && batches.back().geometry == item.geometry;
+                          batches.back().tiling[1] == item.look.tiling[1] &&
+                          batches.back().offset[0] == item.look.offset[0] &&
+                          batches.back().offset[1] == item.look.offset[1] && batches.back().geometry == item.geometry;
         if (!same)
             batches.push_back({item.look.shader, item.look.texture, {item.look.tiling[0], item.look.tiling[1]},
-                               item.geometry, static_cast<int>(instances.size()), 0, 0});
+                               {item.look.offset[0], item.look.offset[1]}, item.geometry,
+                               static_cast<int>(instances.size()), 0, 0});
         ++batches.back().count;
         if (item.casts) ++batches.back().casters;
         instances.push_back(item.instance);
     }
+    frame.transparentFirst = static_cast<int>(instances.size());
     for (const Item& item : frame.transparent) instances.push_back(item.instance);
+}
+
+void SceneCollector::CollectEffects(SceneFrame& frame) {
+    frame.particles.clear();
+    frame.ribbons.clear();
+    const SceneFrame::View& view = frame.views.front();
+    const Vector3 eye = view.position;
+    std::vector<const ParticleSystem::Particle*> order;
+    for (ParticleSystem* system : ParticleSystem::All()) {
+        if (!system->isActiveAndEnabled() || system->IsDestroyed() || system->particleCount() == 0) continue;
+        const MaterialLook look = materials_.Resolve(system->material.get());
+        const Material* m = system->material.get();
+        const Color tint = look.magenta ? kMagenta : m ? m->color : Color::white();
+        SceneFrame::ParticleBatch batch;
+        batch.first = static_cast<int>(frame.instances.size());
+        batch.count = system->particleCount();
+        batch.texture = look.texture;
+        batch.textured = look.magenta || (m && !m->texture.empty());
+        batch.additive = look.additive;
+        order.clear();
+        for (const ParticleSystem::Particle& p : system->particles()) order.push_back(&p);
+        // blended ones far first; added ones in any order
+        if (!batch.additive)
+            std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+                return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+            });
+        for (const ParticleSystem::Particle* p : order) {
+            const Color c = system->ColorOf(*p);
+            InstanceData d{};
+            d.model[0] = system->SizeOf(*p);
+            d.model[12] = p->position.x;
+            d.model[13] = p->position.y;
+            d.model[14] = p->position.z;
+            d.model[15] = 1;
+            d.color[0] = c.r * tint.r;
+            d.color[1] = c.g * tint.g;
+            d.color[2] = c.b * tint.b;
+            d.color[3] = c.a * tint.a;
+            frame.instances.push_back(d);
+        }
+        frame.particles.push_back(batch);
+    }
+    for (LineRenderer* line : LineRenderer::All()) {
+        if (!line->enabled() || line->IsDestroyed() || line->positionCount() < 2 ||
+            !line->gameObject()->activeInHierarchy())
+            continue;
+        const Material* m = line->sharedMaterial.get();
+        const Color tint = m ? m->color : Color::white();
+        std::vector<Vector3> points = line->WorldPositions();
+        if (line->loop) points.push_back(points.front());
+        const size_t n = points.size();
+        // each point's band edge: across the line's direction there and the way to the eye
+        auto edge = [&](size_t i, Vector3* left, Vector3* right, LineVertex* a, LineVertex* b) {
+            const Vector3 ahead = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+            Vector3 side = Vector3::Cross(ahead, eye - points[i]);
+            const float length = side.magnitude();
+            side = length > 1e-6f ? side * (1.0f / length) : Vector3::zero();
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float half = 0.5f * (line->startWidth + (line->endWidth - line->startWidth) * t);
+            *left = points[i] + side * half;
+            *right = points[i] - side * half;
+            const Color c(line->startColor.r + (line->endColor.r - line->startColor.r) * t,
+                          line->startColor.g + (line->endColor.g - line->startColor.g) * t,
+                          line->startColor.b + (line->endColor.b - line->startColor.b) * t,
+                          line->startColor.a + (line->endColor.a - line->startColor.a) * t);
+            const uint8_t rgba[4] = {Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b),
+                                     Byte(c.a * tint.a)};
+            for (LineVertex* v : {a, b}) std::copy(rgba, rgba + 4, v->color);
+        };
+        Vector3 l0, r0;
+        LineVertex a0{}, b0{};
+        edge(0, &l0, &r0, &a0, &b0);
+        for (size_t i = 1; i < n; ++i) {
+            Vector3 l1, r1;
+            LineVertex a1{}, b1{};
+            edge(i, &l1, &r1, &a1, &b1);
+            auto put = [&](LineVertex v, Vector3 p) {
+                v.position[0] = p.x;
+                v.position[1] = p.y;
+                v.position[2] = p.z;
+                frame.ribbons.push_back(v);
+            };
+            put(a0, l0), put(b0, r0), put(a1, l1);
+            put(a1, l1), put(b0, r0), put(b1, r1);
+            l0 = l1, r0 = r1, a0 = a1, b0 = b1;
+        }
+    }
 }
 
 void SceneCollector::CollectLabels(SceneFrame& frame) {

@@ -26,6 +26,10 @@ public:
     /// afternoon sun), the sky colours and the shadow map's light view over what is drawn.
     /// Does not decide `frame.shadows`: that needs the renderer's shadow map.
     void CollectWorld(SceneFrame& frame);
+    /// The particle systems' live particles (appended to frame.instances, so after
+    /// CollectWorld) and the line renderers' bands facing the first view's camera, each kind in
+    /// creation order (from their own lists, not from a walk of the scene).
+    void CollectEffects(SceneFrame& frame);
     /// The TextMesh labels in front of the first view's camera, far first.
     void CollectLabels(SceneFrame& frame);
     /// The root canvases by sorting order (world-space ones only with a main camera), each

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class ImageEffect;
 
 /// Everything one frame draws, as plain data: the views, the world's draw items and batches,
 /// the light and sky, the name labels and the canvas elements. SceneCollector fills it from
@@ -35,6 +36,10 @@ struct SceneFrame {
         int viewport[4] = {0, 0, 1, 1};
         float fieldOfView = 60;
         const Camera* camera = nullptr;  ///< only for its background colour; none for the default view
+        /// The camera's enabled image effects in component order: the view is drawn off screen
+        /// and handed through them to its viewport (the renderer calls them).
+        std::vector<ImageEffect*> effects;
+        bool depthTexture = false;  ///< the effects' source image carries the view's depth
     };
     /// One drawn mesh.
     struct Item {
@@ -50,6 +55,7 @@ struct SceneFrame {
         int shader;  ///< a MaterialLook::Shader
         TextureHandle texture;
         float tiling[2];
+        float offset[2];
         int geometry;
         int first, count, casters;
     };
@@ -85,7 +91,22 @@ struct SceneFrame {
     std::vector<Item> opaque;       ///< in batch order
     std::vector<Item> transparent;  ///< far first
     std::vector<Batch> batches;
-    std::vector<InstanceData> instances;  ///< the batches' instances, then one per transparent item
+    /// The batches' instances, then one per transparent item (from transparentFirst), then the
+    /// particles' (each ParticleBatch names its run).
+    std::vector<InstanceData> instances;
+    int transparentFirst = 0;
+    /// One particle system's particles: an instanced draw of camera-facing squares over
+    /// instances[first, first + count) (centre in the model's translation, size in its first
+    /// entry), after the transparent items.
+    struct ParticleBatch {
+        int first = 0, count = 0;
+        TextureHandle texture;  ///< white when the material has none
+        bool textured = false;  ///< false: each particle is a soft round spot
+        bool additive = false;
+    };
+    std::vector<ParticleBatch> particles;
+    /// The line renderers' bands as triangles in world space, drawn after the sky, depth tested.
+    std::vector<LineVertex> ribbons;
     int renderers = 0;
 
     Vector3 sunDirection;  ///< towards the sun

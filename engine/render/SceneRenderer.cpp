@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasPass.h"
 #include "engine/render/DebugLinePass.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/platform/Log.h"
 #include "engine/render/MaterialCache.h"
 #include "engine/render/PrimitiveGeometry.h"
 #include "engine/render/QualitySettings.h"
@@ -82,6 +84,15 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
 
 SceneRenderer::~SceneRenderer() {
     lines_.reset();
+    for (EffectImages& e : effectImages_) {
+        device_.DestroyRenderTarget(e.view);
+        device_.DestroyRenderTarget(e.spare);
+    }
+    for (auto& [name, shader] : effectShaders_) device_.DestroyShader(shader);
+    device_.DestroyGeometry(gpu_.bandGeometry);
+    device_.DestroyBuffer(gpu_.bandVertices);
+    device_.DestroyShader(gpu_.particle);
+    device_.DestroyShader(gpu_.band);
     collector_.reset();
     text_.reset();
     materials_.reset();
@@ -138,6 +149,144 @@ void SceneRenderer::UploadInstances() {
         device_.UpdateBuffer(instances_, scene_.instances.data(), scene_.instances.size() * sizeof(InstanceData));
 }
 
+void SceneRenderer::EnsureEffectResources() {
+    // made when first needed: a game without particles or bands compiles nothing more at start
+    if (!scene_.particles.empty() && !gpu_.particle) gpu_.particle = device_.CreateShader(Shaders::Particle());
+    if (!scene_.ribbons.empty() && !gpu_.bandGeometry) {
+        gpu_.band = device_.CreateShader(Shaders::DebugLine());
+        BufferDesc b;
+        b.dynamic = true;
+        b.sizeBytes = sizeof(LineVertex) * 6 * 64;
+        gpu_.bandVertices = device_.CreateBuffer(b);
+        GeometryDesc g;
+        g.layout = VertexLayout::Line;
+        g.vertices = gpu_.bandVertices;
+        gpu_.bandGeometry = device_.CreateGeometry(g);
+    }
+    if (!scene_.ribbons.empty())
+        device_.UpdateBuffer(gpu_.bandVertices, scene_.ribbons.data(), scene_.ribbons.size() * sizeof(LineVertex));
+}
+
+void SceneRenderer::DrawView(const SceneFrame::View& v) {
+    info_.batches += OpaquePass(device_, gpu_, scene_, v);
+    SkyPass(device_, gpu_, scene_, v);
+    BandPass(device_, gpu_, scene_, v);
+    TransparentPass(device_, gpu_, scene_, v);
+    ParticlePass(device_, gpu_, scene_, v);
+    if (lines_) lines_->Draw(v);
+}
+
+ShaderHandle SceneRenderer::EffectShader(const std::string& name) {
+    auto it = effectShaders_.find(name);
+    if (it != effectShaders_.end()) return it->second;
+    ShaderHandle h;
+    if (name == "ColorGrade") {
+        h = device_.CreateShader(Shaders::ColorGrade());
+    } else {
+        if (name != "Copy") Log::Error("image effect: unknown shader '" + name + "'; copying the image unchanged");
+        h = name == "Copy" ? device_.CreateShader(Shaders::Copy()) : EffectShader("Copy");
+    }
+    effectShaders_[name] = h;
+    return h;
+}
+
+void SceneRenderer::BlitImage(const RenderImage& source, const RenderImage& destination, const Material* material) {
+    const std::string shaderName = material ? material->shader : "Copy";
+    PassDesc pass;
+    pass.target = destination.target;
+    std::copy(destination.viewport, destination.viewport + 4, pass.viewport);
+    device_.BeginPass(pass);
+    UniformList u;
+    const Vector2 offset = material ? material->mainTextureOffset() : Vector2{0, 0};
+    u.Sampler("_MainTex", 0).Sampler("_CameraDepthTexture", 1).Vec2("uMainTexOffset", offset.x, offset.y);
+    // the grade's three values are 1 (no change) unless the material sets them
+    if (shaderName == "ColorGrade") u.Float("_Brightness", 1).Float("_Contrast", 1).Float("_Saturation", 1);
+    if (material)
+        for (const auto& [name, value] : material->floats()) u.Float(name, value);
+    DrawCall d;
+    d.shader = EffectShader(shaderName);
+    d.geometry = gpu_.fullscreen;
+    d.count = 3;
+    d.textures[0] = source.color;
+    d.textures[1] = source.depth;
+    d.uniforms = &u;
+    d.cull = CullMode::None;
+    d.depth = DepthMode::Off;
+    device_.Draw(d);
+}
+
+void SceneRenderer::DrawViewThroughEffects(size_t index, const SceneFrame::View& view, const int (&output)[4],
+                                           RenderTargetHandle target) {
+    if (effectImages_.size() <= index) effectImages_.resize(index + 1);
+    EffectImages& images = effectImages_[index];
+    const int w = output[2], h = output[3];
+    const bool chain = view.effects.size() > 1;
+    // drawn multisampled as the frame is, except with a depth texture (a multisampled depth
+    // cannot be sampled as one): such a camera draws without MSAA
+    const int samples = view.depthTexture ? 1 : samples_;
+    if (images.width != w || images.height != h || images.depth != view.depthTexture || images.samples != samples ||
+        !images.view || (chain && !images.spare)) {
+        device_.DestroyRenderTarget(images.view);
+        device_.DestroyRenderTarget(images.spare);
+        RenderTargetDesc d;
+        d.width = w;
+        d.height = h;
+        d.sampledDepth = view.depthTexture;
+        d.samples = samples;
+        images.view = device_.CreateRenderTarget(d);
+        RenderTargetDesc spare;
+        spare.width = w;
+        spare.height = h;
+        spare.depth = false;
+        images.spare = chain ? device_.CreateRenderTarget(spare) : RenderTargetHandle{};
+        images.width = w;
+        images.height = h;
+        images.depth = view.depthTexture;
+        images.samples = samples;
+    }
+    SceneFrame::View local = view;
+    local.viewport[0] = local.viewport[1] = 0;
+    local.viewport[2] = w;
+    local.viewport[3] = h;
+    PassDesc pass;
+    pass.target = images.view;
+    std::copy(local.viewport, local.viewport + 4, pass.viewport);
+    pass.clearColor = pass.clearDepth = true;
+    if (view.camera) {
+        const Color bg = view.camera->backgroundColor;
+        pass.color[0] = bg.r;
+        pass.color[1] = bg.g;
+        pass.color[2] = bg.b;
+    }
+    device_.BeginPass(pass);
+    DrawView(local);
+
+    RenderImage source;
+    source.target = images.view;
+    std::copy(local.viewport, local.viewport + 4, source.viewport);
+    source.color = device_.ColorTexture(images.view);
+    source.depth = view.depthTexture ? device_.DepthTexture(images.view) : TextureHandle{};
+    ImageEffect::SetBlitter([this](const RenderImage& a, const RenderImage& b, const Material* m) { BlitImage(a, b, m); });
+    for (size_t i = 0; i < view.effects.size(); ++i) {
+        RenderImage destination;
+        if (i + 1 == view.effects.size()) {
+            destination.target = target;
+            std::copy(output, output + 4, destination.viewport);
+        } else {
+            // the chain goes back and forth between the two images; the depth stays the view's
+            destination.target = source.target.id == images.view.id ? images.spare : images.view;
+            std::copy(local.viewport, local.viewport + 4, destination.viewport);
+            destination.color = device_.ColorTexture(destination.target);
+            destination.depth = source.depth;
+        }
+        device_.ResolveTarget(source.target);
+        view.effects[i]->OnRenderImage(source, destination);
+        ++info_.imageEffects;
+        source = destination;
+    }
+    ImageEffect::SetBlitter({});
+}
+
 void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     width = std::max(1, width);
     height = std::max(1, height);
@@ -166,8 +315,8 @@ void SceneRenderer::Prewarm(int width, int height, int shadowSize) {
     warm.instances.assign(
         1, SceneCollector::Instance(Matrix4x4::identity(), Color(0.8f, 0.8f, 0.8f, 1), Color::black(), true));
     device_.UpdateBuffer(instances_, warm.instances.data(), sizeof(InstanceData));
-    warm.batches.assign(1, SceneFrame::Batch{MaterialLook::Lit, gpu_.white, {1, 1}, static_cast<int>(PrimitiveType::Cube),
-                                             0, 1, 1});
+    warm.batches.assign(1, SceneFrame::Batch{MaterialLook::Lit, gpu_.white, {1, 1}, {0, 0},
+                                             static_cast<int>(PrimitiveType::Cube), 0, 1, 1});
 
     // The shadow map is not cleared (every frame clears it first); the window is, as a frame's
     // first view clears it: drawing over a cleared target takes code of its own.
@@ -233,6 +382,8 @@ void SceneRenderer::Render(int width, int height) {
 
     collector_->CollectViews(width, height, scene_);
     collector_->CollectWorld(scene_);
+    collector_->CollectEffects(scene_);
+    EnsureEffectResources();
     scene_.shadows = gpu_.shadow && scene_.shadowStrength > 0.0f && !scene_.opaque.empty();
     scene_.shadowSoftTexel =
         scene_.shadows && QualitySettings::softShadows() ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
@@ -241,6 +392,8 @@ void SceneRenderer::Render(int width, int height) {
     if (!scene_.lines.empty() && !lines_) lines_ = std::make_unique<DebugLinePass>(device_);
     if (lines_) lines_->Upload(scene_.lines);
     info_.renderers = scene_.renderers;
+    info_.particleSystems = static_cast<int>(scene_.particles.size());
+    for (const SceneFrame::ParticleBatch& b : scene_.particles) info_.particles += b.count;
     info_.shadows = ShadowPass(device_, gpu_, scene_, shadowSize_, true);
     // the shadow map is drawn while the views are handed over, and the scene while the
     // interface is collected
@@ -250,6 +403,21 @@ void SceneRenderer::Render(int width, int height) {
         PassDesc pass;
         pass.target = target;
         toDrawn(v.viewport, pass.viewport);
+        if (!v.effects.empty()) {
+            const bool whole = pass.viewport[0] == 0 && pass.viewport[1] == 0 && pass.viewport[2] == drawnWidth &&
+                               pass.viewport[3] == drawnHeight;
+            if (i == 0 && !whole) {
+                // the rest of the frame outside this camera's rectangle starts cleared too
+                PassDesc clear;
+                clear.target = target;
+                clear.viewport[2] = drawnWidth;
+                clear.viewport[3] = drawnHeight;
+                clear.clearColor = clear.clearDepth = true;
+                device_.BeginPass(clear);
+            }
+            DrawViewThroughEffects(i, v, pass.viewport, target);
+            continue;
+        }
         pass.clearColor = i == 0;
         pass.clearDepth = true;
         if (v.camera) {
@@ -259,10 +427,7 @@ void SceneRenderer::Render(int width, int height) {
             pass.color[2] = bg.b;
         }
         device_.BeginPass(pass);
-        info_.batches += OpaquePass(device_, gpu_, scene_, v);
-        SkyPass(device_, gpu_, scene_, v);
-        TransparentPass(device_, gpu_, scene_, v);
-        if (lines_) lines_->Draw(v);
+        DrawView(v);
     }
     device_.Flush();
     PassDesc ui;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +19,21 @@
 namespace engine {
 
 class DebugLinePass;
+class Material;
 class MaterialCache;
+struct RenderImage;
 class SceneCollector;
 class TextSystem;
 
 /// Draws the loaded scenes through a RenderDevice into its own colour target, one fixed list
 /// of passes over what it collected from the scene: shadow map, opaque (batched by shader,
 /// texture and mesh, instanced), sky, transparent (back to front), name labels, canvases by
-/// sorting order, then the immediate-mode pass. Debug lines (DebugLines.h) go over each view
-/// after its transparent pass. Collecting reads components; passes never do.
+/// sorting order, then the immediate-mode pass. Line renderers' bands go after the sky, particle
+/// systems after the transparent objects, debug lines (DebugLines.h) over each view after
+/// those. A camera with image effects (ImageEffect.h) draws its view into an off-screen image
+/// (with a depth texture when its depthTextureMode asks), which the effects then draw into the
+/// camera's rectangle of the frame. Collecting reads components; passes never do (the image
+/// effects' own OnRenderImage calls are the one exception, made by the renderer between passes).
 /// A material whose shader or texture cannot be used draws magenta; the problem is logged once
 /// per asset, naming it.
 /// The parts: SceneCollector reads the scene into a SceneFrame, MaterialCache resolves
@@ -87,6 +94,14 @@ public:
 private:
     void EnsureTargets(int width, int height, int shadowSize);
     void UploadInstances();
+    void EnsureEffectResources();
+    /// Draws one view's world passes into the current device pass.
+    void DrawView(const SceneFrame::View& view);
+    /// Draws `view` into its off-screen images and through its effects into `output`.
+    void DrawViewThroughEffects(size_t index, const SceneFrame::View& view, const int (&output)[4],
+                                RenderTargetHandle target);
+    void BlitImage(const RenderImage& source, const RenderImage& destination, const Material* material);
+    ShaderHandle EffectShader(const std::string& name);
 
     RenderDevice& device_;
     std::unique_ptr<TextSystem> text_;
@@ -102,6 +117,15 @@ private:
     std::unique_ptr<MaterialCache> materials_;
     std::unique_ptr<SceneCollector> collector_;
     std::unique_ptr<DebugLinePass> lines_;  ///< made on the first frame with debug lines
+    // a camera's off-screen images, by view index: the view, and the spare an effect chain
+    // of more than one effect draws through
+    struct EffectImages {
+        RenderTargetHandle view, spare;
+        int width = 0, height = 0, samples = 1;
+        bool depth = false;
+    };
+    std::vector<EffectImages> effectImages_;
+    std::map<std::string, ShaderHandle> effectShaders_;
     std::function<void()> overlay_;
     FrameInfo info_;
 

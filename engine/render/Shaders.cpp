@@ -19,6 +19,7 @@ in vec4 iExtra;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
+uniform vec2 uOffset;  // the main texture's offset, after the tiling
 )";
 
 constexpr const char* kUnlitVertex = R"(out vec3 vWorld;
@@ -34,7 +35,7 @@ void main() {
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
-    vUv = aUv * uTiling;
+    vUv = aUv * uTiling + uOffset;
     vColor = iColor;
     vExtra = iExtra;
     vLight = uLightViewProj * world;
@@ -86,7 +87,7 @@ void main() {
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     vFog = fog * fog;
     vReceive = iExtra.w;
-    vUv = aUv * uTiling;
+    vUv = aUv * uTiling + uOffset;
     vColor = iColor;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -288,6 +289,98 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+}
+)";
+    return d;
+}
+
+ShaderDesc Shaders::Particle() {
+    ShaderDesc d;
+    d.name = "Particle";
+    // iModel3.xyz is the particle's centre and iModel0.x its size; the square is spread along
+    // the view's right and up, so it faces the camera in every view
+    d.vertexSource = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 iModel0;
+in vec4 iModel3;
+in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 world = iModel3.xyz + (uCameraRight * aPosition.x + uCameraUp * aPosition.y) * iModel0.x;
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAlbedo;
+uniform float uSoftSpot;  // 1: no texture, a round spot with a soft edge
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uAlbedo, vUv);
+    // a round spot, solid in its middle and soft over its outer third
+    float r = length(vUv * 2.0 - 1.0);
+    float spot = clamp((1.0 - r) * 3.0, 0.0, 1.0);
+    float a = mix(texel.a, spot * spot * (3.0 - 2.0 * spot), uSoftSpot);
+    fragColor = vec4(vColor.rgb * texel.rgb, vColor.a * a);
+}
+)";
+    return d;
+}
+
+namespace {
+
+// the full-screen triangle's vertex stage of the image effects: the source's UV from the
+// triangle's corners, shifted by the material's "_MainTex" offset
+constexpr const char* kBlitVertex = R"(
+in vec3 aPosition;
+uniform vec2 uMainTexOffset;
+out vec2 vUv;
+void main() {
+    vUv = aPosition.xy * 0.5 + 0.5 + uMainTexOffset;
+    gl_Position = vec4(aPosition.xy, 0.0, 1.0);
+}
+)";
+
+}  // namespace
+
+ShaderDesc Shaders::Copy() {
+    ShaderDesc d;
+    d.name = "Copy";
+    d.vertexSource = kBlitVertex;
+    d.fragmentSource = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(_MainTex, vUv).rgb, 1.0); }
+)";
+    return d;
+}
+
+ShaderDesc Shaders::ColorGrade() {
+    ShaderDesc d;
+    d.name = "ColorGrade";
+    d.vertexSource = kBlitVertex;
+    d.fragmentSource = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform float _Brightness;
+uniform float _Contrast;
+uniform float _Saturation;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(_MainTex, vUv).rgb * _Brightness;
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, _Saturation);
+    c = (c - 0.5) * _Contrast + 0.5;
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
     return d;

@@ -13,6 +13,13 @@ struct Shaders {
     static ShaderDesc Sky();          ///< procedural gradient sky with a sun, full-screen triangle
     static ShaderDesc Ui();           ///< pixel-space quads: images and glyphs
     static ShaderDesc DebugLine();    ///< world-space lines in their vertices' colour, unlit
+    static ShaderDesc Particle();     ///< camera-facing instanced squares, soft spots or textured
+    /// Full-screen image effects (one triangle over the viewport, the source as "_MainTex").
+    static ShaderDesc Copy();
+    /// Brightness b, contrast k and saturation s of colour c (each 1 leaves the image as it is):
+    /// c' = c * b; L = luma of c' (0.2126 R + 0.7152 G + 0.0722 B); c'' = L + (c' - L) * s;
+    /// out = clamp((c'' - 0.5) * k + 0.5, 0, 1). Saturation 0 is grey, contrast 0 flat grey.
+    static ShaderDesc ColorGrade();
 };
 
 }  // namespace engine

@@ -82,7 +82,7 @@ int OpaquePass(RenderDevice& device, const PassResources& gpu, const SceneFrame&
     for (const SceneFrame::Batch& b : frame.batches) {
         if (b.shader == MaterialLook::ShadowOnly) continue;
         tilings.push_back(u);
-        tilings.back().Vec2("uTiling", b.tiling[0], b.tiling[1]);
+        tilings.back().Vec2("uTiling", b.tiling[0], b.tiling[1]).Vec2("uOffset", b.offset[0], b.offset[1]);
         DrawCall d;
         d.shader = b.shader == MaterialLook::Lit ? gpu.lit : gpu.unlit;
         d.geometry = gpu.meshes[b.geometry];
@@ -120,25 +120,77 @@ void SkyPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& f
 void TransparentPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame,
                      const SceneFrame::View& view) {
     if (frame.transparent.empty()) return;
-    const int base = static_cast<int>(frame.instances.size() - frame.transparent.size());
-    UniformList u = WorldUniforms(frame, view);
-    u.Vec2("uTiling", 1, 1);
+    const UniformList shared = WorldUniforms(frame, view);
     const TextureHandle shadowTexture = frame.shadows ? device.DepthTexture(gpu.shadow) : TextureHandle{};
+    // each item's own tiling and offset; the list lives until the last draw is submitted
+    std::vector<UniformList> uniforms(frame.transparent.size(), shared);
     for (size_t i = 0; i < frame.transparent.size(); ++i) {
         const SceneFrame::Item& item = frame.transparent[i];
+        uniforms[i].Vec2("uTiling", item.look.tiling[0], item.look.tiling[1])
+            .Vec2("uOffset", item.look.offset[0], item.look.offset[1]);
         DrawCall d;
         d.shader = item.look.shader == MaterialLook::Unlit ? gpu.unlit : gpu.lit;
         d.geometry = gpu.meshes[item.geometry];
         d.count = gpu.indexCount[item.geometry];
         d.instanceCount = 1;
-        d.firstInstance = base + static_cast<int>(i);
+        d.firstInstance = frame.transparentFirst + static_cast<int>(i);
         d.textures[0] = item.look.texture;
         d.textures[1] = shadowTexture;
-        d.uniforms = &u;
-        d.blend = BlendMode::Alpha;
+        d.uniforms = &uniforms[i];
+        d.blend = item.look.additive ? BlendMode::Additive : BlendMode::Alpha;
         d.depth = DepthMode::Test;
         device.Draw(d);
     }
+}
+
+bool BandPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, const SceneFrame::View& view) {
+    if (frame.ribbons.empty() || !gpu.bandGeometry) return false;
+    UniformList u;
+    u.Mat4("uViewProj", view.viewProjection.m.data());
+    DrawCall d;
+    d.shader = gpu.band;
+    d.geometry = gpu.bandGeometry;
+    d.count = static_cast<int>(frame.ribbons.size());
+    d.uniforms = &u;
+    d.blend = BlendMode::Alpha;
+    d.cull = CullMode::None;
+    d.depth = DepthMode::Test;
+    device.Draw(d);
+    return true;
+}
+
+int ParticlePass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, const SceneFrame::View& view) {
+    if (frame.particles.empty()) return 0;
+    const Matrix4x4& v = view.view;
+    // rows of the view's rotation: the camera's right and up in the world
+    const Vector3 right(v(0, 0), v(0, 1), v(0, 2));
+    const Vector3 up(v(1, 0), v(1, 1), v(1, 2));
+    UniformList spot, textured;
+    for (UniformList* u : {&spot, &textured})
+        u->Mat4("uViewProj", view.viewProjection.m.data())
+            .Vec3("uCameraRight", right.x, right.y, right.z)
+            .Vec3("uCameraUp", up.x, up.y, up.z)
+            .Sampler("uAlbedo", 0);
+    spot.Float("uSoftSpot", 1);
+    textured.Float("uSoftSpot", 0);
+    const int quad = static_cast<int>(PrimitiveType::Quad);
+    int draws = 0;
+    for (const SceneFrame::ParticleBatch& b : frame.particles) {
+        DrawCall d;
+        d.shader = gpu.particle;
+        d.geometry = gpu.meshes[quad];
+        d.count = gpu.indexCount[quad];
+        d.instanceCount = b.count;
+        d.firstInstance = b.first;
+        d.textures[0] = b.texture;
+        d.uniforms = b.textured ? &textured : &spot;
+        d.blend = b.additive ? BlendMode::Additive : BlendMode::Alpha;
+        d.cull = CullMode::None;
+        d.depth = DepthMode::Test;
+        device.Draw(d);
+        ++draws;
+    }
+    return draws;
 }
 
 int LabelPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, TextSystem& text,

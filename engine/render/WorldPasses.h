@@ -25,6 +25,12 @@ void SkyPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& f
 /// Draws the transparent items back to front, blended, one draw each.
 void TransparentPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame,
                      const SceneFrame::View& view);
+/// Draws the line renderers' bands (frame.ribbons, uploaded to gpu.bandVertices), depth tested
+/// and blended; false when there are none.
+bool BandPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, const SceneFrame::View& view);
+/// Draws each particle system's particles as squares facing the view, one instanced draw a
+/// system; returns the number of draws.
+int ParticlePass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, const SceneFrame::View& view);
 /// Draws the name labels, outlined, through `quads` into a `width` x `height` interface pass
 /// and flushes them; returns the number of labels.
 int LabelPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, TextSystem& text,

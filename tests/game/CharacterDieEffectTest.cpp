@@ -61,10 +61,13 @@ TEST(KnockOutSide, SetupMovesTheAvatarOntoTheSideOfTheKillersFacing) {
         EXPECT_GT(Vector3::Dot(effect->transform()->forward(), killerForward), 0.999f);
         EXPECT_FALSE(animator->enabled());
         EXPECT_EQ(body->shadowCastingMode, engine::ShadowCastingMode::Off);
-        EXPECT_EQ(body->material, effect->GetComponent<CharacterDieEffect>()->CharacterDieMaterial);
+        EXPECT_EQ(body->sharedMaterial, effect->GetComponent<CharacterDieEffect>()->CharacterDieMaterial);
         int activeSides = 0;
-        for (engine::Transform* child : effect->transform()->children())
-            if (child->gameObject()->activeSelf()) ++activeSides;
+        for (engine::Transform* child : effect->transform()->children()) {
+            const std::string& name = child->gameObject()->name();
+            const bool isSide = name == "Forward" || name == "Backward" || name == "Left" || name == "Right";
+            if (isSide && child->gameObject()->activeSelf()) ++activeSides;
+        }
         EXPECT_EQ(activeSides, 1);
     }
 }

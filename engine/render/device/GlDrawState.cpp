@@ -15,6 +15,11 @@ void GlApplyDrawState(const DrawCall& d) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            // the target's alpha stays as it is
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
     }
     if (d.cull == CullMode::None) {
         glDisable(GL_CULL_FACE);

@@ -227,12 +227,13 @@ public:
             glDrawBuffers(1, &none);
             glReadBuffer(GL_NONE);
         }
-        if (desc.depth && desc.depthTexture) {
+        if (desc.depth && (desc.depthTexture || desc.sampledDepth)) {
             TextureDesc d;
             d.width = desc.width;
             d.height = desc.height;
-            d.format = TextureFormat::Depth16;
-            d.depthCompare = true;
+            d.format = desc.depthTexture ? TextureFormat::Depth16 : TextureFormat::Depth24;
+            d.depthCompare = desc.depthTexture;
+            d.linearFilter = desc.depthTexture;
             t.depth = CreateTexture(d);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
                                    textures_[t.depth.id].id, 0);
@@ -249,7 +250,7 @@ public:
         GLint maxSamples = 1;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         const int samples = std::min(desc.samples, static_cast<int>(maxSamples));
-        if (samples > 1 && desc.color && !desc.depthTexture) {
+        if (samples > 1 && desc.color && !desc.depthTexture && !desc.sampledDepth) {
             glGenFramebuffers(1, &t.msFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
             glGenRenderbuffers(1, &t.msColor);
@@ -449,6 +450,11 @@ public:
     }
 
     void Flush() override { glFlush(); }
+
+    void ResolveTarget(RenderTargetHandle target) override {
+        auto it = targets_.find(target.id);
+        if (it != targets_.end()) Resolve(it->second);
+    }
 
     /// Copies what was drawn multisampled into the target's colour, once per drawing.
     static void Resolve(GlTarget& t) {

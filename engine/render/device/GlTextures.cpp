@@ -11,7 +11,7 @@ namespace {
 
 // levels 1.. of the bound texture from its level-0 pixels
 void UploadMipChain(const TextureDesc& desc) {
-    if (desc.format == TextureFormat::Depth16) {
+    if (desc.format == TextureFormat::Depth16 || desc.format == TextureFormat::Depth24) {
         glGenerateMipmap(GL_TEXTURE_2D);
         return;
     }
@@ -36,6 +36,7 @@ std::tuple<GLint, GLenum, GLenum> GlTextureFormats(TextureFormat f) {
         case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
         case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
         case TextureFormat::Depth16: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
+        case TextureFormat::Depth24: return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
     }
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }

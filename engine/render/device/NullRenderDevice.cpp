@@ -30,7 +30,7 @@ public:
         // the GL device makes the target's textures through the same counter
         Target t;
         if (desc.color) t.color = {NextId(1)};
-        if (desc.depth && desc.depthTexture) t.depth = {NextId(1)};
+        if (desc.depth && (desc.depthTexture || desc.sampledDepth)) t.depth = {NextId(1)};
         targets_[h.id] = t;
         return h;
     }

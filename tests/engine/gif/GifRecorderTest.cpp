@@ -150,7 +150,7 @@ TEST_F(GifRecorderDrawing, FramesShowTheRenderedSceneAndSurviveEncoding) {
     mesh->mesh.primitive = PrimitiveType::Cube;
     auto material = std::make_shared<Material>();
     material->color = Color(0.9f, 0.3f, 0.1f);
-    mesh->material = material;
+    mesh->sharedMaterial = material;
     GifRecorder* r = AddRecorder(camera, 160, 120);
     r->Record();
     for (int i = 0; i < 40; ++i) {

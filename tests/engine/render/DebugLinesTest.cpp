@@ -9,7 +9,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -31,7 +33,7 @@ protected:
         auto white = std::make_shared<Material>();
         white->color = Color::white();
         white->shader = "Unlit";
-        r->material = white;
+        r->sharedMaterial = white;
     }
     void TearDown() override {
         if (drawer_) DebugLines::RemoveDrawer(drawer_);
@@ -72,6 +74,52 @@ TEST_F(DebugLineDrawing, ALineShowsInItsColourOverTheSceneAndGoesWithItsDrawer) 
     Draw();
     EXPECT_FALSE(MagentaAt(kWidth / 2)) << "a removed drawer's line is still drawn";
     EXPECT_GT(Luma(Pixel(kWidth / 2, kHeight / 2)), 0.9f);
+}
+
+TEST(GizmoLines, ComeFromDrawersOnlyWhileGizmosAreShown) {
+    std::vector<DebugLine> lines;
+    Gizmos::DrawLine({0, 0, 0}, {1, 0, 0});  // outside a drawer: nothing
+    const int id = Gizmos::AddDrawer([] {
+        Gizmos::DrawLine({0, 0, 0}, {1, 0, 0});
+        Gizmos::color = Color(1, 0, 0, 1);
+        Gizmos::DrawRay({0, 1, 0}, {0, 2, 0});
+    });
+    DebugLines::Collect(lines);
+    EXPECT_TRUE(lines.empty()) << "gizmos drew while they were off";
+    Gizmos::set_enabled(true);
+    DebugLines::Collect(lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].color, Color::white());
+    EXPECT_EQ(lines[1].to, Vector3(0, 3, 0));
+    EXPECT_EQ(lines[1].color, Color(1, 0, 0, 1));
+    DebugLines::Collect(lines);
+    EXPECT_EQ(lines[0].color, Color::white()) << "a drawer's colour carried over to the next frame";
+    Gizmos::RemoveDrawer(id);
+    DebugLines::Collect(lines);
+    EXPECT_TRUE(lines.empty());
+    Gizmos::set_enabled(false);
+}
+
+TEST(TimedDebugLines, LastTheirGameSecondsOrOneFrameAndStayBounded) {
+    Engine engine;
+    std::vector<DebugLine> lines;
+    DebugLines::DrawLine({0, 0, 0}, {1, 0, 0}, Color::white());
+    DebugLines::DrawLine({0, 0, 0}, {0, 1, 0}, Color::white(), 0.5f);
+    DebugLines::Collect(lines);
+    EXPECT_EQ(lines.size(), 2u);
+    DebugLines::Collect(lines);
+    ASSERT_EQ(lines.size(), 1u) << "a one-frame line stayed";
+    EXPECT_EQ(lines[0].to, Vector3(0, 1, 0));
+    engine.Step(40);  // more than half a second
+    DebugLines::Collect(lines);
+    EXPECT_TRUE(lines.empty());
+    // frames that are never rendered collect nothing: the oldest lines make room
+    for (size_t i = 0; i < DebugLines::kMaxTimedLines + 10; ++i)
+        DebugLines::DrawLine({0, 0, 0}, {static_cast<float>(i), 0, 0}, Color::white());
+    EXPECT_EQ(DebugLines::timedLineCount(), DebugLines::kMaxTimedLines);
+    DebugLines::Collect(lines);
+    EXPECT_EQ(lines.front().to.x, 10.0f);
+    EXPECT_EQ(DebugLines::timedLineCount(), 0u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void BuildScene() {
         auto m = std::make_shared<Material>();
         m->color = color;
         m->shader = shader;
-        r->material = m;
+        r->sharedMaterial = m;
     };
     shape(PrimitiveType::Plane, {0, 0, 0}, Color(0.7f, 0.8f, 0.6f), "Standard");
     shape(PrimitiveType::Cube, {0, 0.5f, 0}, Color(0.9f, 0.3f, 0.3f), "Standard");

@@ -45,8 +45,8 @@ TEST_F(QualityLevels, TheLowestLevelDrawsTheSceneSmallerAndWithoutShadows) {
         go->transform()->set_localScale(scale);
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh.primitive = type;
-        r->material = std::make_shared<Material>();
-        r->material->color = color;
+        r->sharedMaterial = std::make_shared<Material>();
+        r->sharedMaterial->color = color;
     };
     add(PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, Color(0.8f, 0.8f, 0.8f));
     add(PrimitiveType::Cube, {0, 1.5f, 1}, {1.5f, 3, 1.5f}, Color(0.9f, 0.3f, 0.3f));

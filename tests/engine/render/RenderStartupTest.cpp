@@ -46,12 +46,12 @@ void BuildScene() {
     GameObject* floor = GameObject::Create("Floor");
     auto* plane = floor->AddComponent<MeshRenderer>();
     plane->mesh.primitive = PrimitiveType::Plane;
-    plane->material = material(Color(0.7f, 0.8f, 0.6f));
+    plane->sharedMaterial = material(Color(0.7f, 0.8f, 0.6f));
     GameObject* body = GameObject::Create("Body");
     body->transform()->set_position({0, 1, 0});
     auto* capsule = body->AddComponent<SkinnedMeshRenderer>();
     capsule->mesh.primitive = PrimitiveType::Capsule;
-    capsule->material = material(Color(0.9f, 0.3f, 0.3f));
+    capsule->sharedMaterial = material(Color(0.9f, 0.3f, 0.3f));
 }
 
 std::vector<uint8_t> DrawOnce() {

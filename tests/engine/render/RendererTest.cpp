@@ -179,7 +179,7 @@ TEST_F(RenderLoading, RenderersReadMeshMaterialAndShadowsFromTemplates) {
     auto* mr = bot->GetComponent<MeshRenderer>();
     ASSERT_NE(mr, nullptr);
     EXPECT_EQ(mr->mesh.primitive, PrimitiveType::Capsule);
-    EXPECT_EQ(mr->material, Resources::Load<Material>("Materials/Default"));
+    EXPECT_EQ(mr->sharedMaterial, Resources::Load<Material>("Materials/Default"));
     EXPECT_FALSE(mr->receiveShadows);
     EXPECT_EQ(mr->shadowCastingMode, ShadowCastingMode::On);
 
@@ -188,7 +188,7 @@ TEST_F(RenderLoading, RenderersReadMeshMaterialAndShadowsFromTemplates) {
     EXPECT_EQ(skinned->gameObject()->name(), "Body") << "a mesh renderer is not a skinned one";
     EXPECT_EQ(bot->GetComponentsInChildren<Renderer>().size(), 2u);
     EXPECT_EQ(skinned->shadowCastingMode, ShadowCastingMode::ShadowsOnly);
-    EXPECT_EQ(skinned->material, nullptr);
+    EXPECT_EQ(skinned->sharedMaterial, nullptr);
     ExpectNear(skinned->bounds().size(), {2, 2, 2}, "skinned size");
 }
 
@@ -203,6 +203,13 @@ TEST_F(RenderLoading, FaultyRendererFieldsAreLoadErrors) {
         {R"({"type": "SkinnedMeshRenderer", "shadowCastingMode": 4})",
          "SkinnedMeshRenderer.shadowCastingMode"},
         {R"({"type": "MeshRenderer", "material": "Materials/Nope"})", "MeshRenderer.material"},
+        {R"({"type": "ImageEffect", "shader": "Blur"})", "ImageEffect.shader"},
+        {R"({"type": "Camera", "depthTextureMode": 8})", "Camera.depthTextureMode"},
+        {R"({"type": "LineRenderer", "startWidth": -1})", "LineRenderer.startWidth"},
+        {R"({"type": "ParticleSystem", "duration": 0})", "ParticleSystem.duration"},
+        {R"({"type": "ParticleSystem", "coneAngle": 200})", "ParticleSystem.coneAngle"},
+        {R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": -1}]})", "ParticleSystem.bursts"},
+        {R"({"type": "ParticleSystem", "sparks": 1})", "ParticleSystem.sparks"},
     };
     Engine engine;
     for (const Case& c : cases) {

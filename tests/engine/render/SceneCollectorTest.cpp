@@ -34,7 +34,7 @@ R* AddShape(PrimitiveType type, Vector3 position, std::shared_ptr<Material> mate
     go->transform()->set_position(position);
     R* r = go->template AddComponent<R>();
     r->mesh.primitive = type;
-    r->material = std::move(material);
+    r->sharedMaterial = std::move(material);
     return r;
 }
 

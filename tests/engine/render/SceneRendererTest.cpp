@@ -45,7 +45,7 @@ R* AddShape(PrimitiveType type, Vector3 position, Vector3 scale, std::shared_ptr
     go->transform()->set_localScale(scale);
     R* r = go->template AddComponent<R>();
     r->mesh.primitive = type;
-    r->material = std::move(material);
+    r->sharedMaterial = std::move(material);
     return r;
 }
 
@@ -147,7 +147,7 @@ TEST_F(SceneDrawing, UnusableMaterialsDrawMagentaAndAreReportedOnce) {
         auto m = Colored(Color(0.2f, 0.6f, 0.2f));
         m->shader = c.shader;
         m->texture = c.texture;
-        cube->material = m;
+        cube->sharedMaterial = m;
         Draw();
         Draw();
         const Color centre = Pixel(kWidth / 2, kHeight / 2);
