@@ -9,7 +9,7 @@ namespace arena {
 void RandomMaterial::Start() {
     auto* renderer = GetComponent<engine::Renderer>();
     if (!renderer || Materials.empty()) return;
-    renderer->material = Materials[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Materials.size())))];
+    renderer->sharedMaterial = Materials[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Materials.size())))];
 }
 
 }  // namespace arena

@@ -68,7 +68,7 @@ void LevelLook::Awake() {
     if (!horizon) return;
     for (Renderer* r : horizon->gameObject()->GetComponentsInChildren<Renderer>(true)) {
         const auto& paint = r->gameObject()->name() == "Ground" ? horizonGround : horizonHills;
-        if (paint) r->material = paint;
+        if (paint) r->sharedMaterial = paint;
     }
 }
 
@@ -96,7 +96,7 @@ void CharacterLook::Awake() {
     if (!look) return;
     if (const auto* body = Draw(look->characterMaterials)) {
         Transform* t = GameObjectUtils::FindDescendentTransform(transform(), Body);
-        if (auto* renderer = t ? t->GetComponent<Renderer>() : nullptr) renderer->material = *body;
+        if (auto* renderer = t ? t->GetComponent<Renderer>() : nullptr) renderer->sharedMaterial = *body;
     }
     if (Accessories.empty()) return;
     // one more than the accessories: the last choice is none
@@ -106,7 +106,7 @@ void CharacterLook::Awake() {
     if (!accessory) return;
     accessory->gameObject()->SetActive(true);
     if (const auto* colour = Draw(look->accessoryMaterials))
-        for (Renderer* r : accessory->gameObject()->GetComponentsInChildren<Renderer>()) r->material = *colour;
+        for (Renderer* r : accessory->gameObject()->GetComponentsInChildren<Renderer>()) r->sharedMaterial = *colour;
 }
 
 void PartLook::Awake() {
@@ -114,7 +114,7 @@ void PartLook::Awake() {
     if (!look) return;
     auto* renderer = GetComponentInChildren<PrimitiveRenderer>();
     if (!renderer) return;
-    if (const auto* colour = Draw(look->partMaterials)) renderer->material = *colour;
+    if (const auto* colour = Draw(look->partMaterials)) renderer->sharedMaterial = *colour;
     if (const auto* name = Draw(look->partShapes)) {
         const Shape* shape = FindShape(*name);
         renderer->mesh.primitive = shape->mesh;

@@ -35,11 +35,11 @@ TEST_F(Choices, ARandomMaterialTakesOneDrawOfTheSharedGeneratorWhenFirstActive) 
         engine::GameObject* go = engine::GameObject::Create("Thing");
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
         go->AddComponent<RandomMaterial>()->Materials = materials;
-        EXPECT_EQ(renderer->material, nullptr) << "nothing happens before the first frame";
+        EXPECT_EQ(renderer->sharedMaterial, nullptr) << "nothing happens before the first frame";
         engine_.Step();
-        EXPECT_EQ(renderer->material, materials[static_cast<size_t>(expected)]);
+        EXPECT_EQ(renderer->sharedMaterial, materials[static_cast<size_t>(expected)]);
         EXPECT_EQ(engine::Random::GetState(), afterOneDraw);
-        seen.insert(renderer->material.get());
+        seen.insert(renderer->sharedMaterial.get());
         engine::Object::DestroyImmediate(go);
     }
     EXPECT_EQ(seen.size(), 3u) << "twelve seeds reach every material";
@@ -49,10 +49,10 @@ TEST_F(Choices, ARandomMaterialTakesOneDrawOfTheSharedGeneratorWhenFirstActive) 
     const engine::Random::State before = engine::Random::GetState();
     engine::GameObject* go = engine::GameObject::Create("Plain");
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->material = materials[0];
+    renderer->sharedMaterial = materials[0];
     go->AddComponent<RandomMaterial>();
     engine_.Step();
-    EXPECT_EQ(renderer->material, materials[0]);
+    EXPECT_EQ(renderer->sharedMaterial, materials[0]);
     EXPECT_EQ(engine::Random::GetState(), before);
 }
 

@@ -40,12 +40,12 @@ std::vector<std::string> Looks(MatchRig& rig) {
     for (Character* bot : rig.liveBots()) {
         std::string look = "bot";
         for (engine::Renderer* r : bot->gameObject()->GetComponentsInChildren<engine::Renderer>())
-            look += " " + r->gameObject()->name() + "=" + (r->material ? r->material->resourcePath() : "-");
+            look += " " + r->gameObject()->name() + "=" + (r->sharedMaterial ? r->sharedMaterial->resourcePath() : "-");
         looks.push_back(look);
     }
     for (engine::GameObject* part : LooseParts()) {
         auto* r = part->GetComponentInChildren<engine::PrimitiveRenderer>();
-        looks.push_back(std::string("part ") + (r->material ? r->material->resourcePath() : "-") + " " +
+        looks.push_back(std::string("part ") + (r->sharedMaterial ? r->sharedMaterial->resourcePath() : "-") + " " +
                         engine::Mesh::Name(r->mesh.primitive));
     }
     return looks;
@@ -68,8 +68,8 @@ TEST(LevelContent, BotsAndPartsTakeTheirLooksFromTheLevelsPaletteAndASeedRepeats
         int accessories = 0;
         for (Character* bot : rig.liveBots()) {
             auto* body = GameObjectUtils::FindDescendentTransform(bot->transform(), "Body")->GetComponent<engine::Renderer>();
-            EXPECT_EQ(palette.count(body->material.get()), 1u) << "a body colour from the palette";
-            bodies.insert(body->material.get());
+            EXPECT_EQ(palette.count(body->sharedMaterial.get()), 1u) << "a body colour from the palette";
+            bodies.insert(body->sharedMaterial.get());
             for (const char* name : {"Cap", "TopHat", "Antenna"})
                 if (GameObjectUtils::FindDescendentTransform(bot->transform(), name)->gameObject()->activeSelf())
                     ++accessories;
@@ -90,7 +90,7 @@ TEST(LevelContent, BotsAndPartsTakeTheirLooksFromTheLevelsPaletteAndASeedRepeats
         int hills = 0;
         for (engine::Renderer* r : horizon->gameObject()->GetComponentsInChildren<engine::Renderer>()) {
             const bool ground = r->gameObject()->name() == "Ground";
-            EXPECT_EQ(r->material, ground ? look->horizonGround : look->horizonHills) << r->gameObject()->name();
+            EXPECT_EQ(r->sharedMaterial, ground ? look->horizonGround : look->horizonHills) << r->gameObject()->name();
             hills += ground ? 0 : 1;
         }
         EXPECT_GT(hills, 0);
