@@ -54,7 +54,7 @@ void MatchLogs::Move(const fs::path& from, const fs::path& to) {
     if (fs::exists(fs::symlink_status(to, ec))) Fail("use the folder", to, std::make_error_code(std::errc::file_exists));
     fs::rename(from, to, ec);
     if (!ec) return;
-    if (ec != std::errc::cross_device_link) Fail("move the logs to", to, ec);
+    if (ec != std::errc::cross_device_link) Fail("move " + from.string() + " to", to, ec);
     Copy(from, to);
     fs::remove_all(from, ec);
     if (ec) Fail("remove", from, ec);
