@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/balance/MatchLogs.h"
+
 extern char** environ;
 
 namespace arena {
@@ -209,9 +211,14 @@ MatchWorkers::Outcome MatchWorkers::Play(const Options& options, const BalanceJo
                 row.gameTime = BalanceRow::RoundGameTime(m.at("matchSeconds").get<double>());
                 row.stateHash = m.at("hash").get<std::string>();
                 finished[r.match.position] = row;
+                if (!options.logs.empty())
+                    MatchLogs::Move(r.folder / "data" / "analytics",
+                                    options.logs / MatchLogs::FolderName(row.levelIndex, row.bots, row.seed));
             } catch (const nlohmann::json::exception& e) {
                 outcome.failures.push_back(Describe(r.match) + ": the worker's report " + report.string() +
                                            " cannot be read: " + e.what());
+            } catch (const std::runtime_error& e) {
+                outcome.failures.push_back(Describe(r.match) + ": its analytics logs cannot be kept: " + e.what());
             }
         }
         std::error_code ec;

@@ -13,7 +13,8 @@ namespace arena {
 /// Plays the matches of a balance job in worker processes: each match is one run of the game
 /// program, `PROGRAM --headless --matches 1 --level L --bots B --seed S --match-time T --player P`
 /// in a data folder of its own (a new profile, as a fresh `--matches` run has), so a row of the
-/// job is exactly the line that command prints. At most `jobs` run at once.
+/// job is exactly the line that command prints. At most `jobs` run at once. The matches dropped
+/// (stopped or failed) leave no logs behind.
 ///
 /// Progress goes to `progress`: a bar redrawn in place when `terminal`, else a plain line now and
 /// then. SIGINT (Ctrl-C) stops the run: the workers still playing are ended and their matches
@@ -27,6 +28,9 @@ struct MatchWorkers {
         /// An existing folder for the workers' data folders, emptied as they finish.
         std::filesystem::path scratch;
         bool terminal = false;
+        /// When not empty, an existing folder that each finished match's analytics logs are
+        /// moved into, as MatchLogs names them; a match whose logs cannot be kept is a failure.
+        std::filesystem::path logs;
     };
     struct Outcome {
         /// The finished matches, in the job's order.

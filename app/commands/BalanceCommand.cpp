@@ -25,6 +25,7 @@
 #include "app/balance/BalancePlot.h"
 #include "app/balance/BalanceRow.h"
 #include "app/balance/BalanceSummary.h"
+#include "app/balance/MatchLogs.h"
 #include "app/balance/MatchWorkers.h"
 #include "engine/Engine.h"
 #include "engine/resources/Resources.h"
@@ -66,22 +67,55 @@ void MakeOutFolder(const fs::path& dir) {
                          (ec ? " (" + ec.message() + ")" : std::string()));
 }
 
-/// The five files of a balance folder, checked and opened before anything is played.
+/// A folder of its own in the temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string name = (fs::temp_directory_path() / "stackarena-balance-XXXXXX").string();
+        if (!mkdtemp(name.data()))
+            throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
+        path_ = name;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+/// The five files of a balance folder and its analytics/ tree, checked and opened before
+/// anything is played.
 struct BalanceFiles {
     explicit BalanceFiles(const fs::path& dir)
         : csv("--out", dir / "matches.csv"),
           summary("--out", dir / "summary.json"),
           png("--out", dir / "balance.png"),
           svg("--out", dir / "balance.svg"),
-          run("--out", dir / "run.json") {}
+          run("--out", dir / "run.json"),
+          logs(dir / "analytics") {
+        try {
+            MatchLogs::CheckTarget(logs);
+        } catch (const std::runtime_error& e) {
+            throw UsageError(std::string("--out ") + e.what());
+        }
+    }
     OutputFile csv, summary, png, svg, run;
+    fs::path logs;
 
-    /// Writes every file; the problems of those that failed, joined.
-    std::string Write(const BalanceJob& job, int planned, const std::vector<BalanceRow>& rows, const std::string& runJson) {
+    /// Writes every file and puts the match folders of `stagedLogs` in place; the problems of
+    /// those that failed, joined.
+    std::string Write(const BalanceJob& job, int planned, const std::vector<BalanceRow>& rows, const std::string& runJson,
+                      const fs::path& stagedLogs) {
         std::string problems;
+        auto note = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
         auto write = [&](OutputFile& file, const std::string& bytes) {
             std::string problem;
-            if (!file.Write(bytes, &problem)) problems += (problems.empty() ? "" : "; ") + problem;
+            if (!file.Write(bytes, &problem)) note(problem);
         };
         write(csv, WriteBalanceCsv(rows));
         write(summary, SummaryJson(job, planned, rows));
@@ -90,7 +124,12 @@ struct BalanceFiles {
             write(png, plot.png);
             write(svg, plot.svg);
         } catch (const std::runtime_error& e) {
-            problems += (problems.empty() ? "" : "; ") + std::string(e.what());
+            note(e.what());
+        }
+        try {
+            MatchLogs::Replace(stagedLogs, logs);
+        } catch (const std::runtime_error& e) {
+            note(std::string("the analytics logs: ") + e.what());
         }
         write(run, runJson);
         return problems;
@@ -124,18 +163,17 @@ int Play(const std::vector<std::string>& args, const fs::path& program, const fs
     BalanceFiles files(o.out);
     const std::vector<BalanceJob::Match> matches = o.job.Shard(o.shardIndex, o.shardCount);
 
-    std::string scratchName = (fs::temp_directory_path() / "stackarena-balance-XXXXXX").string();
-    if (!mkdtemp(scratchName.data())) throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
-    const fs::path scratch = scratchName;
+    const ScratchFolder scratch;
+    const fs::path stagedLogs = scratch.path() / "analytics";
+    fs::create_directory(stagedLogs);
     MatchWorkers::Options workers;
     workers.program = program;
     workers.assets = fs::absolute(assetsRoot);
     workers.jobs = std::min<int>(o.jobs, std::max<size_t>(matches.size(), 1));
-    workers.scratch = scratch;
+    workers.scratch = scratch.path();
     workers.terminal = isatty(STDERR_FILENO) == 1;
+    workers.logs = stagedLogs;
     const MatchWorkers::Outcome outcome = MatchWorkers::Play(workers, o.job, matches, err);
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
 
     nlohmann::ordered_json run;
     run["shard"] = std::to_string(o.shardIndex) + "/" + std::to_string(o.shardCount);
@@ -147,7 +185,8 @@ int Play(const std::vector<std::string>& args, const fs::path& program, const fs
     run["wallSeconds"] = outcome.wallSeconds;
     run["matchesPerSecond"] = outcome.wallSeconds > 0 ? outcome.rows.size() / outcome.wallSeconds : 0.0;
     run["peakWorkerKiB"] = outcome.peakWorkerKiB;
-    const std::string problems = files.Write(o.job, static_cast<int>(matches.size()), outcome.rows, run.dump(2) + "\n");
+    const std::string problems =
+        files.Write(o.job, static_cast<int>(matches.size()), outcome.rows, run.dump(2) + "\n", stagedLogs);
 
     out << SummaryTable(Summarise(outcome.rows));
     for (const std::string& failure : outcome.failures) err << "stackarena: balance: " << failure << "\n";
@@ -214,6 +253,7 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
 
     std::vector<BalanceRow> merged;
+    std::map<std::string, fs::path> playedIn;
     int missing = 0;
     std::string firstMissing;
     for (const BalanceJob::Match& m : job->Matches()) {
@@ -229,6 +269,7 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                              std::to_string(m.levelIndex) + " bots " + std::to_string(m.bots) + " seed " +
                              std::to_string(m.seed) + " was played by '" + it->second.first.player + "', the job's player is '" + job->player + "'");
         merged.push_back(it->second.first);
+        playedIn[MatchLogs::FolderName(m.levelIndex, m.bots, m.seed)] = it->second.second;
         rows.erase(it);
     }
     if (!rows.empty()) {
@@ -244,12 +285,28 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
     MakeOutFolder(outDir);
     BalanceFiles files(outDir);
+    // every match's logs from the shard that played it; a shard without them is not whole
+    const ScratchFolder scratch;
+    const fs::path stagedLogs = scratch.path() / "analytics";
+    fs::create_directory(stagedLogs);
+    for (const BalanceRow& r : merged) {
+        const std::string name = MatchLogs::FolderName(r.levelIndex, r.bots, r.seed);
+        const fs::path& shard = playedIn.at(name);
+        try {
+            MatchLogs::Copy(shard / "analytics" / name, stagedLogs / name);
+        } catch (const std::runtime_error& e) {
+            throw UsageError("the analytics logs of the match level " + std::to_string(r.levelIndex) + " bots " +
+                             std::to_string(r.bots) + " seed " + std::to_string(r.seed) + " from " + shard.string() +
+                             ": " + e.what());
+        }
+    }
     nlohmann::ordered_json run;
     std::vector<std::string> from;
     for (const fs::path& d : dirs) from.push_back(d.string());
     run["mergedFrom"] = from;
     run["matchesPlayed"] = merged.size();
-    const std::string problems = files.Write(*job, static_cast<int>(merged.size()), merged, run.dump(2) + "\n");
+    const std::string problems =
+        files.Write(*job, static_cast<int>(merged.size()), merged, run.dump(2) + "\n", stagedLogs);
     out << SummaryTable(Summarise(merged));
     if (!problems.empty()) {
         err << "stackarena: balance merge: " << problems << "\n";

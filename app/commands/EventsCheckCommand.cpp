@@ -17,6 +17,35 @@ constexpr int UNUSABLE = 2;
 
 constexpr const char* kUsage = "usage: stackarena [--data-dir DIR] events check [FOLDER]";
 
+/// Adds the logs of `dir` to `logs` and, with `walk`, those of each real folder in it, one level
+/// down; false after a line on `err` when a folder cannot be read.
+bool CollectLogs(const std::filesystem::path& dir, bool walk, std::vector<std::filesystem::path>& logs,
+                 std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        const bool link = it->is_symlink(kindError);
+        if (walk && !link && it->is_directory(kindError)) {
+            if (!CollectLogs(it->path(), false, logs, err)) return false;
+            continue;
+        }
+        if (it->path().extension() != ".jsonl") continue;
+        // a link or device in the folder is no log the game wrote (it writes through none)
+        if (!it->is_regular_file(kindError) || link) {
+            err << "stackarena: events check: " << it->path().string() << " is not a regular file, passed over\n";
+            continue;
+        }
+        logs.push_back(it->path());
+    }
+    if (ec) {
+        err << "stackarena: events check: cannot read the folder " << dir.string() << " (" << ec.message() << ")\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunEventsCheckCommand(const std::vector<std::string>& args, const std::optional<std::filesystem::path>& dataDir,
@@ -37,24 +66,10 @@ int RunEventsCheckCommand(const std::vector<std::string>& args, const std::optio
         return UNUSABLE;
     }
     std::vector<fs::path> logs;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".jsonl") continue;
-        std::error_code kindError;
-        // a link or device in the folder is no log the game wrote (it writes through none)
-        if (!it->is_regular_file(kindError) || it->is_symlink(kindError)) {
-            err << "stackarena: events check: " << it->path().string() << " is not a regular file, passed over\n";
-            continue;
-        }
-        logs.push_back(it->path());
-    }
-    if (ec) {
-        err << "stackarena: events check: cannot read the folder " << folder.string() << " (" << ec.message()
-            << ")\n";
-        return UNUSABLE;
-    }
+    if (!CollectLogs(folder, true, logs, err)) return UNUSABLE;
     if (logs.empty()) {
-        err << "stackarena: events check: " << folder.string() << " holds no back-end log (<service>.jsonl)\n";
+        err << "stackarena: events check: " << folder.string()
+            << " holds no back-end log (<service>.jsonl, in it or in a folder in it)\n";
         return UNUSABLE;
     }
     std::sort(logs.begin(), logs.end());

@@ -11,9 +11,11 @@ namespace arena {
 /// `stackarena events check [DIR]`: `args` starts with "check".
 ///
 /// Checks every back-end log in DIR (by default the data folder's `analytics/`: `dataDir`
-/// when given, else the per-user one), i.e. each regular file `<service>.jsonl` there, against
-/// the event catalogue the game sends from (AnalyticsLogCheck). Other files are passed over; a
-/// `.jsonl` of a service this build does not know is a problem. Reads only.
+/// when given, else the per-user one), i.e. each regular file `<service>.jsonl` there and in
+/// each folder directly in DIR (a balance run's `analytics/` keeps one folder per match),
+/// against the event catalogue the game sends from (AnalyticsLogCheck). Every log is checked
+/// on its own, so each folder is its own install. Other files, links and deeper folders are
+/// passed over; a `.jsonl` of a service this build does not know is a problem. Reads only.
 ///
 /// Prints one line per problem to `out`, "file:line: event: what is wrong", then one summary
 /// line naming the folder. Returns 0 when clean, 1 with problems, 2 after one line on `err` for

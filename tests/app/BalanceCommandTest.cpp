@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +62,17 @@ std::vector<std::string> SmallJob(const fs::path& out, std::vector<std::string> 
 }
 
 const char* const kComparedFiles[] = {"matches.csv", "summary.json", "balance.svg", "balance.png"};
+
+/// The analytics logs of a balance folder by their path below it, with the one value read from
+/// the wall clock blanked: a finish's "time", real seconds since the level started.
+std::map<std::string, std::string> LogsBelow(const fs::path& dir) {
+    static const std::regex wallClock(R"(("key":"time","type":"uint32","value":)\d+)");
+    std::map<std::string, std::string> logs;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "analytics"))
+        if (entry.is_regular_file())
+            logs[fs::relative(entry.path(), dir).string()] = std::regex_replace(ReadFile(entry.path()), wallClock, "$1-");
+    return logs;
+}
 
 }  // namespace
 
@@ -192,10 +205,16 @@ TEST(BalanceCommand, RowsAreTheMatchLinesAndMergedShardsEqualTheWholeRun) {
     ASSERT_EQ(Balance(SmallJob(first.path(), {"--shard", "1/2", "--jobs", "1"})).code, 0);
     ASSERT_EQ(Balance(SmallJob(second.path(), {"--shard", "2/2"})).code, 0);
     EXPECT_EQ(ReadBalanceCsv(ReadFile(first.path() / "matches.csv"), "1").size(), 2u);
+    // an older run's match in the folder merged into is not one of this job's
+    merged.Write("analytics/7-2-9/metrics.jsonl", "{}\n");
     const Outcome joined = Balance({"merge", "--out", merged.path().string(), second.path().string(), first.path().string()});
     ASSERT_EQ(joined.code, 0) << joined.err;
     for (const char* file : kComparedFiles)
         EXPECT_TRUE(ReadFile(merged.path() / file) == ReadFile(whole.path() / file)) << file;
+    const auto logs = LogsBelow(whole.path());
+    EXPECT_EQ(logs.size(), 8u);  // two back-ends' logs for each of the four matches
+    EXPECT_TRUE(logs.count("analytics/2-2-1/metrics.jsonl"));
+    EXPECT_TRUE(LogsBelow(merged.path()) == logs);
     EXPECT_NE(ReadFile(first.path() / "run.json").find("\"shard\": \"1/2\""), std::string::npos);
 
     // one shard alone, a shard twice, or shards of another job do not merge
@@ -214,6 +233,14 @@ TEST(BalanceCommand, RowsAreTheMatchLinesAndMergedShardsEqualTheWholeRun) {
         EXPECT_EQ(m.code, 2) << fragment;
         EXPECT_NE(m.err.find(fragment), std::string::npos) << m.err;
     }
+    EXPECT_FALSE(fs::exists(out2.path() / "matches.csv"));
+    // a shard that lost a match's logs is not whole either
+    fs::remove_all(first.path() / "analytics" / "1-2-1");
+    const Outcome lost = Balance({"merge", "--out", out2.path().string(), first.path().string(), second.path().string()});
+    EXPECT_EQ(lost.code, 2);
+    EXPECT_NE(lost.err.find("the analytics logs of the match level 1 bots 2 seed 1 from " + first.path().string()),
+              std::string::npos)
+        << lost.err;
     EXPECT_FALSE(fs::exists(out2.path() / "matches.csv"));
 }
 

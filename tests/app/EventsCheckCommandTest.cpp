@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/commands/BalanceCommand.h"
 #include "support/TempDir.h"
 
 using namespace arena;
@@ -55,6 +57,51 @@ TEST(EventsCheckCommand, TheLogsOfFreshRunsAreClean) {
     EXPECT_EQ(byDefault.code, 0) << byDefault.out << byDefault.err;
     EXPECT_NE(byDefault.out.find("clean, 2 logs in " + (data.path() / "analytics").string()), std::string::npos)
         << byDefault.out;
+}
+
+// A balance run keeps each match's logs in a folder of its own, each match a fresh install: the
+// check walks the folders, and names the file and line of a damaged copy. Two installs' logs in
+// one file break the once-per-install rule, which is why the folders are kept apart.
+TEST(EventsCheckCommand, ABalanceRunsLogsAreCleanAndADamagedCopyIsNamed) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir out, damaged;
+    std::ostringstream runOut, runErr;
+    ASSERT_EQ(RunBalanceCommand({"--levels", "0-1", "--bots", "2", "--seeds", "2", "--match-time", "6", "--jobs", "2",
+                                 "--out", out.path().string()},
+                                STACKARENA_BINARY, STACKARENA_ASSETS_DIR, runOut, runErr),
+              0)
+        << runErr.str();
+    const fs::path logs = out.path() / "analytics";
+    ExpectCleanLogs(logs);
+    for (const char* match : {"0-2-1", "0-2-2", "1-2-1", "1-2-2"})
+        EXPECT_TRUE(fs::is_regular_file(logs / match / "metrics.jsonl")) << match;
+
+    const fs::path copy = damaged.path() / "analytics";
+    fs::copy(logs, copy, fs::copy_options::recursive);
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto write = [](const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    };
+    const fs::path metrics = copy / "0-2-1" / "metrics.jsonl";
+    std::string text = read(metrics);
+    const std::string level1 = R"({"key":"level","type":"int32","value":1})";
+    const size_t at = text.find(level1);
+    ASSERT_LT(at, text.find('\n')) << "the first line starts level 1\n" << text;
+    write(metrics, text.replace(at, level1.size(), R"({"key":"level","type":"int32","value":0})"));
+    const fs::path appevents = copy / "1-2-2" / "appevents.jsonl";
+    write(appevents, read(appevents) + read(copy / "1-2-1" / "appevents.jsonl"));
+
+    std::ostringstream checkOut, checkErr;
+    EXPECT_EQ(RunStackArena({"events", "check", copy.string()}, checkOut, checkErr), 1) << checkErr.str();
+    EXPECT_EQ(checkOut.str(), metrics.string() + ":1: level_start: \"level\" 0 is below 1\n" + appevents.string() +
+                                  ":7: fb_mobile_complete_registration: the registration is reported again (first at "
+                                  "line 3)\n" +
+                                  "events check: 2 problems in 8 logs in " + copy.string() + "\n");
 }
 
 TEST(EventsCheckCommand, ProblemsAreLinesOfFileLineEventAndRule) {
