@@ -26,8 +26,13 @@ public:
     /// afternoon sun), the sky colours and the shadow map's light view over what is drawn.
     /// Does not decide `frame.shadows`: that needs the renderer's shadow map.
     void CollectWorld(SceneFrame& frame);
-    /// The TextMesh labels in front of the first view's camera, far first.
+    /// The TextMesh labels in front of the first view's camera, far first. A label fades with
+    /// its depth: full colour up to kLabelFadeStart units, then its alpha falls linearly to
+    /// kLabelFarAlpha of its own at kLabelFadeEnd and beyond, so the near names read first.
     void CollectLabels(SceneFrame& frame);
+    static constexpr float kLabelFadeStart = 24.0f;
+    static constexpr float kLabelFadeEnd = 56.0f;
+    static constexpr float kLabelFarAlpha = 0.35f;
     /// The root canvases by sorting order (world-space ones only with a main camera), each
     /// laid out at the drawable size first, with their images and texts.
     void CollectCanvases(SceneFrame& frame);
