@@ -10,6 +10,7 @@
 #include "MatchRig.h"
 #include "app/Autopilot.h"
 #include "core/GameObjectUtils.h"
+#include "engine/input/ScriptedPointer.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -112,8 +113,16 @@ TEST(ScreenShapes, MenuMatchAndResultScreensFitEveryShapeAndLeaveTheWinnerInView
         std::string why;
         auto window = OpenOffscreenDrawing(shape.width, shape.height, why);
         if (!window) GTEST_SKIP() << why;
+        // the device goes before the window, also when a check ends the test early
+        struct Detach {
+            ~Detach() {
+                engine::RenderSystem::Get().SetDrawFilter({});
+                engine::RenderSystem::Get().Detach();
+            }
+        } detach;
         engine::Screen::SetSize(shape.width, shape.height);
         Screens screens(rig, shape);
+        rig.engine().Step(60);  // the menu has faded in
         screens.Look("menu");
 
         // ten seconds of play by the autopilot: stacks grow, the banner has gone
@@ -125,6 +134,8 @@ TEST(ScreenShapes, MenuMatchAndResultScreensFitEveryShapeAndLeaveTheWinnerInView
         }
         ASSERT_NE(rig.user(), nullptr) << "the user lasted ten seconds";
         screens.Look("match");
+        rig.pointer().Release();  // the stick may still be held
+        rig.engine().Step();
 
         for (arena::Character* bot : rig.liveBots()) MatchRig::DropOut(bot);
         ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<arena::WinWindow>(); }, 30));
@@ -150,8 +161,6 @@ TEST(ScreenShapes, MenuMatchAndResultScreensFitEveryShapeAndLeaveTheWinnerInView
         screens.ExpectInBand(fail, {"RibbonShadow", "Ribbon", "Title", "Subtitle"}, 2.0f / 3.0f, 1.0f);
         screens.ExpectInBand(fail, {"ContinueButtonShadow", "ContinueButton", "SaveGifButton", "GifSaved"}, 0.0f,
                              1.0f / 3.0f);
-        engine::RenderSystem::Get().SetDrawFilter({});
-        engine::RenderSystem::Get().Detach();
     }
 }
 
