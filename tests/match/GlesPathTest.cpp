@@ -41,11 +41,13 @@ Picture DrawArena(engine::GlApi gl, std::string& why) {
 // The phone's API draws what the desktop's does: the same scene through GL 3.3 and GLES 3.0
 // differs only by rounding (the shaders' precision, the drivers' blending).
 TEST(GlesPath, TheArenaDrawsTheSameThroughGlAndGles) {
+    // GLES first: the GL loader keeps the functions it found for the process, so a call that
+    // only desktop GL has would be found by a GL run before and go unnoticed
     std::string why;
-    const Picture gl = DrawArena(engine::GlApi::Any, why);
-    if (gl.rgba.empty()) GTEST_SKIP() << why;
     const Picture es = DrawArena(engine::GlApi::Gles3, why);
     if (es.rgba.empty()) GTEST_SKIP() << why;
+    const Picture gl = DrawArena(engine::GlApi::Any, why);
+    if (gl.rgba.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(gl.device.rfind("GL ", 0), 0u) << gl.device;
     ASSERT_EQ(es.device.rfind("GLES 3", 0), 0u) << es.device << ": STACKARENA_GL's path made no GLES context";
     ASSERT_EQ(gl.rgba.size(), es.rgba.size());
