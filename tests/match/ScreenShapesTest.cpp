@@ -127,6 +127,8 @@ TEST(ScreenShapes, MenuMatchAndResultScreensFitEveryShapeAndLeaveTheWinnerInView
 
         // ten seconds of play by the autopilot: stacks grow, the banner has gone
         rig.StartMatch();
+        rig.engine().Step(30);
+        screens.Look("start");  // the start banner over the HUD
         arena::Autopilot autopilot(rig.pointer());
         for (int frame = 0; frame < 600 && rig.user(); ++frame) {
             autopilot.Tick();
