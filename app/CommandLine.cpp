@@ -31,10 +31,43 @@ std::filesystem::path ParsePath(const std::string& flag, const std::string& text
     return text;
 }
 
+// "L,T,R,B": four plain whole numbers of pixels
+CommandLine::SafeAreaInsets ParseInsets(const std::string& flag, const std::string& text) {
+    std::vector<int> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::optional<int> v = StrictNumber<int>(part);
+        if (!v || *v < 0 || *v > 16384)
+            throw UsageError(flag + ": '" + text + "' is not four whole numbers of pixels, 0 to 16384, as L,T,R,B");
+        values.push_back(*v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (values.size() != 4)
+        throw UsageError(flag + ": '" + text + "' is not four whole numbers of pixels, 0 to 16384, as L,T,R,B");
+    return {values[0], values[1], values[2], values[3]};
+}
+
 }  // namespace
+
+const std::vector<CommandLine::PhonePreset>& CommandLine::PhonePresets() {
+    // portrait and landscape of a tall phone with a notch and a home bar, and one with a small
+    // camera hole; insets as such phones report them
+    static const std::vector<PhonePreset> presets{
+        {"notch", 1080, 2340, {0, 132, 0, 63}},
+        {"notch-landscape", 2340, 1080, {132, 0, 132, 63}},
+        {"hole", 1080, 2400, {0, 96, 0, 0}},
+    };
+    return presets;
+}
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
+    // a preset gives what the explicit size and safe-area flags do not, whatever their order
+    const PhonePreset* phone = nullptr;
+    bool widthGiven = false, heightGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -78,15 +111,36 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.gif = ParsePath(a, value());
         } else if (a == "--screenshot") {
             cl.screenshot = value();
+        } else if (a == "--save-churn") {
+            cl.saveChurn = ParseNumber<int>(a, value(), 0, 100000000);
+            cl.headless = true;
         } else if (a == "--width") {
             cl.width = ParseNumber<int>(a, value(), 160, 16384);
+            widthGiven = true;
         } else if (a == "--height") {
             cl.height = ParseNumber<int>(a, value(), 120, 16384);
+            heightGiven = true;
+        } else if (a == "--safe-area") {
+            cl.safeArea = ParseInsets(a, value());
+        } else if (a == "--phone") {
+            const std::string& name = value();
+            phone = nullptr;
+            std::string names;
+            for (const PhonePreset& p : PhonePresets()) {
+                if (name == p.name) phone = &p;
+                names += (names.empty() ? "" : ", ") + std::string(p.name);
+            }
+            if (!phone) throw UsageError("--phone: unknown preset '" + name + "' (one of " + names + ")");
         } else if (!a.empty() && a[0] == '-') {
             throw UsageError("unknown flag " + a + " (see --help)");
         } else {
             cl.command.push_back(a);
         }
+    }
+    if (phone) {
+        if (!widthGiven) cl.width = phone->width;
+        if (!heightGiven) cl.height = phone->height;
+        if (!cl.safeArea) cl.safeArea = phone->insets;
     }
     if (cl.replay) {
         for (const std::string& a : args)
@@ -119,6 +173,8 @@ Usage:
   stackarena chests list             show every chest with price, waiting period and parts
   stackarena chests simulate IDENT [--openings N] [--seed S] [--profile] [--json]
                                      open a chest N times for one simulated user
+  stackarena events check [DIR]      check the analytics logs (default: the data folder's
+                                     analytics/) against the event catalogue
 
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)
@@ -137,6 +193,10 @@ Flags:
   --gif FILE         with --matches, headless: save the last 5 s of the last match as a GIF
                      (drawn off-screen)
   --width W, --height H, --fullscreen   window size
+  --safe-area L,T,R,B   in a window: simulate a safe area inset by L, T, R, B pixels
+  --phone NAME       in a window: a phone's size and safe area (notch: 1080x2340 portrait,
+                     notch-landscape: 2340x1080, hole: 1080x2400); --width, --height and
+                     --safe-area given as well take their place
   --help             this text
 
 Number flags take one plain decimal number (no spaces, no hexadecimal, no inf or nan).

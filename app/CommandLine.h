@@ -41,8 +41,24 @@ struct CommandLine {
     std::optional<std::filesystem::path> record;
     /// A record to play back instead of the autopilot; it supplies the seed and match flags.
     std::optional<std::filesystem::path> replay;
+    /// Hidden, for the crash test: profile changes to make and commit one after another
+    /// (app/SaveChurn.h); runs headless.
+    std::optional<int> saveChurn;
     int width = 1280;
     int height = 720;
+    /// Insets of a simulated safe area in pixels: left, top, right, bottom (a window's only).
+    struct SafeAreaInsets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+    };
+    std::optional<SafeAreaInsets> safeArea;
+    /// A phone preset: a screen size and the safe area of its notch and bars.
+    struct PhonePreset {
+        const char* name;
+        int width, height;
+        SafeAreaInsets insets;
+    };
+    static const std::vector<PhonePreset>& PhonePresets();
     /// A designer command and its arguments ("formula", "data", "levels"), empty to play.
     std::vector<std::string> command;
 

@@ -5,6 +5,7 @@
 #include "app/OutputFile.h"
 #include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
+#include "app/commands/EventsCheckCommand.h"
 #include "app/commands/FormulaCommand.h"
 #include "app/commands/LevelsCommand.h"
 
@@ -17,6 +18,7 @@
 
 #include "app/AssetRoot.h"
 #include "app/RunStart.h"
+#include "app/SaveChurn.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/platform/Application.h"
@@ -62,6 +64,16 @@ AssetSearch FindAssets(const CommandLine& cl) {
 // The game with the asset search already done; a failed search is reported where the run first
 // needs the assets.
 int RunGameWith(const CommandLine& cl, const AssetSearch& assets, std::ostream& out, std::ostream& err) {
+    if (cl.saveChurn) {
+        if (cl.dataDir) engine::Application::SetDataFolder(*cl.dataDir);
+        if (auto problem = engine::Application::DataFolderProblem())
+            return Fail(err, false,
+                        "cannot use the data folder " + engine::Application::persistentDataPath().string() + ": " +
+                            *problem,
+                        2);
+        if (assets.root.empty()) return Fail(err, false, DescribeFailedSearch(assets), 2);
+        return RunSaveChurn(cl, assets.root, out, err);
+    }
     bool headless = cl.headless;
     if (!headless && !HasDisplay()) {
         out << "No display found: running headless." << std::endl;
@@ -174,6 +186,7 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
             }
             if (name == "levels") return RunLevelsCommand(rest, out, err);
             if (name == "chests") return RunChestsCommand(rest, out, err, cl.dataDir);
+            if (name == "events") return RunEventsCheckCommand(rest, cl.dataDir, out, err);
             err << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }

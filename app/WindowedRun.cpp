@@ -62,6 +62,10 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         engine::Engine& engine = run.engine();
         if (cl.seed) engine::Random::InitState(static_cast<int>(*cl.seed));
         engine::ConnectWindow(*window);
+        if (cl.safeArea)
+            engine::Screen::SetSafeAreaInsets(static_cast<float>(cl.safeArea->left), static_cast<float>(cl.safeArea->top),
+                                              static_cast<float>(cl.safeArea->right),
+                                              static_cast<float>(cl.safeArea->bottom));
         // The GL driver starts, the renderer makes its programs and warms up its pipelines for
         // a first frame of the window's size, on a thread of their own while the game is set up
         // here; from here to Take() this thread leaves the window and the render layer alone.

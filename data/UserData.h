@@ -52,6 +52,10 @@ public:
     std::vector<std::shared_ptr<UserItemData>> GetItems(ChestPartItemType type,
                                                         const std::string& subType) const;
 
+    /// Every entry in inventory order; the entries are shared, so each stays the same object
+    /// for as long as it is held.
+    const std::vector<std::shared_ptr<UserItemData>>& Items() const { return _items; }
+
     /// Adds to the matching entry (appending one with 0 first when absent). A subtraction that
     /// would leave 0 or less removes the entry instead; adding 0 of an absent item leaves an
     /// entry of 0. Raises UserDataChangedEvent once. Sums stop at the 32-bit maximum.

@@ -13,7 +13,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/PlayerLoop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/input/ColliderPointer.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -38,6 +41,19 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         loop_ = std::make_unique<PlayerLoop>(*world_, *scenes_, FrameTiming{options_.deterministic, options_.frameSeconds});
         EventSystem* events = &Service<EventSystem>();
         AddHook(LoopPhase::Input, EventSystem::kHookOrder, [events] { events->Update(); });
+        // the lower folders know neither the camera nor the interface; they are wired in here
+        ColliderPointer& colliders = Service<ColliderPointer>();
+        colliders.SetRaySource([](Vector2 screen) -> std::optional<Ray> {
+            const Camera* camera = Camera::main();
+            if (!camera) return std::nullopt;
+            return camera->ScreenPointToRay(screen);
+        });
+        colliders.SetInterfaceTest([](Vector2 screen) { return EventSystem::IsPointerOverUIElement(screen); });
+        Canvas::SetCameraPlacement([](const Behaviour& b) -> std::optional<Canvas::CameraPlacement> {
+            const auto* camera = dynamic_cast<const Camera*>(&b);
+            if (!camera) return std::nullopt;
+            return Canvas::CameraPlacement{camera->pixelRect(), camera->depth};
+        });
         // what other threads handed back runs first in the frame, before anything reads input
         MainThreadDispatcher* dispatcher = &Service<MainThreadDispatcher>();
         AddHook(LoopPhase::Input, -1000, [dispatcher] { dispatcher->RunPending(); });

@@ -10,6 +10,7 @@
 #include "game/FailWindow.h"
 #include "game/GM.h"
 #include "game/MainMenuWindow.h"
+#include "game/OffscreenArrows.h"
 #include "game/SampleSceneManager.h"
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<SoundManager>("SoundManager");
     engine::ComponentRegistry::Register<MatchSounds>("MatchSounds");
     engine::ComponentRegistry::Register<MatchMusic>("MatchMusic");
+    engine::ComponentRegistry::Register<OffscreenArrows>("OffscreenArrows");
     SoundManager::RegisterAssetTypes();
     MatchMomentsSettings::RegisterAssetType();
 }

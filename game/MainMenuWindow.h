@@ -5,7 +5,8 @@
 namespace arena {
 
 /// The screen before play: the level, the number of contestants and the continue button,
-/// which starts the level and then closes the menu.
+/// which starts the level and then closes the menu; its optional "InventoryButton" opens the
+/// inventory window over it.
 class MainMenuWindow : public MatchScreen {
 public:
     const char* TypeName() const override { return "MainMenuWindow"; }

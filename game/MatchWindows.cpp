@@ -13,6 +13,8 @@
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 #include "services/gif/GifManager.h"
+#include "ui/InventoryWindow.h"
+#include "ui/UiManager.h"
 
 namespace arena {
 
@@ -71,6 +73,12 @@ void MatchScreen::RestartMatch() {
 void MainMenuWindow::Init() {
     AskForMainMenuCamera();
     WireContinueButton();
+    if (engine::Transform* t = GameObjectUtils::FindDescendentTransform(transform(), "InventoryButton"))
+        if (auto* button = t->gameObject()->GetComponent<engine::Button>())
+            button->onClick.Subscribe([this] {
+                OnButtonClick();
+                if (auto* ui = FindManager<UiManager>()) ui->OpenWindow<InventoryWindow>();
+            });
     if (FindManager<GameDynamicDataContainer>())
         if (engine::Text* level = LabelOf(transform(), "Level")) level->set_text("LEVEL " + std::to_string(LevelNumber()));
 }

@@ -1,5 +1,6 @@
 #include "game/Part.h"
 
+#include "behaviours/Rotator.h"
 #include "core/GameObjectUtils.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -16,12 +17,14 @@ void Part::OnEnable() {
     _rigidbody = GetComponent<Rigidbody>();
     _collider = GetComponent<Collider>();
     _renderer = GetComponentInChildren<Renderer>();
+    _spin = GetComponentInChildren<Rotator>(true);
 }
 
 void Part::Attach() {
     _rigidbody->set_isKinematic(true);
     _rigidbody->set_detectCollisions(false);
     _collider->set_enabled(false);
+    if (_spin) _spin->set_enabled(false);
     GameObjectUtils::MoveToLayer(gameObject(), Layers::IGNORE_ALL);
 }
 
@@ -33,6 +36,7 @@ void Part::Deattach() {
     // the spin of the carried visual ends with the carrying: a loose part is drawn upright on
     // its upright collider rather than at whatever angle the last step left it
     if (_renderer) _renderer->transform()->set_localRotation(Quaternion::identity());
+    if (_spin) _spin->set_enabled(true);
     // two independent draws, x first; the push is horizontal only
     float x = Random::Range(-DeattachForce, DeattachForce);
     float z = Random::Range(-DeattachForce, DeattachForce);

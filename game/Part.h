@@ -13,8 +13,11 @@ class Renderer;
 
 namespace arena {
 
+class Rotator;
+
 /// One stackable block: loose (a physical body on layer PART, tagged "Part") or attached to a
 /// character's stack (physics off, layer IGNORE_ALL). Needs a Rigidbody and a collider beside it.
+/// A Rotator below it (the template's idle spin of the visual) runs only while the part is loose.
 class Part : public engine::Behaviour {
 public:
     using Requires = engine::RequireComponents<engine::Rigidbody, engine::Collider>;
@@ -42,6 +45,7 @@ private:
     engine::Handle<engine::Rigidbody> _rigidbody;
     engine::Handle<engine::Collider> _collider;
     engine::Handle<engine::Renderer> _renderer;
+    engine::Handle<Rotator> _spin;
 };
 
 }  // namespace arena

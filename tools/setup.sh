@@ -14,6 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libgif-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback fonts-symbola xdg-utils
+  python3
 )
 BENCH_PACKAGES=(imagemagick ffmpeg)
 if [ "${1:-}" = "--bench" ]; then

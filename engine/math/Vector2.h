@@ -26,6 +26,18 @@ struct Vector2 {
     }
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
+    /// Degrees (0..180) between the two directions; 0 when either is shorter than 1e-15.
+    static float Angle(Vector2 from, Vector2 to) {
+        const float d = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+        if (d < 1e-15f) return 0.0f;
+        const float c = Dot(from, to) / d;
+        return std::acos(c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c)) * 57.29578f;
+    }
+    /// Angle with a sign: positive when `to` lies counter-clockwise of `from` (-180..180).
+    static float SignedAngle(Vector2 from, Vector2 to) {
+        const float cross = from.x * to.y - from.y * to.x;
+        return cross < 0.0f ? -Angle(from, to) : Angle(from, to);
+    }
     /// Shortens the vector to maxLength when it is longer.
     static Vector2 ClampMagnitude(Vector2 v, float maxLength) {
         float sq = v.sqrMagnitude();

@@ -56,6 +56,12 @@ public:
     /// The 2D counterparts, called after the 2D step.
     virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    /// The pointer was pressed over this object's collider (ColliderPointer, input phase).
+    virtual void OnMouseDown() {}
+    /// The pointer that was pressed over this object's collider was released, wherever.
+    virtual void OnMouseUp() {}
+    /// Released over the same collider it was pressed over: a click on the object.
+    virtual void OnMouseUpAsButton() {}
     /// Application pause (true) and resume (false).
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 

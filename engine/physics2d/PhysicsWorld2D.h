@@ -53,6 +53,10 @@ public:
     /// Applies from the next step.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    /// The enabled 2D collider (triggers too) that contains `point`, on a layer of `layerMask`,
+    /// where the last step left the bodies; of several, the one whose object was made first.
+    /// Null when none does.
+    Collider2D* OverlapPoint(Vector2 point, int layerMask = ~0) const;
     uint64_t stepCount() const { return stepCount_; }
 
     // ---- back end of the 2D components ----

@@ -23,6 +23,9 @@ namespace engine {
 
 namespace {
 
+// the temporaries AtomicFileWriter makes for the write check: "." + name + ".tmp-" + suffix
+constexpr const char* kWriteCheckPrefix = "..write-check.tmp-";
+
 struct ApplicationState {
     std::filesystem::path dataFolder;
     bool dataFolderKnown = false;
@@ -208,6 +211,16 @@ std::optional<std::string> Application::DataFolderProblem() {
     // a link, even to a folder, is the store's to refuse, with its own reason
     if (fs::is_directory(fs::symlink_status(storeFile, ec)))
         return "its store " + storeFile.string() + " is a folder";
+
+    // a start killed while probing leaves its probe behind, and nothing else makes files of
+    // that name: old ones are removed (regular files only) rather than left to pile up
+    std::error_code listError;
+    for (fs::directory_iterator it(folder, listError), end; !listError && it != end; it.increment(listError)) {
+        std::error_code kindError;
+        if (it->path().filename().string().rfind(kWriteCheckPrefix, 0) == 0 &&
+            fs::is_regular_file(it->symlink_status(kindError)))
+            fs::remove(it->path(), kindError);
+    }
 
     // a real write, synced, finds a read-only, unwritable or full disk before any save is lost;
     // the probe is a temporary of the writer (exclusive, never through a link) and is removed

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlCursor.h"
 
 namespace engine {
 
@@ -119,9 +120,16 @@ bool Window::MakeContextCurrent(bool current) {
 }
 
 Window::~Window() {
+    // the cursor goes while SDL video still runs; it stops being current with it
+    cursor_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+CursorDevice& Window::cursorDevice() {
+    if (!cursor_) cursor_ = std::make_unique<SdlCursor>();
+    return *cursor_;
 }
 
 int Window::drawableWidth() const {

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class CursorDevice;
+class SdlCursor;
+
 /// Which GL the window's context speaks. Any: GL 3.3 core, else GLES 3.0 where that is all there
 /// is. Gles3: GLES 3.0 only, the phones' API, so the desktop can run and test that path.
 enum class GlApi { Any, Gles3 };
@@ -90,6 +93,9 @@ public:
     /// Tells the resize listener the current drawable size and density.
     void NotifySize();
 
+    /// The window's mouse cursor (SDL's colour cursor); the window connection makes it current.
+    CursorDevice& cursorDevice();
+
 private:
     Window() = default;
     void HandleEvent(const void* event);
@@ -104,6 +110,7 @@ private:
     EventFilter filter_;
     Listeners listeners_;
     KeyListener keyListener_;
+    std::unique_ptr<SdlCursor> cursor_;
 };
 
 }  // namespace engine

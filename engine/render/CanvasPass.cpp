@@ -31,8 +31,7 @@ void DrawImage(const SceneFrame::CanvasElement& e, const PassResources& gpu, UiQ
                 quads.Add(q, uv, e.color, e.texture);
             }
     } else {
-        const float uv[4] = {0, 0, 1, 1};
-        quads.Add(corners, uv, e.color, e.texture);
+        quads.Add(corners, e.uv, e.color, e.texture);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -311,7 +312,8 @@ void SceneCollector::CollectCanvases(SceneFrame& frame) {
         if (auto* c = object->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas())
             roots.push_back({c, c->sortingOrder});
     });
-    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Root& a, const Root& b) { return Canvas::DrawsBelow(*a.canvas, *b.canvas); });
     const Camera* mainCamera = Camera::main();
     for (const Root& root : roots) {
         const bool world = root.canvas->renderMode == Canvas::RenderMode::WorldSpace;
@@ -342,6 +344,24 @@ void SceneCollector::CollectCanvases(SceneFrame& frame) {
                 if (!image->sprite.empty()) e.texture = materials_.Texture(image->sprite, &ok);
                 e.magenta = !ok;
                 e.sliced = image->sliced && !image->sprite.empty();
+            }
+            if (auto* raw = object->GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && !raw->texture().empty()) {
+                SceneFrame::CanvasElement& e = frame.canvas.emplace_back();
+                e.corners = corners;
+                e.scale = scale;
+                const Color c = raw->drawColor();
+                e.color[0] = Byte(c.r);
+                e.color[1] = Byte(c.g);
+                e.color[2] = Byte(c.b);
+                e.color[3] = Byte(c.a * alpha);
+                bool ok = true;
+                e.texture = materials_.Texture(raw->texture(), &ok);
+                e.magenta = !ok;
+                const Rect& r = raw->uvRect;
+                e.uv[0] = r.x;
+                e.uv[1] = r.y;
+                e.uv[2] = r.x + r.width;
+                e.uv[3] = r.y + r.height;
             }
             if (auto* label = object->GetComponent<Text>(); label && label->isActiveAndEnabled() && !label->text().empty()) {
                 SceneFrame::CanvasElement& e = frame.canvas.emplace_back();

@@ -72,6 +72,7 @@ struct SceneFrame {
         TextureHandle texture;
         bool magenta = false;  ///< its sprite cannot be loaded
         bool sliced = false;   ///< drawn as nine patches
+        float uv[4] = {0, 0, 1, 1};  ///< texture corners u0, v0, u1, v1 of an unsliced picture
         // a text
         std::string text;
         int alignment = 0;  ///< a TextAnchor

@@ -1,6 +1,7 @@
 #include "engine/render/WindowConnection.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/platform/CursorDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Screen.h"
 
@@ -22,6 +23,7 @@ void ConnectWindow(Window& window) {
         Screen::SetDpi(dpi);
     };
     window.SetListeners(std::move(listeners));
+    CursorDevice::SetCurrent(&window.cursorDevice());
     window.NotifySize();
 }
 

@@ -12,7 +12,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     const auto& source = original.source();
     if (!source)
         throw std::logic_error("Instantiate: \"" + original.name() + "\" was not loaded from a file, so it cannot be copied");
-    std::vector<GameObject*> roots = SceneLoader::Build(Json::array({Json(source->node)}), source->file, parent, true);
+    std::vector<GameObject*> roots = SceneLoader::Build(Json::array({*source->node}), source->file, parent, true);
     return roots.empty() ? nullptr : roots.front();
 }
 

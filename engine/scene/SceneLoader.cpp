@@ -60,11 +60,14 @@ public:
 
     std::vector<GameObject*> BuildAll(const Json& nodes, Transform* parent) {
         if (!nodes.is_array()) throw SerializationError(ctx_.Describe("", "expected a list of objects"));
+        // one copy of the list, shared by every object built from it, so that any of them (a
+        // list's hidden row) can be copied later from its own node
+        document_ = std::make_shared<const Json>(nodes);
         std::vector<GameObject*> roots;
         try {
-            for (const auto& node : nodes) {
+            for (const auto& node : *document_) {
                 GameObject* root = BuildNode(node, parent, "");
-                root->set_source(std::make_shared<const ObjectSource>(ObjectSource{node, ctx_.file}));
+                root->set_source(std::make_shared<const ObjectSource>(ObjectSource{document_, &node, ctx_.file}));
                 roots.push_back(root);
             }
             for (auto& p : pending_) ReadFields(p);
@@ -78,6 +81,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const Json> document_;
     [[noreturn]] void Fail(const std::string& objectPath, const std::string& field, const std::string& problem) {
         ReadContext c = ctx_;
         c.objectPath = objectPath;
@@ -288,12 +292,20 @@ private:
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!kNodeKeys.count(it.key())) Fail(path, it.key(), "unknown member");
 
-        if (node.contains("template")) return BuildInstance(node, parent, parentPath, name, path);
+        if (node.contains("template")) {
+            GameObject* instance = BuildInstance(node, parent, parentPath, name, path);
+            // a copy of it is the instance again, overrides and additions included
+            if (instance && !parentPath.empty())
+                instance->set_source(std::make_shared<const ObjectSource>(ObjectSource{document_, &node, ctx_.file}));
+            return instance;
+        }
         for (const char* key : {"overrides", "addComponents"})
             if (node.contains(key)) Fail(path, key, "only a template instance has this member");
 
         GameObject* go = GameObject::Create(name, parent);
         track(go, parentPath.empty());
+        if (!parentPath.empty())
+            go->set_source(std::make_shared<const ObjectSource>(ObjectSource{document_, &node, ctx_.file}));
         ApplyCommon(node, go, path);
         Register(path, go);
         if (auto it = node.find("components"); it != node.end()) AddComponents(*it, go, path, "components");

@@ -8,6 +8,7 @@
 #include "engine/reflect/SerializationError.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -23,13 +24,47 @@ std::vector<Canvas*>& EnabledCanvases() {
 // `nodeRect` is the node's rectangle as its children's parentRect() answers it; handing it down
 // keeps each object from walking up to the canvas again for its parent's rectangle
 void LayoutBelow(Transform* node, const Rect& nodeRect) {
+    if (VerticalLayoutGroup::AnyExists())
+        if (auto* group = node->gameObject()->GetComponent<VerticalLayoutGroup>()) group->Arrange();
     for (Transform* child : node->children()) {
         RectTransform* rt = child->gameObject()->GetComponent<RectTransform>();
         LayoutBelow(child, rt ? rt->ApplyLayoutIn(nodeRect) : Rect());
     }
 }
 
+Canvas::CameraPlacementFn& Placement() {
+    static Canvas::CameraPlacementFn placement;
+    return placement;
+}
+
 }  // namespace
+
+void Canvas::SetCameraPlacement(CameraPlacementFn placement) {
+    Placement() = std::move(placement);
+}
+
+std::optional<Canvas::CameraPlacement> Canvas::cameraPlacement() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera || !isRootCanvas()) return std::nullopt;
+    const Behaviour* camera = worldCamera_.get();
+    if (!camera || !camera->isActiveAndEnabled() || !Placement()) return std::nullopt;
+    return Placement()(*camera);
+}
+
+Rect Canvas::ScreenArea() const {
+    if (const std::optional<CameraPlacement> p = cameraPlacement(); p && p->pixelRect.width >= 1.0f &&
+                                                                     p->pixelRect.height >= 1.0f)
+        return p->pixelRect;
+    return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+bool Canvas::DrawsBelow(const Canvas& a, const Canvas& b) {
+    const std::optional<CameraPlacement> ca = a.cameraPlacement(), cb = b.cameraPlacement();
+    if (ca.has_value() != cb.has_value()) return ca.has_value();
+    if (ca && ca->depth != cb->depth) return ca->depth < cb->depth;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (ca && a.planeDistance != b.planeDistance) return a.planeDistance > b.planeDistance;
+    return false;
+}
 
 Canvas* Canvas::FindInParents(const GameObject* object) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
@@ -52,8 +87,9 @@ float Canvas::OwnScaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
     float s = constantScaleFactor;
     if (scaleMode == ScaleMode::ScaleWithScreenSize) {
-        const float byWidth = static_cast<float>(Screen::width()) / referenceResolution.x;
-        const float byHeight = static_cast<float>(Screen::height()) / referenceResolution.y;
+        const Rect area = ScreenArea();
+        const float byWidth = area.width / referenceResolution.x;
+        const float byHeight = area.height / referenceResolution.y;
         switch (screenMatchMode) {
             case ScreenMatchMode::Expand:
                 s = std::min(byWidth, byHeight);
@@ -83,9 +119,10 @@ void Canvas::LayoutNow() {
     RectTransform* rt = GetComponent<RectTransform>();
     if (renderMode != RenderMode::WorldSpace && rt) {
         const float s = OwnScaleFactor();
-        const float w = static_cast<float>(Screen::width());
-        const float h = static_cast<float>(Screen::height());
-        t->SetPositionAndRotation(Vector3(w * 0.5f, h * 0.5f, 0.0f), Quaternion::identity());
+        const Rect area = ScreenArea();
+        const float w = area.width;
+        const float h = area.height;
+        t->SetPositionAndRotation(Vector3(area.x + w * 0.5f, area.y + h * 0.5f, 0.0f), Quaternion::identity());
         Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3::one();
         auto inv = [](float f) { return std::fabs(f) > 1e-12f ? 1.0f / f : 1.0f; };
         t->set_localScale(
@@ -124,8 +161,7 @@ std::vector<Canvas*> Canvas::ScreenSpaceRootsInDrawOrder() {
     for (Canvas* c : EnabledCanvases())
         if (!c->IsDestroyed() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas())
             roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return DrawsBelow(*a, *b); });
     return roots;
 }
 
@@ -152,6 +188,7 @@ void Canvas::Validate(const ReadContext& ctx, const std::string& path) const {
     const int match = static_cast<int>(screenMatchMode);
     if (match < 0 || match > 2)
         fail("screenMatchMode", "expected 0 (MatchWidthOrHeight), 1 (Expand) or 2 (Shrink)");
+    if (!(planeDistance > 0.0f) || !std::isfinite(planeDistance)) fail("planeDistance", "must be positive");
 }
 
 }  // namespace engine

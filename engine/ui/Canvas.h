@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Handle.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace engine {
@@ -15,8 +19,11 @@ class RectTransform;
 /// mode owns its own pose: its world position is the screen centre and its scale the scale
 /// factor, and its RectTransform spans the screen in canvas units (screen size / scale factor),
 /// so positions below it are screen pixels in world space. It lays out its tree when enabled and
-/// in every LateUpdate. Screen-space camera canvases are laid out like overlay ones; the camera
-/// only matters for drawing. A canvas adds a RectTransform to its object when it has none.
+/// in every LateUpdate. A ScreenSpaceCamera root with a live `worldCamera` spans that camera's
+/// viewport instead of the whole screen (scaled for the viewport's size) and is drawn, and hit,
+/// below every overlay canvas: camera canvases by their camera's depth, then sortingOrder, then
+/// the larger planeDistance further back. Without a camera it is an overlay canvas. A canvas adds
+/// a RectTransform to its object when it has none.
 class Canvas : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -42,6 +49,30 @@ public:
     Vector2 referenceResolution{800.0f, 600.0f};
     float matchWidthOrHeight = 0.0f;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    /// How far in front of its camera a ScreenSpaceCamera canvas stands (orders canvases of one
+    /// camera and order); files must give a positive value.
+    float planeDistance = 100.0f;
+
+    /// The camera that draws a ScreenSpaceCamera canvas (a Camera), or null; set by code, such
+    /// as a component that binds the canvas to the main camera.
+    Behaviour* worldCamera() const { return worldCamera_.get(); }
+    void set_worldCamera(Behaviour* camera) { worldCamera_ = Handle<Behaviour>(camera); }
+
+    /// Where a camera draws: its viewport in screen pixels and its depth. The engine sets the
+    /// function that answers it for a camera (none when the behaviour is not a live camera).
+    struct CameraPlacement {
+        Rect pixelRect;
+        float depth = 0.0f;
+    };
+    using CameraPlacementFn = std::function<std::optional<CameraPlacement>(const Behaviour& camera)>;
+    static void SetCameraPlacement(CameraPlacementFn placement);
+    /// The placement of this root's camera when it is a ScreenSpaceCamera canvas drawn by a live
+    /// camera; none otherwise.
+    std::optional<CameraPlacement> cameraPlacement() const;
+    /// Whether `a` is drawn before (below) `b`; both screen-space or world-space roots. Camera
+    /// canvases first by camera depth, then everything by sortingOrder, then camera canvases of
+    /// equal order by planeDistance (further first); ties keep the caller's order.
+    static bool DrawsBelow(const Canvas& a, const Canvas& b);
 
     /// Screen pixels per canvas unit; a nested canvas answers its root's, a world-space root 1.
     float scaleFactor() const;
@@ -55,8 +86,8 @@ public:
     void LayoutNow();
 
     /// The active and enabled screen-space root canvases (overlay and camera modes) from the
-    /// bottom to the top: ascending sortingOrder, and of equal orders the one enabled earlier
-    /// first. Drawing and hit testing both follow this order.
+    /// bottom to the top in DrawsBelow order, and of equal ones the one enabled earlier first.
+    /// Hit testing follows this order.
     static std::vector<Canvas*> ScreenSpaceRootsInDrawOrder();
 
     template <class V>
@@ -68,6 +99,7 @@ public:
         v("referenceResolution", referenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
         v("screenMatchMode", screenMatchMode);
+        v("planeDistance", planeDistance);
         if constexpr (V::IsReader) Validate(v.context(), v.path());
     }
 
@@ -79,7 +111,11 @@ protected:
 
 private:
     float OwnScaleFactor() const;
+    /// The screen area a screen-space root spans: the camera's viewport or the whole screen.
+    Rect ScreenArea() const;
     void Validate(const ReadContext& ctx, const std::string& path) const;
+
+    Handle<Behaviour> worldCamera_;
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     static void SetSize(int widthPixels, int heightPixels);
     static void SetDpi(float dotsPerInch);
     static void SetSafeArea(const Rect& area);
+    /// A safe area given as insets in pixels from each edge (a notch on top, a bar below), kept
+    /// as insets so that it follows later size changes; negative insets count as 0.
+    static void SetSafeAreaInsets(float left, float top, float right, float bottom);
     /// Back to "the whole screen".
     static void ClearSafeArea();
 };

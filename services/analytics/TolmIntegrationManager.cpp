@@ -1,26 +1,16 @@
 #include "services/analytics/TolmIntegrationManager.h"
 
-#include <limits>
 #include <utility>
 
 #include "core/GameManager.h"
 #include "core/TimeUtils.h"
 #include "data/chests/ChestStaticData.h"
-#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/AnalyticsCatalogue.h"
 #include "services/analytics/AnalyticsManager.h"
 
 namespace arena {
 
 using namespace engine;
-
-namespace {
-
-// the level number is the index plus one; the largest index keeps the largest number
-int32_t LevelNumber(int32_t levelIndex) {
-    return levelIndex == std::numeric_limits<int32_t>::max() ? levelIndex : levelIndex + 1;
-}
-
-}  // namespace
 
 void TolmIntegrationManager::SetClock(std::function<uint32_t()> clock) {
     clock_ = std::move(clock);
@@ -30,102 +20,77 @@ void TolmIntegrationManager::SetReachabilitySource(std::function<bool()> reachab
     reachable_ = std::move(reachable);
 }
 
-void TolmIntegrationManager::Send(const std::string& name, AnalyticsParams params) const {
+void TolmIntegrationManager::Send(CatalogueEventId id, std::initializer_list<AnalyticsValue> values) const {
     // without a registry the analytics manager is as missing as without one registered
     AnalyticsManager* analytics = FindManager<AnalyticsManager>();
     if (!analytics) throw NotImplementedError("Can't find requested manager " + FullTypeName<AnalyticsManager>());
-    analytics->SendEvent(AnalyticsEvent(name, std::move(params)));
+    analytics->SendEvent(AnalyticsCatalogue::Build(id, values));
 }
 
 void TolmIntegrationManager::LevelStart(int32_t levelIndex) {
-    Send("level_start", {{"level", AnalyticsValue(LevelNumber(levelIndex))}});
+    Send(CatalogueEventId::LevelStart, {AnalyticsValue(AnalyticsCatalogue::LevelNumber(levelIndex))});
     _currentLevelStartTime = clock_ ? clock_() : TimeUtils::EpochNow();
 }
 
-void TolmIntegrationManager::LevelFinish(int32_t levelIndex, const char* result, const Text& skinName,
-                                         int32_t progress) {
+void TolmIntegrationManager::LevelFinish(int32_t levelIndex, const LevelOutcome& outcome, const Text& skinName) {
     const uint32_t now = clock_ ? clock_() : TimeUtils::EpochNow();
     const uint32_t seconds = now - _currentLevelStartTime;  // unsigned arithmetic on purpose
-    Send("level_finish", {{"level", AnalyticsValue(LevelNumber(levelIndex))},
-                          {"result", AnalyticsValue(std::string(result))},
-                          {"time", AnalyticsValue(seconds)},
-                          {"skin_name", StringValue(skinName)},
-                          {"progress", AnalyticsValue(progress)}});
+    Send(CatalogueEventId::LevelFinish,
+         {AnalyticsValue(AnalyticsCatalogue::LevelNumber(levelIndex)), AnalyticsValue(std::string(outcome.result)),
+          AnalyticsValue(seconds), StringValue(skinName), AnalyticsValue(outcome.progress)});
 }
 
 void TolmIntegrationManager::LevelFail(int32_t levelIndex, const Text& skinName) {
-    LevelFinish(levelIndex, "loose", skinName, 0);
+    LevelFinish(levelIndex, AnalyticsCatalogue::LevelLoss(), skinName);
 }
 
 void TolmIntegrationManager::LevelComplete(int32_t levelIndex, const Text& skinName) {
-    LevelFinish(levelIndex, "win", skinName, 100);
+    LevelFinish(levelIndex, AnalyticsCatalogue::LevelWin(), skinName);
 }
 
 int32_t TolmIntegrationManager::ConnectionFlag() const {
     return reachable_ && reachable_() ? 1 : 0;
 }
 
-void TolmIntegrationManager::AdEvent(const char* name, const char* adType, const Text& placement,
-                                     const char* result) const {
-    Send(name, {{"ad_type", AnalyticsValue(std::string(adType))},
-                {"placement", StringValue(placement)},
-                {"result", AnalyticsValue(std::string(result))},
-                {"connection", AnalyticsValue(ConnectionFlag())}});
+void TolmIntegrationManager::AdEvent(AdOperationId id, const Text& placement) const {
+    const AdOperation& ad = AnalyticsCatalogue::Ad(id);
+    const AnalyticsValue where =
+        ad.placement.empty() ? StringValue(placement) : AnalyticsValue(std::string(ad.placement));
+    Send(ad.event, {AnalyticsValue(std::string(ad.adType)), where, AnalyticsValue(std::string(ad.result)),
+                    AnalyticsValue(ConnectionFlag())});
 }
 
-void TolmIntegrationManager::InterstitialAvailable() {
-    AdEvent("video_ads_available", "interstitial", "pre_level", "available");
-}
-void TolmIntegrationManager::InterstitialNotAvailable() {
-    AdEvent("video_ads_available", "interstitial", "pre_level", "not_available");
-}
-void TolmIntegrationManager::InterstitialShow() {
-    AdEvent("video_ads_started", "interstitial", "pre_level", "start");
-}
-void TolmIntegrationManager::InterstitialShown() {
-    AdEvent("video_ads_watch", "interstitial", "pre_level", "watched");
-}
-void TolmIntegrationManager::InterstitialClicked() {
-    AdEvent("video_ads_watch", "interstitial", "pre_level", "clicked");
-}
-void TolmIntegrationManager::BannerShown() {
-    AdEvent("video_ads_watch", "banner", "pre_level", "watched");
-}
+void TolmIntegrationManager::InterstitialAvailable() { AdEvent(AdOperationId::InterstitialAvailable); }
+void TolmIntegrationManager::InterstitialNotAvailable() { AdEvent(AdOperationId::InterstitialNotAvailable); }
+void TolmIntegrationManager::InterstitialShow() { AdEvent(AdOperationId::InterstitialShow); }
+void TolmIntegrationManager::InterstitialShown() { AdEvent(AdOperationId::InterstitialShown); }
+void TolmIntegrationManager::InterstitialClicked() { AdEvent(AdOperationId::InterstitialClicked); }
+void TolmIntegrationManager::BannerShown() { AdEvent(AdOperationId::BannerShown); }
 void TolmIntegrationManager::RewardedAvailable(const Text& placement) {
-    AdEvent("video_ads_available", "rewarded", placement, "available");
+    AdEvent(AdOperationId::RewardedAvailable, placement);
 }
 void TolmIntegrationManager::RewardedNotAvailable(const Text& placement) {
-    AdEvent("video_ads_available", "rewarded", placement, "not_available");
+    AdEvent(AdOperationId::RewardedNotAvailable, placement);
 }
-void TolmIntegrationManager::RewardedShow(const Text& placement) {
-    AdEvent("video_ads_started", "rewarded", placement, "start");
-}
-void TolmIntegrationManager::RewardedShown(const Text& placement) {
-    AdEvent("video_ads_watch", "rewarded", placement, "watched");
-}
+void TolmIntegrationManager::RewardedShow(const Text& placement) { AdEvent(AdOperationId::RewardedShow, placement); }
+void TolmIntegrationManager::RewardedShown(const Text& placement) { AdEvent(AdOperationId::RewardedShown, placement); }
 void TolmIntegrationManager::RewardedClicked(const Text& placement) {
-    AdEvent("video_ads_watch", "rewarded", placement, "clicked");
+    AdEvent(AdOperationId::RewardedClicked, placement);
 }
 
 void TolmIntegrationManager::RateUsResult(const Text& showReason, int32_t rateResult) {
-    Send("rate_us", {{"show_reason", StringValue(showReason)}, {"rate_result", AnalyticsValue(rateResult)}});
+    Send(CatalogueEventId::RateUs, {StringValue(showReason), AnalyticsValue(rateResult)});
 }
 
 void TolmIntegrationManager::SkinUnlock(const Text& skinType, const Text& skinName, const Text& unlockType) {
-    Send("skin_unlock", {{"skin_type", StringValue(skinType)},
-                         {"skin_name", StringValue(skinName)},
-                         {"unlock_type", StringValue(unlockType)}});
+    Send(CatalogueEventId::SkinUnlock, {StringValue(skinType), StringValue(skinName), StringValue(unlockType)});
 }
 
 void TolmIntegrationManager::OnBuyCompleted(const ChestStaticData& product, const Text& currency, double price) {
     const float price32 = static_cast<float>(price);
     const std::string& ident = product.Ident;
-    const size_t dot = ident.rfind('.');
-    const std::string type = dot == std::string::npos ? ident : ident.substr(dot + 1);
-    Send("payment_succeed", {{"inapp_id", AnalyticsValue(ident)},
-                             {"currency", StringValue(currency)},
-                             {"price", AnalyticsValue(price32)},
-                             {"inapp_type", AnalyticsValue(type)}});
+    Send(CatalogueEventId::PaymentSucceed, {AnalyticsValue(ident), StringValue(currency), AnalyticsValue(price32),
+                                            AnalyticsValue(AnalyticsCatalogue::InappType(ident))});
 }
 
 }  // namespace arena

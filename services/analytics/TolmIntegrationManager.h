@@ -2,21 +2,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "core/IBaseManager.h"
 #include "engine/object/Behaviour.h"
+#include "services/analytics/AnalyticsCatalogue.h"
 #include "services/analytics/AnalyticsParams.h"
 
 namespace arena {
 class ChestStaticData;
 
-/// The publisher's event catalogue: one operation per happening, each building one event with
-/// fixed parameter names and value types and sending it through the registry's
-/// AnalyticsManager (which must be registered; its errors reach the caller). Level numbers
-/// are int32 (index + 1), "time" uint32 seconds, "price" float, every other value a string or
-/// the int32 connection flag. A string argument given as std::nullopt is sent as an absent
+/// The publisher's event catalogue: one operation per happening, each building one event of
+/// AnalyticsCatalogue's table (fixed parameter names and value types) and sending it through
+/// the registry's AnalyticsManager (which must be registered; its errors reach the caller).
+/// Level numbers are int32 (index + 1), "time" uint32 seconds, "price" float, every other
+/// value a string or the int32 connection flag. A string argument given as std::nullopt is sent as an absent
 /// string (NullString), never as an empty text.
 class TolmIntegrationManager : public engine::Behaviour, public IBaseManager {
 public:
@@ -62,9 +64,9 @@ public:
     void SetReachabilitySource(std::function<bool()> reachable);
 
 private:
-    void Send(const std::string& name, AnalyticsParams params) const;
-    void LevelFinish(int32_t levelIndex, const char* result, const Text& skinName, int32_t progress);
-    void AdEvent(const char* name, const char* adType, const Text& placement, const char* result) const;
+    void Send(CatalogueEventId id, std::initializer_list<AnalyticsValue> values) const;
+    void LevelFinish(int32_t levelIndex, const LevelOutcome& outcome, const Text& skinName);
+    void AdEvent(AdOperationId id, const Text& placement = std::nullopt) const;
     int32_t ConnectionFlag() const;
 
     uint32_t _currentLevelStartTime = 0;

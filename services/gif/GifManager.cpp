@@ -48,8 +48,8 @@ void GifManager::StopGif() {
     if (HasRecorder("StopGif")) _currentRecorder->Pause();
 }
 
-void GifManager::Send(const char* name) {
-    if (auto* analytics = FindManager<AnalyticsManager>()) analytics->SendEvent(AnalyticsEvent(name));
+void GifManager::Send(CatalogueEventId event) {
+    if (auto* analytics = FindManager<AnalyticsManager>()) analytics->SendEvent(AnalyticsCatalogue::Build(event));
 }
 
 void GifManager::SaveAndShareGif() {

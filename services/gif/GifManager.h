@@ -13,6 +13,7 @@
 #include "engine/object/Handle.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
+#include "services/analytics/AnalyticsCatalogue.h"
 
 namespace arena {
 
@@ -32,8 +33,8 @@ public:
     const char* TypeName() const override { return "GifManager"; }
 
     static constexpr const char* WaitTextKey = "VimboCore.Gif.Share.Wait";
-    static constexpr const char* StartedEvent = "share:replay:started";
-    static constexpr const char* CompletedEvent = "share:replay:completed";
+    static constexpr CatalogueEventId StartedEvent = CatalogueEventId::ReplayShareStarted;
+    static constexpr CatalogueEventId CompletedEvent = CatalogueEventId::ReplayShareCompleted;
 
     /// Raised on the main thread when a saved GIF is ready to share.
     engine::Event<> OnGifSavedAndShared;
@@ -75,7 +76,7 @@ private:
     void OnGifSaved(int id, std::string fileName);
     void OnGifFailed(int id);
     void ShareLastSavedGif();
-    void Send(const char* name);
+    void Send(CatalogueEventId event);
     bool HasRecorder(const char* operation) const;
     void StopListening();
 

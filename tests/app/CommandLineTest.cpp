@@ -37,6 +37,11 @@ TEST(CommandLine, BadInputNamesTheFlagAndValue) {
         {{"--width", "12"}, "--width"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--warp"}, "unknown flag --warp"},
+        {{"--safe-area", "1,2,3"}, "'1,2,3'"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+        {{"--safe-area", "0,-4,0,0"}, "--safe-area"},
+        {{"--safe-area", "0, 4,0,0"}, "--safe-area"},
+        {{"--phone", "brick"}, "unknown preset 'brick'"},
         // one strict reading for every number: whole text, decimal, finite, in range
         {{"--frames", " 5"}, "--frames: ' 5'"},
         {{"--frames", "5 "}, "--frames: '5 '"},
@@ -62,6 +67,25 @@ TEST(CommandLine, BadInputNamesTheFlagAndValue) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(CommandLine, APhonePresetGivesSizeAndSafeAreaUnlessTheyAreGiven) {
+    using Insets = CommandLine::SafeAreaInsets;
+    CommandLine plain = CommandLine::Parse({"--safe-area", "10,80,20,30"});
+    EXPECT_EQ(plain.safeArea, (Insets{10, 80, 20, 30}));
+    EXPECT_EQ(plain.width, 1280);
+
+    CommandLine phone = CommandLine::Parse({"--phone", "notch"});
+    EXPECT_EQ(phone.width, 1080);
+    EXPECT_EQ(phone.height, 2340);
+    ASSERT_TRUE(phone.safeArea);
+    EXPECT_GT(phone.safeArea->top, 0) << "the notch";
+
+    // the explicit flags win whatever their order
+    CommandLine mixed = CommandLine::Parse({"--height", "2000", "--phone", "notch", "--safe-area", "0,0,0,0"});
+    EXPECT_EQ(mixed.width, 1080);
+    EXPECT_EQ(mixed.height, 2000);
+    EXPECT_EQ(mixed.safeArea, (Insets{0, 0, 0, 0}));
 }
 
 TEST(CommandLine, MatchTimeTakesDecimalSecondsUpToTheLimit) {

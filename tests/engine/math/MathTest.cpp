@@ -75,6 +75,11 @@ TEST(Vector3, AnglesBetweenDirections) {
                 1e-4f);
     EXPECT_NEAR(Vector3::SignedAngle(Vector3::right(), Vector3::forward(), Vector3::up()), -90.0f,
                 1e-4f);
+    // in 2D the sign says which way round: counter-clockwise from (0, 1) is to the left
+    EXPECT_NEAR(Vector2::SignedAngle(Vector2::up(), Vector2(-1, 0)), 90.0f, 1e-4f);
+    EXPECT_NEAR(Vector2::SignedAngle(Vector2::up(), Vector2(3, 0)), -90.0f, 1e-4f);
+    EXPECT_NEAR(Vector2::SignedAngle(Vector2::up(), Vector2(0, -2)), 180.0f, 1e-4f);
+    EXPECT_EQ(Vector2::SignedAngle(Vector2::up(), Vector2::zero()), 0.0f);
 }
 
 TEST(Mathf, AngleHelpersTakeTheShorterWayRound) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,30 @@ TEST_F(ApplicationFixture, TheWriteCheckNeverWritesThroughALinkPlantedInTheDataF
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
     for (const auto& entry : std::filesystem::directory_iterator(_folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// A start killed during its write check leaves the probe; the next check clears it, and
+// leaves alone what only looks like one (a link, a folder) and every other file.
+TEST_F(ApplicationFixture, TheWriteCheckClearsProbesLeftByAKilledStart) {
+    testsupport::TempDir outside;
+    const std::filesystem::path secret = outside.path() / "secret";
+    std::ofstream(secret) << "keep";
+    const std::filesystem::path folder = _folder.path();
+    std::ofstream(folder / "..write-check.tmp-0123456789abcdef") << std::string(4096, '\0');
+    std::ofstream(folder / "..write-check.tmp-fedcba9876543210") << "";
+    std::filesystem::create_symlink(secret, folder / "..write-check.tmp-aaaaaaaaaaaaaaaa");
+    std::filesystem::create_directory(folder / "..write-check.tmp-bbbbbbbbbbbbbbbb");
+    std::ofstream(folder / ".report.json.tmp-0123456789abcdef") << "another writer's";
+    Application::SetDataFolder(folder);
+    EXPECT_EQ(Application::DataFolderProblem(), std::nullopt);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"..write-check.tmp-aaaaaaaaaaaaaaaa", "..write-check.tmp-bbbbbbbbbbbbbbbb",
+                                              ".report.json.tmp-0123456789abcdef"}));
+    EXPECT_TRUE(std::filesystem::exists(secret));
 }
 
 TEST_F(ApplicationFixture, TheDefaultDataFolderIsThePerUserPreferenceFolder) {

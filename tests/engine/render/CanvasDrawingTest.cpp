@@ -5,13 +5,14 @@
 #include "OffscreenRender.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -83,6 +84,39 @@ TEST_F(CanvasDrawing, NameLabelsDrawUnderTheInterface) {
         }
     EXPECT_GT(whiteBeside, 20) << "the uncovered name is drawn";
     EXPECT_EQ(whiteOnPanel, 0) << "the covered name shows through the panel";
+}
+
+TEST_F(CanvasDrawing, ARawImageShowsThePartOfItsTextureThatItsUvRectNames) {
+    Canvas* canvas = MakeCanvas("Canvas", 0);
+    GameObject* go = GameObject::Create("Gem", canvas->transform());
+    go->AddComponent<RectTransform>()->sizeDelta = Vector2(128, 128);
+    go->transform()->set_position(Vector3(160, 120, 0));
+    auto* raw = go->AddComponent<RawImage>();
+    raw->set_texture("Icons/Resources/gems");  // its left half is the darker facet
+    Draw();
+    const Color left = Pixel(140, 110), right = Pixel(180, 110);
+    EXPECT_GT(right.g - left.g, 0.1f) << "the picture as it is";
+    raw->uvRect = Rect(1, 0, -1, 1);  // mirrored
+    Draw();
+    EXPECT_GT(Pixel(140, 110).g - Pixel(180, 110).g, 0.1f);
+    EXPECT_NEAR(Pixel(180, 110).g, left.g, 0.02f);
+}
+
+TEST_F(CanvasDrawing, ACameraCanvasIsDrawnInItsCamerasViewport) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->rect = Rect(0.5f, 0, 0.5f, 1);
+    Canvas* canvas = MakeCanvas("Canvas", 0);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->set_worldCamera(camera);
+    GameObject* go = GameObject::Create("Fill", canvas->transform());
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->anchorMin = Vector2(0, 0);
+    rect->anchorMax = Vector2(1, 1);
+    rect->sizeDelta = Vector2(0, 0);
+    go->AddComponent<Image>()->color = Color::red();
+    Draw();
+    EXPECT_GT(Pixel(240, 120).r, 0.9f);
+    EXPECT_LT(Pixel(80, 120).r, 0.5f) << "the left half is outside the camera's viewport";
 }
 
 TEST_F(CanvasDrawing, CanvasGroupAlphaFadesWhatIsBelowIt) {

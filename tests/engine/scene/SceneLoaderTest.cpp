@@ -6,6 +6,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/ObjectCopy.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine::test {
@@ -256,6 +257,29 @@ TEST_F(SceneFiles, TemplateInstancesInAFileOverrideFields) {
                      SerializationError);
         EXPECT_EQ(world().objectCount(), before);
     }
+}
+
+TEST_F(SceneFiles, AnyObjectOfAFileIsCopiedFromItsOwnNode) {
+    Json nodes = Json::parse(R"([{"name": "Level", "children": [
+        {"name": "Row", "active": false, "components": [{"type": "Widget", "count": 3}],
+         "children": [{"name": "Label", "components": [{"type": "Note", "note": "row"}]}]},
+        {"template": "Prefabs/Thing", "name": "Copy", "components": [{"type": "Widget", "count": 11}]}]}])");
+    GameObject* level = SceneLoader::Build(nodes, "level.json", nullptr, true).front();
+    GameObject* row = level->transform()->Find("Row")->gameObject();
+    row->GetComponent<Widget>()->count = 99;  // changed at run time: not copied
+
+    GameObject* rowCopy = Instantiate(*row, level->transform());
+    EXPECT_EQ(rowCopy->name(), "Row");
+    EXPECT_FALSE(rowCopy->activeSelf()) << "as the node has it";
+    EXPECT_EQ(rowCopy->GetComponent<Widget>()->count, 3);
+    ASSERT_NE(rowCopy->transform()->Find("Label"), nullptr);
+    EXPECT_EQ(rowCopy->transform()->Find("Label")->gameObject()->GetComponent<Note>()->note, "row");
+    EXPECT_EQ(rowCopy->transform()->parent(), level->transform());
+
+    GameObject* instanceCopy = Instantiate(*level->transform()->Find("Copy")->gameObject());
+    auto* w = instanceCopy->GetComponent<Widget>();
+    EXPECT_EQ(w->count, 11) << "a template instance is copied with its overrides";
+    EXPECT_EQ(w->target.get(), instanceCopy->transform()->Find("Muzzle")->gameObject()) << "its own references";
 }
 
 class TemplateVariants : public SceneFiles {

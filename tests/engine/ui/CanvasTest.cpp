@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/SerializationError.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Canvas.h"
@@ -190,6 +192,8 @@ TEST(UiLoading, OutOfRangeSettingsAreLoadErrorsNamingTheField) {
         {R"({"type": "TextMesh", "text": 5})", "TextMesh.text"},
         {R"({"type": "RectTransform", "anchoredPosition": [1]})", "RectTransform.anchoredPosition"},
         {R"({"type": "Image", "colour": [1, 1, 1]})", "Image.colour"},
+        {R"({"type": "Canvas", "planeDistance": 0})", "Canvas.planeDistance"},
+        {R"({"type": "RawImage", "uvRect": [0, 0, 1]})", "RawImage.uvRect"},
     };
     Log::SetStderrEnabled(false);
     Engine engine;
@@ -213,9 +217,56 @@ TEST(ScreenState, EachEngineStartsFromTheDefaultsAndTheSafeAreaStaysOnScreen) {
         EXPECT_EQ(Screen::safeArea(), Rect(0, 20, 800, 300));
         Screen::ClearSafeArea();
         EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 800, 400));
+        // insets (a notch on top, a bar below) follow a later size change
+        Screen::SetSafeAreaInsets(10, 40, -5, 20);
+        EXPECT_EQ(Screen::safeArea(), Rect(10, 20, 790, 340));
+        Screen::SetSize(400, 800);
+        EXPECT_EQ(Screen::safeArea(), Rect(10, 20, 390, 740));
+        Screen::SetSafeAreaInsets(300, 0, 300, 0);  // insets wider than the screen leave nothing
+        EXPECT_EQ(Screen::safeArea().width, 0.0f);
     }
     Engine next;
     EXPECT_EQ(Screen::width(), 1280);
+}
+
+TEST(CanvasCamera, ACameraCanvasSpansItsCameraAndDrawsBelowTheOverlays) {
+    Engine engine;
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->rect = Rect(0.5f, 0, 0.5f, 1);  // the right half of the 1280x720 screen
+    camera->depth = 2;
+
+    auto* onCamera = GameObject::Create("OnCamera")->AddComponent<Canvas>();
+    onCamera->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    onCamera->sortingOrder = 50;
+    auto* overlay = GameObject::Create("Overlay")->AddComponent<Canvas>();
+    auto* unbound = GameObject::Create("Unbound")->AddComponent<Canvas>();
+    unbound->renderMode = Canvas::RenderMode::ScreenSpaceCamera;  // no camera: an overlay
+    unbound->sortingOrder = 10;
+
+    onCamera->LayoutNow();
+    EXPECT_EQ(onCamera->GetComponent<RectTransform>()->rect(), Rect(-640, -360, 1280, 720)) << "no camera yet";
+    onCamera->set_worldCamera(camera);
+    onCamera->LayoutNow();
+    const auto corners = onCamera->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_FLOAT_EQ(corners[0].x, 640.0f);
+    EXPECT_FLOAT_EQ(corners[2].x, 1280.0f);
+    EXPECT_FLOAT_EQ(corners[2].y, 720.0f);
+
+    const std::vector<Canvas*> order = Canvas::ScreenSpaceRootsInDrawOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], onCamera) << "camera canvases lie below every overlay, whatever their order";
+    EXPECT_EQ(order[1], overlay);
+    EXPECT_EQ(order[2], unbound);
+
+    auto* nearer = GameObject::Create("Nearer")->AddComponent<Canvas>();
+    nearer->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    nearer->sortingOrder = 50;
+    nearer->planeDistance = 10;
+    nearer->set_worldCamera(camera);
+    EXPECT_TRUE(Canvas::DrawsBelow(*onCamera, *nearer)) << "of one camera and order, the further one lies below";
+    camera->set_enabled(false);
+    EXPECT_FALSE(onCamera->cameraPlacement().has_value()) << "a disabled camera draws no canvas";
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "behaviours/DestroyOnClick.h"
+
+#include "engine/object/GameObject.h"
+
+namespace arena {
+
+void DestroyOnClick::OnMouseDown() {
+    engine::Object::Destroy(gameObject());
+}
+
+}  // namespace arena
