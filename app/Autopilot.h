@@ -16,6 +16,21 @@ namespace arena {
 
 class Character;
 
+/// How well the autopilot plays. Each is a small fixed policy over the pointer; none draws from
+/// the shared random generator, so a match repeats exactly for a seed whichever plays it.
+///  - Average: the policy described below.
+///  - Novice: looks every NOVICE_DECIDE_FRAMES only, notices a stronger character only when it
+///    is NOVICE_DANGER_DISTANCE away, goes only for what is close and wanders off its heading
+///    (a slow sway of up to NOVICE_SWAY_DEGREES either way).
+///  - Expert: looks every EXPERT_DECIDE_FRAMES; chases the weaker character it can reach first,
+///    aiming at the point where its own path meets the fleeing one's (held inside the arena, so
+///    a rival running for a wall is cut off there), leaves alone prey and parts that a stronger
+///    character is near, and runs from a stronger one earlier (EXPERT_DANGER_DISTANCE). A weaker
+///    rival that went out of sight is looked for where it was last seen (EXPERT_MEMORY_FRAMES at
+///    most). When it has not moved 2 units in EXPERT_STUCK_FRAMES (wedged in a corner, say), it
+///    heads for the middle of the arena for as long.
+enum class PlayerSkill { Novice, Average, Expert };
+
 /// Plays the match screens and the user's character through the pointer alone, as a person at
 /// the screen would: each frame, before the frame runs, it looks at what is shown and pushes at
 /// most one pointer event into the scripted pointer.
@@ -44,7 +59,21 @@ public:
     /// World units: a stronger character this close is fled from.
     static constexpr float DANGER_DISTANCE = 9.0f;
 
-    explicit Autopilot(engine::ScriptedPointer& pointer) : pointer_(pointer) {}
+    static constexpr int NOVICE_DECIDE_FRAMES = 20;
+    static constexpr float NOVICE_DANGER_DISTANCE = 5.0f;
+    static constexpr float NOVICE_SWAY_DEGREES = 35.0f;
+    /// World units: the novice goes for a part or a weaker rival only this close.
+    static constexpr float NOVICE_REACH = 14.0f;
+    static constexpr int EXPERT_DECIDE_FRAMES = 3;
+    static constexpr float EXPERT_DANGER_DISTANCE = 12.0f;
+    /// World units: prey or a part this close to a stronger character is left alone.
+    static constexpr float EXPERT_KEEP_CLEAR = 7.0f;
+    static constexpr int EXPERT_MEMORY_FRAMES = 600;
+    /// Frames in which the expert must have moved 2 units, else it heads for the middle as long.
+    static constexpr int EXPERT_STUCK_FRAMES = 120;
+
+    explicit Autopilot(engine::ScriptedPointer& pointer, PlayerSkill skill = PlayerSkill::Average)
+        : pointer_(pointer), skill_(skill) {}
 
     /// Decides and pushes this frame's pointer input; call once before each frame.
     void Tick();
@@ -58,11 +87,18 @@ private:
     bool PressScreenButton();
     void Steer(engine::GameObject* user);
     engine::Vector3 ChooseHeading(engine::GameObject* user);
+    engine::Vector3 ChooseHeadingNovice(engine::GameObject* user);
+    engine::Vector3 ChooseHeadingExpert(engine::GameObject* user);
+    int DecideFrames() const;
+    float TurnDegrees() const;
     bool FindFreeSpot(engine::GameObject* joystick, engine::Vector2& spot) const;
     void Lift();
     engine::Vector3 PatrolPoint() const;
+    /// The patrol point scaled to `reach` of the half arena.
+    engine::Vector3 PatrolPoint(float reach) const;
 
     engine::ScriptedPointer& pointer_;
+    PlayerSkill skill_;
     Gesture gesture_ = Gesture::None;
     engine::Vector2 anchor_;
     engine::Vector3 heldHeading_;
@@ -78,6 +114,11 @@ private:
     };
     /// Where each character was at the last look, by instance id, to aim ahead of a fleeing one.
     std::map<uint64_t, Sighting> lastSeen_;
+    /// The expert's memory of weaker rivals that went out of sight: where each was last seen.
+    std::map<uint64_t, Sighting> preyMemory_;
+    engine::Vector3 stuckCheckAt_;
+    uint64_t stuckCheckTick_ = 0;
+    uint64_t unstickUntil_ = 0;
 };
 
 }  // namespace arena

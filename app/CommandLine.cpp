@@ -101,6 +101,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.assets = dir;
         } else if (a == "--match-time") {
             cl.matchTime = ParseSeconds(a, value(), kMaxMatchSeconds);
+        } else if (a == "--level") {
+            cl.level = ParseNumber<int>(a, value(), 0, std::numeric_limits<int>::max());
+        } else if (a == "--player") {
+            const std::string& who = value();
+            if (who != "novice" && who != "average" && who != "expert" &&
+                !(who.rfind("replay:", 0) == 0 && who.size() > 7))
+                throw UsageError("--player: '" + who + "' is not novice, average, expert or replay:FILE");
+            cl.player = who;
         } else if (a == "--report") {
             cl.report = ParsePath(a, value());
         } else if (a == "--record") {
@@ -144,7 +152,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (cl.replay) {
         for (const std::string& a : args)
-            if (a == "--matches" || a == "--bots" || a == "--seed" || a == "--match-time" || a == "--record")
+            if (a == "--matches" || a == "--bots" || a == "--seed" || a == "--match-time" || a == "--record" ||
+                a == "--level" || a == "--player")
                 throw UsageError("--replay takes the match flags from the record; drop " + a);
     }
     return cl;
@@ -158,7 +167,13 @@ std::vector<std::string> CommandLine::MatchFlags() const {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(matchTime));
     flags.insert(flags.end(), {"--match-time", text});
+    if (level) flags.insert(flags.end(), {"--level", std::to_string(*level)});
     return flags;
+}
+
+std::optional<std::filesystem::path> CommandLine::PlayerRecord() const {
+    if (player.rfind("replay:", 0) != 0) return std::nullopt;
+    return std::filesystem::path(player.substr(7));
 }
 
 std::string CommandLine::HelpText() {
@@ -175,6 +190,12 @@ Usage:
                                      open a chest N times for one simulated user
   stackarena events check [DIR]      check the analytics logs (default: the data folder's
                                      analytics/) against the event catalogue
+  stackarena balance [--levels A-B] [--bots N[,N...]] [--seeds K | --seed S] [--player WHO]
+                     [--match-time T] [--jobs J] [--shard I/N] [--out DIR]
+                                     play every combination headless in worker processes;
+                                     matches.csv, summary.json, balance.png/.svg in DIR
+  stackarena balance merge [--out DIR] DIR...
+                                     combine the outputs of shards into one run's files
 
 Flags:
   --headless         run without a window, sound or real time (also chosen when no display is found)
@@ -183,6 +204,9 @@ Flags:
   --bots N           bots per match, 1 to 1000 (default: the design data's BotsCount)
   --match-time T     game seconds after which an unresolved match ends as a timeout
                      (default 180, at most 3600)
+  --level I          start at saved level index I (the profile keeps it)
+  --player WHO       who plays: novice, average (default), expert, or replay:FILE (a record's
+                     pointer input under this run's flags)
   --report FILE      also write the match lines as JSON
   --record FILE      write the seed, the flags and every frame's pointer input
   --replay FILE      play a record back instead of the autopilot

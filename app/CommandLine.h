@@ -44,6 +44,12 @@ struct CommandLine {
     /// Hidden, for the crash test: profile changes to make and commit one after another
     /// (app/SaveChurn.h); runs headless.
     std::optional<int> saveChurn;
+    /// The saved level index the run starts at (written to the profile before the first match);
+    /// empty: the profile's own.
+    std::optional<int> level;
+    /// Who plays the matches: "novice", "average" (the default) or "expert" (app/Autopilot.h), or
+    /// "replay:FILE", a record's pointer input played under this run's own flags.
+    std::string player = "average";
     int width = 1280;
     int height = 720;
     /// Insets of a simulated safe area in pixels: left, top, right, bottom (a window's only).
@@ -68,6 +74,8 @@ struct CommandLine {
     /// that Parse reads back to the same values; a record stores them.
     std::vector<std::string> MatchFlags() const;
     static std::string HelpText();
+    /// The record named by `player` ("replay:FILE"), else empty.
+    std::optional<std::filesystem::path> PlayerRecord() const;
 };
 
 }  // namespace arena

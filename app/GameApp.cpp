@@ -3,6 +3,7 @@
 
 #include "app/MatchRun.h"
 #include "app/OutputFile.h"
+#include "app/commands/BalanceCommand.h"
 #include "app/commands/ChestsCommand.h"
 #include "app/commands/DataCheckCommand.h"
 #include "app/commands/EventsCheckCommand.h"
@@ -187,6 +188,17 @@ int RunStackArena(const std::vector<std::string>& args, std::ostream& out, std::
             if (name == "levels") return RunLevelsCommand(rest, out, err);
             if (name == "chests") return RunChestsCommand(rest, out, err, cl.dataDir);
             if (name == "events") return RunEventsCheckCommand(rest, cl.dataDir, out, err);
+            if (name == "balance") {
+                if (assets.root.empty() && (rest.empty() || rest.front() != "merge")) {
+                    err << "stackarena: " << DescribeFailedSearch(assets) << "\n";
+                    return 2;
+                }
+                // the workers are runs of this same program
+                std::error_code ec;
+                const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+                return RunBalanceCommand(rest, ec ? std::filesystem::path(engine::Application::executableFolder() / "stackarena") : self,
+                                         assets.root, out, err);
+            }
             err << "stackarena: unknown command '" << name << "' (see --help)\n";
             return 2;
         }

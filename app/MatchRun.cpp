@@ -59,7 +59,7 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
         err << "stackarena: " << e.what() << "\n";
         return 2;
     }
-    if (replay && replay->buildId != BuildId())
+    if (replay && cl.replay && replay->buildId != BuildId())
         err << "stackarena: warning: the record " << cl.replay->string() << " was made by build " << replay->buildId
             << ", this is build " << BuildId() << "; the matches may play differently\n";
 
@@ -80,7 +80,7 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
         // before the data folder is touched
         MatchSession::CheckFlags(cl);
     } catch (const UsageError& e) {
-        err << "stackarena: " << (replay ? "the record " + cl.replay->string() + " cannot be played: " : "") << e.what()
+        err << "stackarena: " << (cl.replay ? "the record " + cl.replay->string() + " cannot be played: " : "") << e.what()
             << "\n";
         return 2;
     }
@@ -104,6 +104,7 @@ int RunMatches(const CommandLine& given, const std::filesystem::path& assetsRoot
         err << "stackarena: " << *problem << "\n";
         return 1;
     }
+    session->ApplyStartLevel();
     while (!session->runner().done()) {
         session->runner().Step();
         if (auto problem = start.SceneProblem()) {

@@ -15,11 +15,15 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
+#include "core/GameManager.h"
+#include "game/GameDynamicDataContainer.h"
 #include "game/GameStaticDataContainer.h"
 
 namespace arena {
 
 std::optional<MatchRecord> MatchSession::ReadReplay(CommandLine& cl) {
+    // a record as the player: its pointer input only, under this run's own flags
+    if (auto file = cl.PlayerRecord()) return MatchRecord::Load(*file);
     if (!cl.replay) return std::nullopt;
     MatchRecord record = MatchRecord::Load(*cl.replay);
     CommandLine flags;
@@ -32,6 +36,7 @@ std::optional<MatchRecord> MatchSession::ReadReplay(CommandLine& cl) {
     cl.bots = flags.bots;
     cl.seed = record.seed;
     cl.matchTime = flags.matchTime;
+    cl.level = flags.level;
     return record;
 }
 
@@ -83,7 +88,10 @@ MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> rep
         source = std::move(scripted);
     } else {
         auto scripted = std::make_unique<engine::ScriptedPointer>();
-        autopilot_ = std::make_unique<Autopilot>(*scripted);
+        const PlayerSkill skill = cl.player == "novice"   ? PlayerSkill::Novice
+                                  : cl.player == "expert" ? PlayerSkill::Expert
+                                                          : PlayerSkill::Average;
+        autopilot_ = std::make_unique<Autopilot>(*scripted, skill);
         source = std::move(scripted);
     }
     if (cl.record) {
@@ -100,6 +108,10 @@ MatchSession::MatchSession(const CommandLine& cl, std::optional<MatchRecord> rep
 }
 
 MatchSession::~MatchSession() = default;
+
+void MatchSession::ApplyStartLevel() {
+    if (cl_.level) RequireManager<GameDynamicDataContainer>("--level").God().set_CurrentLevelIndex(*cl_.level);
+}
 
 void MatchSession::Finish(OutputFile* report, OutputFile* record) {
     out_ << runner_->TotalsLine() << std::endl;

@@ -23,8 +23,9 @@ class RecordingPointer;
 class MatchSession {
 public:
     /// Checks a --replay record and takes its seed and flags into `cl`; returns it, or an empty
-    /// optional without --replay. Throws RecordError (the record) or UsageError (its flags).
-    /// Touches nothing on disk.
+    /// optional without --replay. A `--player replay:FILE` record is checked and returned the
+    /// same way, its flags left out: its pointer input plays under the run's own flags. Throws
+    /// RecordError (the record) or UsageError (its flags). Touches nothing on disk.
     static std::optional<MatchRecord> ReadReplay(CommandLine& cl);
 
     /// Checks the match flags of `cl` (as resolved by ReadReplay) against the design data of the
@@ -39,6 +40,10 @@ public:
     ~MatchSession();
     MatchSession(const MatchSession&) = delete;
     MatchSession& operator=(const MatchSession&) = delete;
+
+    /// With --level, writes the start level index to the profile; called once the start scene
+    /// has loaded the profile and before the first frame, in which the director reads it.
+    void ApplyStartLevel();
 
     MatchRunner& runner() { return *runner_; }
     uint32_t seed() const { return seed_; }

@@ -88,6 +88,8 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
         if (auto problem = run.LoadStartScene()) {
             err << "stackarena: " << *problem << "\n";
             code = 1;
+        } else if (session) {
+            session->ApplyStartLevel();
         }
         // One frame of the game: the autopilot's step, the game's own, or nothing while the window
         // is in the background (the picture is drawn all the same).

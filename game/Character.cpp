@@ -1,6 +1,7 @@
 #include "game/Character.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameObjectUtils.h"
 #include "engine/anim/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/SerializationError.h"
 #include "engine/text/TextMesh.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -60,17 +62,35 @@ void Character::StartDance() {
     if (_avatarAnimator) _avatarAnimator->SetBool(DANCE, true);
 }
 
+float Character::GroundSpeed() const {
+    float ground = speed + speedPerPart * static_cast<float>(Power());
+    if (maxSpeed > 0.0f) ground = std::min(ground, maxSpeed);
+    return std::max(ground, 0.0f);
+}
+
+void Character::Validate(const ReadContext& ctx, const std::string& path) const {
+    auto check = [&](const char* field, float value, bool nonNegative) {
+        if (!std::isfinite(value) || (nonNegative && value < 0.0f))
+            throw SerializationError(ctx.Describe(path + "." + field, nonNegative ? "expected a finite number of 0 or more"
+                                                                                 : "expected a finite number"));
+    };
+    check("speed", speed, true);
+    check("speedPerPart", speedPerPart, false);
+    check("maxSpeed", maxSpeed, true);
+}
+
 void Character::FixedUpdate() {
     if (MoveDirection != Vector3::zero()) {
+        const float ground = GroundSpeed();
         Quaternion facing = Quaternion::LookRotation(MoveDirection);
         Vector3 forward = facing * Vector3::forward();
         _rigidbody->MoveRotation(facing);
-        _rigidbody->MovePosition(_rigidbody->position() + forward * speed * Time::fixedDeltaTime());
+        _rigidbody->MovePosition(_rigidbody->position() + forward * ground * Time::fixedDeltaTime());
         for (size_t i = 0; i < _parts.size(); ++i) {
             if (!_parts[i]) continue;
             float sign = i % 2 == 0 ? 1.0f : -1.0f;
             if (Part* part = _partComponents[i].get())
-                part->Rotate(Time::fixedDeltaTime() * speed * 100.0f * sign);
+                part->Rotate(Time::fixedDeltaTime() * ground * 100.0f * sign);
         }
         if (_avatarAnimator) _avatarAnimator->SetBool(MOVE, true);
     } else if (_avatarAnimator) {

@@ -8,6 +8,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/Handle.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/ReadContext.h"
 #include "engine/scene/Prefab.h"
 #include "game/CharacterEvent.h"
 #include "game/Part.h"
@@ -21,7 +22,7 @@ class Animator;
 
 namespace arena {
 
-/// One contestant. It walks along its facing at `speed` while `MoveDirection` is not zero,
+/// One contestant. It walks along its facing at its ground speed while `MoveDirection` is not zero,
 /// stacks the loose parts it touches (its Power is their number) and settles every meeting with
 /// another character: the weaker side loses its stack, or is knocked out when it has none.
 /// The object's root is at its feet (the bottom of its collider), so a character placed at
@@ -45,7 +46,13 @@ public:
     /// stronger one), with that rival, after the rival was deactivated and before its Died.
     CharacterEvent KnockedOutRival;
 
+    /// Ground speed of the empty-handed character, world units per second.
     float speed = 0.0f;
+    /// Added to `speed` for every carried part (negative slows a tall stack), so a stack that
+    /// grows can run down the empty-handed; 0 walks every stack at `speed`.
+    float speedPerPart = 0.0f;
+    /// Upper bound of the ground speed when above 0 (none at 0); it never goes below 0 either.
+    float maxSpeed = 0.0f;
     std::shared_ptr<engine::Prefab> DieEffect;
     /// Wanted heading in world space; only its direction matters; zero stands still.
     engine::Vector3 MoveDirection;
@@ -56,6 +63,8 @@ public:
     /// Writes a changed name to the label over the head (when there is one).
     void set_Name(const std::string& value);
     int Power() const { return static_cast<int>(_parts.size()); }
+    /// The speed the character walks at with its present stack.
+    float GroundSpeed() const;
     void StartDance();
     /// The attached parts, newest first.
     const std::vector<engine::Handle<engine::GameObject>>& parts() const { return _parts; }
@@ -63,7 +72,10 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("speed", speed);
+        v("speedPerPart", speedPerPart);
+        v("maxSpeed", maxSpeed);
         v("DieEffect", DieEffect);
+        if constexpr (V::IsReader) Validate(v.context(), v.path());
     }
 
 protected:
@@ -79,6 +91,7 @@ private:
     void UpdateTop();
     void EnableCollisions();
     void UpdateName();
+    void Validate(const engine::ReadContext& ctx, const std::string& path) const;
     /// Local position of stack slot `index` (Power() is the slot of "Top").
     engine::Vector3 StackSlot(int index) const;
 

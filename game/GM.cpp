@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Reachability.h"
 #include "game/MatchEndSlowMotion.h"
+#include "game/MatchFeedback.h"
 #include "game/MatchHaptics.h"
 #include "game/MatchMomentsSettings.h"
 #include "game/MatchTutorial.h"
@@ -42,6 +43,7 @@ Routine GM::Instantiate() {
     // what the player meets at the director's moments
     gameObject()->AddComponent<MatchEndSlowMotion>()->Watch(*director);
     gameObject()->AddComponent<MatchHaptics>()->Watch(*director);
+    gameObject()->AddComponent<MatchFeedback>()->Watch(*director);
     gameObject()->AddComponent<MatchTutorial>()->Watch(*director);
     LogConnectivityChanges();
     co_await NextFrame{};

@@ -15,6 +15,9 @@
 #include "game/StartWindow.h"
 #include "game/WinWindow.h"
 #include "game/Joystick.h"
+#include "game/LevelLook.h"
+#include "game/StackHeightLabel.h"
+#include "game/PartRefill.h"
 #include "game/MatchMomentsSettings.h"
 #include "game/MatchMusic.h"
 #include "game/MatchSounds.h"
@@ -39,6 +42,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<GM>("GM");
     engine::ComponentRegistry::Register<Part>("Part");
     engine::ComponentRegistry::Register<Character>("Character");
+    engine::ComponentRegistry::Register<LevelLook>("LevelLook");
+    engine::ComponentRegistry::Register<CharacterLook>("CharacterLook");
+    engine::ComponentRegistry::Register<PartLook>("PartLook");
+    engine::ComponentRegistry::Register<StackHeightLabel>("StackHeightLabel");
+    engine::ComponentRegistry::Register<PartRefill>("PartRefill");
     engine::ComponentRegistry::Register<CharacterDieEffect>("CharacterDieEffect");
     engine::ComponentRegistry::Register<Joystick>("Joystick");
     engine::ComponentRegistry::Register<UserController>("UserController");

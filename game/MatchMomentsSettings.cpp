@@ -15,10 +15,11 @@ std::string Where(const MatchMomentsSettings& settings) {
     return settings.file().empty() ? MatchMomentsSettings::RESOURCE : settings.file().string();
 }
 
-void CheckSeconds(MatchMomentsSettings& settings, float& value, float fallback, const char* field) {
+void CheckSeconds(MatchMomentsSettings& settings, float& value, float fallback, const char* field,
+                  const char* unit = "seconds") {
     if (std::isfinite(value) && value >= 0.0f) return;
-    Log::Error(Where(settings) + ": " + field + " is " + std::to_string(value) +
-               ", not a length of 0 seconds or more; using " + std::to_string(fallback));
+    Log::Error(Where(settings) + ": " + field + " is " + std::to_string(value) + ", not a length of 0 " + unit +
+               " or more; using " + std::to_string(fallback));
     value = fallback;
 }
 
@@ -49,6 +50,19 @@ std::shared_ptr<const MatchMomentsSettings> MatchMomentsSettings::Get() {
     CheckSeconds(*settings, settings->SlowMotionHoldSeconds, defaults.SlowMotionHoldSeconds, "SlowMotionHoldSeconds");
     CheckSeconds(*settings, settings->SlowMotionEaseOutSeconds, defaults.SlowMotionEaseOutSeconds,
                  "SlowMotionEaseOutSeconds");
+    CheckSeconds(*settings, settings->PickUpPopSeconds, defaults.PickUpPopSeconds, "PickUpPopSeconds");
+    CheckSeconds(*settings, settings->StackLostShakeAmplitude, defaults.StackLostShakeAmplitude,
+                 "StackLostShakeAmplitude", "world units");
+    CheckSeconds(*settings, settings->StackLostShakeSeconds, defaults.StackLostShakeSeconds, "StackLostShakeSeconds");
+    CheckSeconds(*settings, settings->KnockOutShakeAmplitude, defaults.KnockOutShakeAmplitude,
+                 "KnockOutShakeAmplitude", "world units");
+    CheckSeconds(*settings, settings->KnockOutShakeSeconds, defaults.KnockOutShakeSeconds, "KnockOutShakeSeconds");
+    CheckSeconds(*settings, settings->KnockOutPopUpSeconds, defaults.KnockOutPopUpSeconds, "KnockOutPopUpSeconds");
+    if (!std::isfinite(settings->PickUpPopScale) || settings->PickUpPopScale < 1.0f) {
+        Log::Error(Where(*settings) + ": PickUpPopScale is " + std::to_string(settings->PickUpPopScale) +
+                   ", not a factor of 1 or more; using " + std::to_string(defaults.PickUpPopScale));
+        settings->PickUpPopScale = defaults.PickUpPopScale;
+    }
     if (settings->TutorialPartsToPickUp < 1) {
         Log::Error(Where(*settings) + ": TutorialPartsToPickUp is " + std::to_string(settings->TutorialPartsToPickUp) +
                    ", not 1 or more; using " + std::to_string(defaults.TutorialPartsToPickUp));

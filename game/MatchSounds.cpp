@@ -54,7 +54,8 @@ void MatchSounds::OnPowerChanged(Character* character) {
     SoundManager* sounds = Sounds();
     if (!sounds) return;
     if (power > before)
-        sounds->PlaySound(SoundType::PartPickedUp)->AttachToObject(gameObject());
+        sounds->PlaySound(IsUser() ? SoundType::PartPickedUpStep(power) : SoundType::PartPickedUp)
+            ->AttachToObject(gameObject());
     else if (power == 0 && before > 0)
         sounds->PlaySound(SoundType::StackLost)->AttachToObject(gameObject());
 }

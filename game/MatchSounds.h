@@ -11,7 +11,8 @@ class Character;
 
 /// Sits beside a Character in the character templates and plays the match sounds of its
 /// events through the registry's SoundManager (silent while none is registered): "PartPickedUp"
-/// when the stack grows, "StackLost" when a stack is lost, "KnockOut" when a bot is knocked out,
+/// when a bot's stack grows and the rising "PartPickedUp1", "PartPickedUp2", ... when the
+/// user's does (the step of the new stack height), "StackLost" when a stack is lost, "KnockOut" when a bot is knocked out,
 /// "Fail" when the user's character is, and "Win" when the user's character is the last one
 /// standing. The user's character is the one with a UserController.
 class MatchSounds : public engine::Behaviour {

@@ -109,40 +109,104 @@ def note(name):
     return 440.0 * 2 ** ((semis + 12 * (octave - 4)) / 12)
 
 
+def add_at(buffer, offset_seconds, samples):
+    """Adds samples into a buffer at an offset (what `at` and `mix` do, without a track per note)."""
+    start = int(offset_seconds * RATE)
+    end = min(len(buffer), start + len(samples))
+    for i in range(start, end):
+        buffer[i] += samples[i - start]
+
+
 def arpeggio(notes, step, hold, shape="triangle", volume=0.5):
     length = int((step * (len(notes) - 1) + hold) * RATE) + 1
     return mix(*[at(i * step, tone(note(n), note(n), hold, shape, release=hold * 0.6, volume=volume), length)
                  for i, n in enumerate(notes)])
 
 
+# The match track: 32 bars at 120 beats a minute, 64 s before it repeats. Four sections of
+# eight bars (A, B, A with a melody an octave up, C), each a chord progression with its own
+# bass figure; drums throughout, a melody over B and A'. It ends on the chord that leads back
+# into the first bar, so the loop is seamless.
+BEAT = 0.5
+SECTIONS = [
+    ("A", ["C", "Am", "F", "G", "C", "Am", "F", "G"]),
+    ("B", ["F", "G", "Em", "Am", "F", "G", "C", "C"]),
+    ("A2", ["C", "Am", "F", "G", "C", "Am", "F", "G"]),
+    ("C", ["Am", "F", "C", "G", "Am", "F", "Dm", "G"]),
+]
+CHORDS = {
+    "C": ("C3", ["C4", "E4", "G4"]), "Am": ("A2", ["A3", "C4", "E4"]), "F": ("F2", ["F3", "A3", "C4"]),
+    "G": ("G2", ["G3", "B3", "D4"]), "Em": ("E2", ["E3", "G3", "B3"]), "Dm": ("D2", ["D3", "F3", "A3"]),
+}
+# one bar of melody per chord: (beat in the bar, note, beats held); pentatonic over the chord
+MELODY = {
+    "C": [(0, "E5", 1), (1, "G5", 1), (2, "A5", 0.5), (2.5, "G5", 0.5), (3, "E5", 1)],
+    "Am": [(0, "C5", 1.5), (1.5, "E5", 0.5), (2, "A5", 1), (3, "G5", 1)],
+    "F": [(0, "A4", 1), (1, "C5", 1), (2, "F5", 1.5), (3.5, "E5", 0.5)],
+    "G": [(0, "D5", 1), (1, "G5", 0.5), (1.5, "A5", 0.5), (2, "B4", 1), (3, "D5", 1)],
+    "Em": [(0, "B4", 1), (1, "E5", 1), (2, "G5", 2)],
+    "Dm": [(0, "F5", 1), (1, "D5", 1), (2, "A4", 1), (3, "C5", 1)],
+}
+
+
 def music_loop():
-    """Eight seconds at 120 beats a minute: bass, chord stabs and a hi-hat, seamless when looped."""
-    beat = 0.5
-    length = int(16 * beat * RATE)
-    chords = [("C3", ["C4", "E4", "G4"]), ("A2", ["A3", "C4", "E4"]),
-              ("F2", ["F3", "A3", "C4"]), ("G2", ["G3", "B3", "D4"])]
-    tracks = []
-    for bar, (bass, triad) in enumerate(chords):
-        bar_start = bar * 4 * beat
-        for b in range(4):
-            tracks.append(at(bar_start + b * beat, tone(note(bass), note(bass), beat * 0.9, "triangle",
-                                                         release=0.1, volume=0.5), length))
-        for b in (1, 3):
-            for n in triad:
-                tracks.append(at(bar_start + b * beat, tone(note(n), note(n), beat * 0.45, "square",
-                                                             release=0.15, volume=0.08), length))
-        for b in range(8):
-            tracks.append(at(bar_start + b * beat / 2, noise(0.05, 0.12, 80.0, seed=bar * 8 + b), length))
-    return mix(*tracks)
+    bars = sum(len(chords) for _, chords in SECTIONS)
+    out = [0.0] * int(bars * 4 * BEAT * RATE)
+    bar = 0
+    for section, chords in SECTIONS:
+        for index, name in enumerate(chords):
+            start = bar * 4 * BEAT
+            bass, triad = CHORDS[name]
+            root = note(bass)
+            # bass: straight quarters in A, a root-fifth walk in B and C
+            for b in range(4):
+                f = root * (1.5 if section in ("B", "C") and b % 2 == 1 else 1.0)
+                add_at(out, start + b * BEAT, tone(f, f, BEAT * 0.9, "triangle", release=0.1, volume=0.5))
+            # chord stabs on the off-beats; C holds them longer and softer
+            stabs = (1, 3) if section != "C" else (0, 2)
+            hold = 0.45 if section != "C" else 0.9
+            for b in stabs:
+                for n in triad:
+                    add_at(out, start + b * BEAT, tone(note(n), note(n), BEAT * hold, "square", release=0.15,
+                                                       volume=0.07))
+            # hi-hat on every eighth, a kick on 1 and 3, a snare-ish burst on 2 and 4
+            for e in range(8):
+                add_at(out, start + e * BEAT / 2, noise(0.05, 0.1 if e % 2 else 0.13, 80.0, seed=bar * 8 + e))
+            for b in (0, 2):
+                add_at(out, start + b * BEAT, tone(110, 45, 0.16, "sine", 0.002, 0.08, 0.55))
+            if section != "A" or index >= 4:
+                for b in (1, 3):
+                    add_at(out, start + b * BEAT, noise(0.12, 0.22, 30.0, seed=1000 + bar * 4 + b))
+            # the melody over B and A2 (an octave up there), silent in A and C but for C's last bars
+            if section in ("B", "A2") or (section == "C" and index >= 6):
+                shift = 2.0 if section == "A2" else 1.0
+                for beat, n, held in MELODY[name]:
+                    f = note(n) * shift * (0.5 if section == "A2" and note(n) > 800 else 1.0)
+                    add_at(out, start + beat * BEAT, tone(f, f, held * BEAT * 0.95, "triangle", 0.01,
+                                                          held * BEAT * 0.5, 0.22))
+            bar += 1
+    return out
+
+
+def pick_up_step(step):
+    """The pop and rising tone of the user's stack: one step of a pentatonic scale per part."""
+    scale = ["C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6"]
+    f = note(scale[step - 1])
+    return mix(tone(f, f * 1.5, 0.12, "triangle", 0.002, 0.06, 0.6), noise(0.015, 0.35, 300.0, seed=step))
 
 
 def main():
     write("Sounds/ButtonClick.wav", mix(tone(1800, 1200, 0.035, "sine", 0.001, 0.02, 0.7), noise(0.02, 0.3, 200.0)))
     write("Sounds/PartPickedUp.wav", tone(520, 1040, 0.14, "triangle", 0.003, 0.06, 0.6))
+    for step in range(1, 9):
+        write(f"Sounds/PartPickedUp{step}.wav", pick_up_step(step))
     write("Sounds/StackLost.wav", concat(tone(700, 350, 0.18, "square", 0.003, 0.05, 0.4),
                                          tone(360, 180, 0.25, "square", 0.003, 0.12, 0.4)))
-    write("Sounds/KnockOut.wav", mix(tone(160, 50, 0.35, "sine", 0.002, 0.2, 0.9), noise(0.3, 0.5, 14.0, seed=7)))
-    write("Sounds/Win.wav", arpeggio(["C5", "E5", "G5", "C6"], 0.12, 0.5))
+    # a thump, a crunch and a bright ping on top, so a knock-out is heard over the music
+    write("Sounds/KnockOut.wav", mix(tone(160, 50, 0.35, "sine", 0.002, 0.2, 0.9), noise(0.3, 0.5, 14.0, seed=7),
+                                     at(0.03, tone(1320, 1760, 0.12, "triangle", 0.002, 0.08, 0.25), int(0.35 * RATE))))
+    write("Sounds/Win.wav", mix(arpeggio(["C5", "E5", "G5", "C6"], 0.12, 0.5),
+                                at(0.36, arpeggio(["G5", "C6", "E6"], 0.08, 0.9, "sine", 0.3), int(1.4 * RATE))))
     write("Sounds/Fail.wav", arpeggio(["G4", "Eb4", "C4", "G3"], 0.18, 0.55, "square", 0.3))
     write("Music/MatchLoop.wav", music_loop())
 

@@ -13,6 +13,7 @@ PACKAGES=(
   libbullet-dev libbox2d-dev librecast-dev
   nlohmann-json3-dev libsqlite3-dev libgif-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev
   fonts-dejavu-core fonts-droid-fallback fonts-symbola xdg-utils
   python3
 )

@@ -153,6 +153,36 @@ TEST(MatchRun, ARecordReplaysTheSameLinesAndTheReportHoldsThem) {
     EXPECT_EQ(doc["totals"]["wins"].get<int>() + doc["totals"]["fails"].get<int>() + doc["totals"]["timeouts"].get<int>(), 2);
 }
 
+TEST(MatchRun, EachPlayerRepeatsItsMatchAndARecordPlaysAsAPlayerUnderTheRunsFlags) {
+    // every model is deterministic: the same flags give the same line, at the level asked for
+    for (const char* player : {"novice", "expert"}) {
+        SCOPED_TRACE(player);
+        testsupport::TempDir a, b;
+        const Outcome first = Stackarena(Matches(a, 1, 4, {"--player", player, "--level", "2"}));
+        const Outcome again = Stackarena(Matches(b, 1, 4, {"--player", player, "--level", "2"}));
+        ASSERT_EQ(first.code, 0) << first.err;
+        ASSERT_EQ(first.matchLines().size(), 1u) << first.out;
+        EXPECT_EQ(first.matchLines(), again.matchLines());
+        EXPECT_EQ(first.matchLines()[0].rfind("match 1  level 2 \"", 0), 0u) << first.out;
+    }
+    // the pointer input of a recorded run, played by the player model under the same flags,
+    // plays that run again; the record's own seed and flags are not taken
+    testsupport::TempDir data, again, other, files;
+    const auto record = files.path() / "run.rec";
+    const Outcome played = Stackarena(Matches(data, 1, 6, {"--level", "1", "--record", record.string()}));
+    ASSERT_EQ(played.code, 0) << played.err;
+    const Outcome replayed = Stackarena(Matches(again, 1, 6, {"--level", "1", "--player", "replay:" + record.string()}));
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(replayed.matchLines(), played.matchLines());
+    const Outcome elsewhere = Stackarena(Matches(other, 1, 6, {"--level", "4", "--player", "replay:" + record.string()}));
+    ASSERT_EQ(elsewhere.code, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.matchLines()[0].rfind("match 1  level 4 ", 0), 0u) << elsewhere.out;
+    // a record keeps the start level, so --replay plays the same match
+    testsupport::TempDir replayData;
+    const Outcome back = Stackarena({"--headless", "--replay", record.string(), "--data-dir", replayData.path().string()});
+    EXPECT_EQ(back.matchLines(), played.matchLines()) << back.err;
+}
+
 TEST(MatchRun, ARecordOfAnotherBuildPlaysWithAWarningNamingBoth) {
     testsupport::TempDir data, replayData, files;
     const auto file = files.path() / "run.rec";
@@ -249,7 +279,7 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
     const Case cases[] = {
         {{"--headless", "--matches", "0"}, "--matches: '0'"},
         {{"--headless", "--matches", "2", "--bots", "-1"}, "--bots: '-1'"},
-        {{"--headless", "--matches", "1", "--bots", "100000", "--data-dir", dir}, "room for at most 2499 bots"},
+        {{"--headless", "--matches", "1", "--bots", "100000", "--data-dir", dir}, "room for at most 1224 bots"},
         {{"--headless", "--matches", "1", "--bots", "1001", "--data-dir", dir}, "--bots 1001: at most 1000 bots play well"},
         {{"--headless", "--matches", "1", "--match-time", "0"}, "--match-time: '0'"},
         {{"--headless", "--matches", "1", "--match-time", "-5"}, "--match-time: '-5'"},
@@ -266,6 +296,11 @@ TEST(MatchRun, BadFlagsGetOneLineAndExitTwo) {
         {{"--headless", "--matches", "1", "--record", "/dev/full", "--data-dir", dir},
          "--record /dev/full: it cannot be written: it is not a regular file"},
         {{"--headless", "--replay", "x.rec", "--bots", "3"}, "drop --bots"},
+        {{"--headless", "--replay", "x.rec", "--player", "expert"}, "drop --player"},
+        {{"--headless", "--matches", "1", "--player", "wizard"}, "--player: 'wizard' is not novice, average, expert"},
+        {{"--headless", "--matches", "1", "--player", "replay:"}, "--player: 'replay:'"},
+        {{"--headless", "--matches", "1", "--player", "replay:" + dir + "/none.rec", "--data-dir", dir}, dir + "/none.rec"},
+        {{"--headless", "--matches", "1", "--level", "-1"}, "--level: '-1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);

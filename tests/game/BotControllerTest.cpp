@@ -234,8 +234,8 @@ TEST(BotScenario, AnAttackEndsOnTheStepItsTargetIsFartherThanTen) {
     a.rig.engine().Step(3);
     ASSERT_EQ(Kind(controller->currentTask()), "attack");
     const BaseBotTask* attack = controller->currentTask();
-    // the target is carried off beyond the limit
-    const Vector3 away = a.Position(bot) + Vector3(0, 0, 10.5f);
+    // the target is carried off beyond the limit, and with its body outside the seek sphere
+    const Vector3 away = a.Position(bot) + Vector3(0, 0, 11.0f);
     victim->GetComponent<engine::Rigidbody>()->set_position(away);
     victim->transform()->set_position(away);
     a.rig.engine().Step();

@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "game/Character.h"
 #include "game/ArenaRig.h"
+#include "../engine/ComponentLoadError.h"
 
 using namespace engine;
 
@@ -110,6 +111,51 @@ TEST(CharacterMovement, MoveFollowsTheHeadingAtTheTemplateSpeed) {
     }
 }
 
+// The ground speed moves by speedPerPart for every carried part, stays within maxSpeed (when
+// set) and never goes below 0; the character walks at it.
+TEST(CharacterMovement, TheGroundSpeedFollowsTheStackWithinItsBounds) {
+    struct Case {
+        float speed, perPart, max;
+        int parts;
+        float expected;
+    };
+    const Case cases[] = {
+        {8, 0, 0, 3, 8},       // no change per part: every stack walks at speed
+        {7, 0.5f, 0, 4, 9},    // faster with the stack
+        {7, 0.5f, 8, 4, 8},    // up to the bound
+        {6, -1, 0, 2, 4},      // slower with the stack
+        {2, -1, 0, 3, 0},      // but never backwards
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.speed << " + " << k.perPart << " x " << k.parts << " (max " << k.max << ")");
+        ArenaRig rig;
+        Character* c = rig.AddCharacter("Runner", {0, 0, -12}, 0);
+        c->speed = k.speed;
+        c->speedPerPart = k.perPart;
+        c->maxSpeed = k.max;
+        rig.GiveParts(c, k.parts);
+        ASSERT_EQ(c->Power(), k.parts);
+        EXPECT_FLOAT_EQ(c->GroundSpeed(), k.expected);
+
+        auto* steps = c->gameObject()->AddComponent<FixedSteps>();
+        const Vector3 start = c->transform()->position();
+        c->MoveDirection = Vector3(0, 0, 1);
+        rig.engine().Step(20);
+        c->MoveDirection = Vector3::zero();
+        const float dt = engine::Time::fixedDeltaTime();
+        EXPECT_NEAR(c->transform()->position().z - start.z, static_cast<float>(steps->count) * k.expected * dt,
+                    0.5f * k.expected * dt + 1e-3f);
+    }
+}
+
+TEST(CharacterTemplate, ASpeedBelowZeroIsALoadErrorNamingTheField) {
+    ArenaRig rig;
+    enginetest::ExpectComponentLoadError(R"({"type": "Character", "speed": -1})", "Runner.prefab.json",
+                                         {"Runner.prefab.json", "speed"});
+    enginetest::ExpectComponentLoadError(R"({"type": "Character", "speed": 8, "maxSpeed": -2})", "Runner.prefab.json",
+                                         {"Runner.prefab.json", "maxSpeed"});
+}
+
 // While it walks, each carried part's visual turns about its own x axis by
 // step x speed x 100 degrees per fixed step, neighbours in opposite senses; the slots stay.
 TEST(CharacterStack, CarriedPartsSpinInAlternateSensesWhileWalking) {
@@ -137,7 +183,7 @@ TEST(CharacterStack, CarriedPartsSpinInAlternateSensesWhileWalking) {
     c->MoveDirection = Vector3(0, 0, 1);
     rig.engine().Step(7);
     c->MoveDirection = Vector3::zero();
-    const float perStep = engine::Time::fixedDeltaTime() * c->speed * 100.0f;
+    const float perStep = engine::Time::fixedDeltaTime() * c->GroundSpeed() * 100.0f;
     ASSERT_GT(steps->count, 0);
     for (size_t i = 0; i < visuals.size(); ++i) {
         SCOPED_TRACE(i);

@@ -142,8 +142,8 @@ TEST(CharacterContest, EmptyCharacterIsKnockedOutByAStrongerOne) {
     ASSERT_FALSE(renderers.empty());
     for (auto* renderer : renderers) {
         const float y = renderer->transform()->position().y;
-        EXPECT_GT(y, 0.0f);
-        EXPECT_LT(y, 1.0f);
+        EXPECT_GT(y, 0.0f) << renderer->gameObject()->name();
+        EXPECT_LT(y, 1.0f) << renderer->gameObject()->name();
     }
 }
 

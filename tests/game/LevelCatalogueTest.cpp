@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "game/GameComponents.h"
 #include "game/GameStaticDataContainer.h"
+#include "game/LevelLook.h"
 
 namespace arena {
 namespace {
@@ -246,7 +248,7 @@ TEST_F(LevelData, LoadingRejectsExclusionsAndSizesThatCannotBePlayed) {
 TEST_F(LevelData, TheShippedCatalogueLoadsWithItsScenerySkiesAndChests) {
     auto data = engine::Resources::Load<GameStaticDataContainer>("StaticData");
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->GameParams.LevelSize, engine::Vector2(100, 100));
+    EXPECT_EQ(data->GameParams.LevelSize, engine::Vector2(70, 70));
     EXPECT_EQ(data->GameParams.BotsCount, 10u);
     EXPECT_EQ(data->ExcludedLevelIndexesFromReuse, (std::vector<int32_t>{1, 2}));
     ASSERT_EQ(data->Levels.size(), 10u);
@@ -265,6 +267,14 @@ TEST_F(LevelData, TheShippedCatalogueLoadsWithItsScenerySkiesAndChests) {
         engine::GameObject* scenery = engine::Instantiate(*prefab, container->transform());
         ASSERT_NE(scenery, nullptr);
         EXPECT_GE(scenery->transform()->childCount(), 3) << "a few props";
+        // the props stand on the floor inside the walls, which the level size places
+        const engine::Vector2 half = data->GameParams.LevelSize * 0.5f;
+        for (engine::Transform* prop : scenery->transform()->children()) {
+            const engine::Vector3 p = prop->position();
+            EXPECT_LT(std::fabs(p.x), half.x) << prop->gameObject()->name();
+            EXPECT_LT(std::fabs(p.z), half.y) << prop->gameObject()->name();
+        }
+        EXPECT_NE(scenery->GetComponent<LevelLook>(), nullptr) << "every level has a palette";
     }
     EXPECT_EQ(skies.size(), 10u) << "every level has its own sky";
 

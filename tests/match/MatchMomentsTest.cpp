@@ -13,6 +13,12 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Reachability.h"
 #include "engine/resources/Resources.h"
+#include "engine/camera_rig/CameraBrain.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/TextMesh.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -22,6 +28,7 @@
 #include "game/Layers.h"
 #include "game/MainMenuWindow.h"
 #include "game/MatchEndSlowMotion.h"
+#include "game/MatchFeedback.h"
 #include "game/MatchMomentsSettings.h"
 #include "game/MatchTutorial.h"
 #include "game/Part.h"
@@ -287,6 +294,55 @@ TEST(MatchMoments, HapticPulsesAtPickUpKnockOutWinAndFail) {
     ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<FailWindow>(); }, 10));
     EXPECT_EQ(plugin->pulses().back(), "notification/error");
     EXPECT_EQ(plugin->pulses().size(), 4u);
+}
+
+// A part landing on the user's stack pops its visual and settles back; knocking a rival out
+// shakes the picture and leaves a "KO" that rises and goes. The shake is in the drawn picture
+// only: between frames, where the game and the autopilot look, the camera stands where the
+// rig put it.
+TEST(MatchMoments, FeedbackPopsShakesOnlyTheDrawnPictureAndPopsUpTheKnockOut) {
+    MatchRig rig;
+    auto* feedback = GameManager::instance()->gameObject()->GetComponent<MatchFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    rig.StartMatch();
+
+    FeedPart(rig);
+    engine::Transform* visual = rig.user()->parts().front()->GetComponentInChildren<engine::Renderer>()->transform();
+    const float popped = visual->localScale().y;
+    rig.engine().Step(30);
+    const float rest = visual->localScale().y;
+    EXPECT_GT(popped, rest * 1.1f) << "the new part pops";
+    EXPECT_FALSE(feedback->shaking()) << "a pick-up does not shake";
+
+    // what the renderer sees, from a hook between the shake's two
+    engine::Vector3 drawnAt;
+    engine::World::Current().AddHook(engine::LoopPhase::Render, engine::RenderSystem::kHookOrder, [&] {
+        if (auto* camera = engine::Camera::main()) drawnAt = camera->transform()->position();
+    });
+    auto* brain = engine::Camera::main()->GetComponent<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    KnockOutABot(rig);
+    EXPECT_TRUE(feedback->shaking());
+    int shakenFrames = 0;
+    for (int i = 0; i < 10; ++i) {
+        rig.engine().Step();
+        const engine::Vector3 between = engine::Camera::main()->transform()->position();
+        EXPECT_LT(engine::Vector3::Distance(between, brain->currentView().position), 1e-5f) << "frame " << i;
+        if (engine::Vector3::Distance(drawnAt, between) > 0.01f) ++shakenFrames;
+    }
+    EXPECT_GE(shakenFrames, 8) << "the drawn picture shakes";
+
+    auto popUps = [] {
+        std::vector<engine::TextMesh*> found;
+        for (engine::GameObject* root : engine::World::Current().activeScene()->GetRootGameObjects())
+            if (root->name() == "KnockOutPopUp")
+                if (auto* label = root->GetComponent<engine::TextMesh>()) found.push_back(label);
+        return found;
+    };
+    ASSERT_EQ(popUps().size(), 1u);
+    EXPECT_EQ(popUps()[0]->text(), "KO");
+    ASSERT_TRUE(rig.StepUntil([&] { return !feedback->shaking(); }, 60)) << "the shake dies away";
+    ASSERT_TRUE(rig.StepUntil([&] { return popUps().empty(); }, 120)) << "the pop-up goes";
 }
 
 TEST(MatchMoments, SwitchedOffInTheAssetNothingHappens) {

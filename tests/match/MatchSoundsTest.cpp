@@ -54,8 +54,12 @@ TEST(MatchSounds, PickUpsKnockOutsAndTheWinAreHeard) {
     Character* near = rig.AddCharacter("Near", {3, 0, 0}, -90);
     Character* far = rig.AddCharacter("Far", {12, 0, -12}, 0);
     rig.GiveParts(user, 2);
+    rig.GiveParts(far, 1);
     played.Collect();
-    EXPECT_EQ(played.count["PartPickedUp"], 2);
+    // the user's tone rises a step with each part; a bot's pick-up has the one plain tone
+    EXPECT_EQ(played.count["PartPickedUp1"], 1);
+    EXPECT_EQ(played.count["PartPickedUp2"], 1);
+    EXPECT_EQ(played.count["PartPickedUp"], 1);
 
     // the user, stronger, walks into an empty bot and knocks it out; one bot is still standing
     user->MoveDirection = engine::Vector3(1, 0, 0);

@@ -244,7 +244,7 @@ TEST(AudioClip, LoadsTheGamesSoundsWithTheirLengths) {
     EXPECT_EQ(click->loadState(), AudioDataLoadState::Loaded);
     auto music = Resources::Load<AudioClip>("SoundManager/Music/MatchLoop");
     ASSERT_NE(music, nullptr);
-    EXPECT_NEAR(music->length(), 8.0f, 0.001f);
+    EXPECT_NEAR(music->length(), 64.0f, 0.001f) << "a minute before the track repeats";
 
     // data can be dropped and read back; the length stays known
     ASSERT_TRUE(click->UnloadAudioData());
