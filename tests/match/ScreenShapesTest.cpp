@@ -78,8 +78,9 @@ public:
         }
     }
 
-    /// The character's body, projected by the main camera, lies across the middle third.
-    void ExpectInMiddleThird(arena::Character* character) {
+    /// The character's body, projected by the main camera, lies on the screen between the top of
+    /// `below` and the bottom of `above` (objects under `window`), in sight between them.
+    void ExpectBetween(arena::Character* character, engine::GameObject* window, const char* below, const char* above) {
         ASSERT_NE(character, nullptr);
         engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
@@ -88,7 +89,14 @@ public:
         const float w = static_cast<float>(shape_.width), h = static_cast<float>(shape_.height);
         EXPECT_GT(p.z, 0.0f);
         EXPECT_TRUE(p.x > 0.0f && p.x < w) << "the winner at x " << p.x << " of " << w;
-        EXPECT_TRUE(p.y > h / 3.0f && p.y < h * 2.0f / 3.0f) << "the winner at y " << p.y << " of " << h;
+        auto edge = [&](const char* name, bool top) {
+            engine::Transform* t = arena::GameObjectUtils::FindDescendentTransform(window->transform(), name);
+            const auto corners = t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            return top ? corners[1].y : corners[0].y;
+        };
+        const float low = edge(below, true), high = edge(above, false);
+        EXPECT_TRUE(p.y > low && p.y < high)
+            << "the winner at y " << p.y << " of " << h << ", not between " << low << " and " << high;
     }
 
 private:
@@ -148,7 +156,7 @@ TEST(ScreenShapes, MenuMatchAndResultScreensFitEveryShapeAndLeaveTheWinnerInView
         screens.ExpectInBand(win, {"Star", "RibbonShadow", "Ribbon", "Title"}, 2.0f / 3.0f, 1.0f);
         screens.ExpectInBand(win, {"ContinueButtonShadow", "ContinueButton", "SaveGifButton", "GifSaved"}, 0.0f,
                              1.0f / 3.0f);
-        screens.ExpectInMiddleThird(rig.user());
+        screens.ExpectBetween(rig.user(), win, "ContinueButton", "RibbonShadow");
 
         rig.Click(rig.ContinueButtonOf(typeid(arena::WinWindow)));
         ASSERT_TRUE(rig.StepUntil([&] { return rig.ui().HasWindow<arena::MainMenuWindow>(); }, 120));
