@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/camera_rig/CameraBrain.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -38,11 +39,14 @@ namespace {
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
 
-/// Whether the main camera shows the point (everything counts without a camera).
+/// Whether the main camera frames the point (everything counts without a camera). The framing is
+/// the rig's plain one, before the scene's cameras keep clear of the walls or tilt to a stack's
+/// top: those change the picture, not the autopilot's choices, so its matches stay the same.
 bool OnScreen(Vector3 world) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return true;
-    const Vector3 p = camera->WorldToScreenPoint(world);
+    const engine::CameraBrain* brain = camera->GetComponent<engine::CameraBrain>();
+    const Vector3 p = brain ? brain->UnadjustedWorldToScreenPoint(world) : camera->WorldToScreenPoint(world);
     return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(engine::Screen::width()) &&
            p.y <= static_cast<float>(engine::Screen::height());
 }

@@ -44,7 +44,8 @@ enum class PlayerSkill { Novice, Average, Expert };
 /// towards the wanted heading; screen right is world +x and screen up world +z, as the user's
 /// controller reads the stick. A new heading that differs from the held one by more than
 /// TURN_DEGREES is given by lifting and pressing again. The heading is chosen every
-/// DECIDE_FRAMES from what the main camera shows: away from a visible stronger character that
+/// DECIDE_FRAMES from what the main camera frames without the rig's adjustments (walls, a
+/// stack's top; CameraBrain::unadjustedView): away from a visible stronger character that
 /// is close (equals pass each other unharmed), else after the nearest visible weaker character when it is nearer
 /// than the nearest visible loose part or the user already carries parts, else to the nearest
 /// visible loose part, else round four points of the arena in turn, looking for the rest. Near a wall the heading bends inwards.

@@ -25,6 +25,7 @@ std::unique_ptr<HeadlessGif> HeadlessGif::Open(std::string& why) {
     desc.width = 64, desc.height = 64;  // never shown: the scene draws into the renderer's target
     desc.vsync = false;
     desc.resizable = false;
+    desc.gl = engine::GlApiFromEnvironment(nullptr);  // the window run names a bad value
     std::unique_ptr<HeadlessGif> gif(new HeadlessGif());
     gif->window_ = engine::Window::Create(desc, &why);
     if (!gif->window_) return nullptr;

@@ -41,6 +41,9 @@ int RunWindowed(const CommandLine& cl, const std::filesystem::path& assetsRoot, 
     desc.width = cl.width;
     desc.height = cl.height;
     desc.fullscreen = cl.fullscreen;
+    std::string glProblem;
+    desc.gl = engine::GlApiFromEnvironment(&glProblem);
+    if (!glProblem.empty()) engine::Log::Warning("window: " + glProblem);
     std::string why;
     std::unique_ptr<engine::Window> window = engine::Window::CreateWithoutContext(desc, &why);
     if (!window) {

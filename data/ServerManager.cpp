@@ -76,21 +76,21 @@ void ServerManager::LoadTutorial(bool firstStart) {
 void ServerManager::SaveTutorial() {
     std::string text = WriteDocument(_data->Tutorial);
     Application::Store().SetString(UserPrefs::Tutorial, text);
-    Log::Info(text);
+    Log::Debug(text);
     Save();
 }
 
 void ServerManager::SaveChests() {
     std::string text = WriteDocument(_data->Chests);
     Application::Store().SetString(UserPrefs::Chests, text);
-    Log::Info(text);
+    Log::Debug(text);
     Save();
 }
 
 void ServerManager::SaveUser() {
     std::string text = WriteDocument(_data->God());
     Application::Store().SetString(UserPrefs::God, text);
-    Log::Info(text);
+    Log::Debug(text);
     Save();
 }
 

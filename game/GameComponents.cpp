@@ -3,6 +3,7 @@
 #include "behaviours/BehaviourComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/reflect/DataAsset.h"
+#include "game/ArenaCameraBounds.h"
 #include "game/BotController.h"
 #include "game/Character.h"
 #include "game/CharacterDieEffect.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<FailWindow>("FailWindow");
     engine::ComponentRegistry::Register<BotController>("BotController");
     engine::ComponentRegistry::Register<SampleSceneCameraManager>("SampleSceneCameraManager");
+    engine::ComponentRegistry::Register<ArenaCameraBounds>("ArenaCameraBounds");
     engine::DataAsset::Register<GameStaticDataContainer>("GameStaticDataContainer");
     engine::DataAsset::Register<StaticDataContainer>("StaticDataContainer");
     engine::ComponentRegistry::Register<SoundManager>("SoundManager");

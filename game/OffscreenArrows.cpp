@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/SampleSceneManager.h"
 
 namespace arena {
@@ -95,8 +96,15 @@ void OffscreenArrows::Place(Entry& entry, const Camera* camera, GameObject* user
         const Vector3 b = camera->WorldToScreenPoint(origin + pointer->transform()->forward());
         Vector2 position;
         float degrees = 0.0f;
+        // on a large screen the canvas draws the arrow larger than the margin: keep it whole,
+        // whichever way it turns
+        float margin = EdgeMargin;
+        if (auto* rect = arrow->GetComponent<RectTransform>()) {
+            const auto corners = rect->GetWorldCorners();
+            margin = std::max(margin, 0.5f * (corners[2] - corners[0]).magnitude());
+        }
         show = !inView && a.z > 0.0f && b.z > 0.0f &&
-               EdgePlacement({view.width, view.height}, EdgeMargin, {a.x - view.x, a.y - view.y}, {b.x - a.x, b.y - a.y},
+               EdgePlacement({view.width, view.height}, margin, {a.x - view.x, a.y - view.y}, {b.x - a.x, b.y - a.y},
                              position, degrees);
         if (show) arrow->transform()->SetPositionAndRotation(Vector3(view.x + position.x, view.y + position.y, 0.0f),
                                                               Quaternion::Euler(0.0f, 0.0f, degrees));

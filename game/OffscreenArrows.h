@@ -27,7 +27,8 @@ class SampleSceneManager;
 /// instance of ArrowTemplate under this object, drawn pointing up when unturned). While the
 /// bot is in view, or there is no user or no camera, its arrow is hidden; otherwise the arrow
 /// sits where the pointer's direction, seen on the screen from the user's character, meets the
-/// screen's edge less EdgeMargin pixels, turned along that direction. A bot that leaves the
+/// screen's edge less EdgeMargin pixels (more where the arrow is drawn larger than that, so it
+/// stays whole on the screen), turned along that direction. A bot that leaves the
 /// match takes its pointer and arrow with it. Visual only: nothing here touches the match.
 class OffscreenArrows : public engine::Behaviour {
 public:

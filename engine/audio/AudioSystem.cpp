@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/detail/AlsaQuiet.h"
 #include "engine/audio/detail/MixerLibrary.h"
 #include "engine/object/World.h"
 #include "engine/platform/Log.h"
@@ -75,6 +76,8 @@ bool AudioSystem::OpenDevice() {
         Log::Error("Audio: no sound output (" + why + "); sound is not played");
         return false;
     }
+    // the one line below says what happened; the sound library's own lines would only repeat it
+    detail::QuietAlsaErrors();
     auto tryOpen = [mixer](std::string& why) {
         // each attempt holds its own reference to SDL audio; a failed one gives it back
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {

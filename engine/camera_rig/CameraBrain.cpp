@@ -1,6 +1,7 @@
 #include "engine/camera_rig/CameraBrain.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera_rig/CameraRigRegistry.h"
 #include "engine/camera_rig/VirtualCamera.h"
@@ -103,6 +104,7 @@ void CameraBrain::UpdateNow(float deltaTime) {
                 // from a camera that is still there its moving view, else the view last shown
                 if (blending_ || !previous) {
                     blendFrom_ = output_;
+                    unadjustedFrom_ = unadjusted_;
                     blendFromFixed_ = true;
                     outgoing_.reset();
                 } else {
@@ -121,20 +123,35 @@ void CameraBrain::UpdateNow(float deltaTime) {
     if (VirtualCamera* shown = live_.get()) {
         if (blending_) {
             if (!blendFromFixed_) {
-                if (VirtualCamera* from = outgoing_.get())
+                if (VirtualCamera* from = outgoing_.get()) {
                     blendFrom_ = from->view();
-                else
+                    unadjustedFrom_ = from->unadjustedView();
+                } else {
                     blendFromFixed_ = true;  // gone mid-blend: hold the last view it gave
+                }
             }
-            output_ = CameraView::Lerp(blendFrom_, shown->view(), blend_.Weight(blendElapsed_));
+            const float weight = blend_.Weight(blendElapsed_);
+            output_ = CameraView::Lerp(blendFrom_, shown->view(), weight);
+            unadjusted_ = CameraView::Lerp(unadjustedFrom_, shown->unadjustedView(), weight);
         } else {
             output_ = shown->view();
+            unadjusted_ = shown->unadjustedView();
         }
         hasOutput_ = true;
         Apply();
     }
 
     if (switched) cameraActivated.Invoke(best, previous);
+}
+
+Vector3 CameraBrain::UnadjustedWorldToScreenPoint(Vector3 world) const {
+    const Camera* camera = outputCamera();
+    if (!camera) return world;
+    const bool same = std::memcmp(&unadjusted_.position, &output_.position, sizeof output_.position) == 0 &&
+                      std::memcmp(&unadjusted_.rotation, &output_.rotation, sizeof output_.rotation) == 0;
+    // nothing adjusted: the camera's own answer, to the bit
+    if (same || !hasOutput_) return camera->WorldToScreenPoint(world);
+    return camera->WorldToScreenPointFrom(world, unadjusted_.position, unadjusted_.rotation);
 }
 
 void CameraBrain::Apply() {

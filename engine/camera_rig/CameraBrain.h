@@ -48,6 +48,13 @@ public:
     float blendProgress() const;
     /// The view written to the camera by the last update.
     const CameraView& currentView() const { return output_; }
+    /// The same blend of the cameras' plain views, without their adjustments (confining,
+    /// keeping a point in the picture; VirtualCamera): what the camera would show unadjusted.
+    const CameraView& unadjustedView() const { return unadjusted_; }
+    /// Pixel position of a world point in unadjustedView() through the output camera's lens and
+    /// viewport (Camera::WorldToScreenPoint's answer when nothing is adjusted); without an
+    /// output camera, the point itself.
+    Vector3 UnadjustedWorldToScreenPoint(Vector3 world) const;
     /// The Camera on the same object (may be null; the state is then only reported).
     Camera* outputCamera() const;
 
@@ -76,6 +83,7 @@ private:
     Handle<VirtualCamera> live_;
     Handle<VirtualCamera> outgoing_;
     CameraView blendFrom_;  // fixed start of a blend whose outgoing camera is gone or was mid-blend
+    CameraView unadjustedFrom_;  // the same for the plain views
     bool blendFromFixed_ = false;
     CameraBlend blend_;
     float blendElapsed_ = 0.0f;
@@ -84,6 +92,7 @@ private:
     bool hasOutput_ = false;
     bool registered_ = false;
     CameraView output_;
+    CameraView unadjusted_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -15,6 +16,7 @@ namespace {
 struct LogState {
     std::mutex sinkMutex;
     bool stderrEnabled = true;
+    std::atomic<bool> debugEnabled{false};
     AppendFile file;
     ListenerList<LogType, const std::string&> listeners;
     ListenerList<LogType, const std::string&, const std::string&> stackListeners;
@@ -34,6 +36,8 @@ std::string_view Prefix(LogType type) {
             return "Warning: ";
         case LogType::Error:
             return "Error: ";
+        case LogType::Debug:
+            return "Debug: ";
     }
     return "";
 }
@@ -72,6 +76,18 @@ void Log::Warning(std::string_view message) {
 
 void Log::Error(std::string_view message) {
     Write(LogType::Error, message);
+}
+
+void Log::Debug(std::string_view message) {
+    if (State().debugEnabled.load(std::memory_order_relaxed)) Write(LogType::Debug, message);
+}
+
+void Log::SetDebugEnabled(bool enabled) {
+    State().debugEnabled.store(enabled, std::memory_order_relaxed);
+}
+
+bool Log::DebugEnabled() {
+    return State().debugEnabled.load(std::memory_order_relaxed);
 }
 
 int Log::Subscribe(Listener listener) {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class LogType { Info, Warning, Error };
+enum class LogType { Info, Warning, Error, Debug };
 
 /// The process-wide log: each message becomes one plain line on stderr (and in the log file when
 /// one is set), then the log-message event is raised on the calling thread. Safe to call from any
@@ -25,6 +25,12 @@ public:
     static void Warning(std::string_view message);
     /// Writes "Error: message".
     static void Error(std::string_view message);
+    /// Writes "Debug: message" and raises the event, but only while debug lines are on (off by
+    /// default): detail a developer asks for, such as whole stored documents.
+    static void Debug(std::string_view message);
+    /// Turns debug lines on or off for every sink.
+    static void SetDebugEnabled(bool enabled);
+    static bool DebugEnabled();
 
     /// Subscribes to the log-message event (the message without its prefix); returns the id for
     /// Unsubscribe. Listeners may subscribe and unsubscribe while the event is being raised.

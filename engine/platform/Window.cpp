@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ void PinGlDriver() {
 
 }  // namespace
 
+GlApi GlApiFromEnvironment(std::string* problem) {
+    const char* value = std::getenv("STACKARENA_GL");
+    const std::string text = value ? value : "";
+    if (text == "gles3") return GlApi::Gles3;
+    if (!text.empty() && text != "gl" && problem)
+        *problem = "STACKARENA_GL=" + text + " is not known (gl or gles3); the driver chooses";
+    return GlApi::Any;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
     std::unique_ptr<Window> w = CreateWithoutContext(desc, error);
     if (w && !w->CreateContext(error)) return nullptr;
@@ -73,16 +83,20 @@ std::unique_ptr<Window> Window::CreateWithoutContext(const WindowDesc& desc, std
     std::unique_ptr<Window> w(new Window());
     w->window_ = window;
     w->vsync_ = desc.vsync;
+    w->gl_ = desc.gl;
     return w;
 }
 
 bool Window::CreateContext(std::string* error) {
     if (context_) return true;
     auto* window = static_cast<SDL_Window*>(window_);
-    SDL_GLContext context = MakeContext(window, false);
+    const bool onlyEs = gl_ == GlApi::Gles3;
+    SDL_GLContext context = onlyEs ? nullptr : MakeContext(window, false);
     if (!context) context = MakeContext(window, true);
     if (!context) {
-        if (error) *error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        if (error)
+            *error = std::string(onlyEs ? "no GLES 3.0 context: " : "no OpenGL 3.3 or GLES 3.0 context: ") +
+                     SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(window, context);

@@ -9,6 +9,15 @@ namespace engine {
 class CursorDevice;
 class SdlCursor;
 
+/// Which GL the window's context speaks. Any: GL 3.3 core, else GLES 3.0 where that is all there
+/// is. Gles3: GLES 3.0 only, the phones' API, so the desktop can run and test that path.
+enum class GlApi { Any, Gles3 };
+
+/// The API the environment asks for: STACKARENA_GL=gles3 forces GLES 3.0, unset, empty or "gl"
+/// leaves the choice to the driver. Another value answers Any and sets `problem` to one line
+/// naming it.
+GlApi GlApiFromEnvironment(std::string* problem);
+
 struct WindowDesc {
     std::string title = "Stack Arena";
     int width = 1280;   ///< logical size; the drawable may be larger on HiDPI screens
@@ -16,6 +25,7 @@ struct WindowDesc {
     bool fullscreen = false;
     bool vsync = true;
     bool resizable = true;
+    GlApi gl = GlApi::Any;
 };
 
 /// The desktop window with its GL context (3.3 core, else GLES 3.0), made current on the
@@ -32,8 +42,9 @@ public:
     /// The window alone; its context comes from CreateContext. Starting the GL driver is most of
     /// the time a window takes to open, so this lets another thread do it (RenderStartup).
     static std::unique_ptr<Window> CreateWithoutContext(const WindowDesc& desc, std::string* error);
-    /// Makes the GL context (3.3 core, else GLES 3.0) and makes it current on the calling
-    /// thread; false with `error` set (one line) when neither can be had. Once per window.
+    /// Makes the GL context (3.3 core, else GLES 3.0; only GLES 3.0 when the description asks
+    /// for it) and makes it current on the calling thread; false with `error` set (one line)
+    /// when none can be had. Once per window.
     bool CreateContext(std::string* error);
     /// Makes the context current on the calling thread (true) or on none (false), so it can
     /// move to another thread. A context is current on one thread at a time.
@@ -92,6 +103,7 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = true;
+    GlApi gl_ = GlApi::Any;
     bool focused_ = true;
     bool quit_ = false;
     long long primaryFinger_ = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/Mathf.h"
 #include "engine/object/World.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -82,9 +83,15 @@ float Camera::aspect() const {
     return r.width > 0.0f && r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
+float Camera::VerticalFieldOfView(float aspectRatio) const {
+    if (!fieldOfViewOnShorterSide || !(aspectRatio > 0.0f) || aspectRatio >= 1.0f) return fieldOfView;
+    const float halfRadians = fieldOfView * Mathf::PI / 360.0f;
+    return std::min(179.0f, 2.0f * std::atan(std::tan(halfRadians) / aspectRatio) * 180.0f / Mathf::PI);
+}
+
 Matrix4x4 Camera::projectionMatrix(float aspectRatio) const {
     if (!(aspectRatio > 0.0f)) aspectRatio = 1.0f;
-    return Matrix4x4::Perspective(fieldOfView, aspectRatio, nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(VerticalFieldOfView(aspectRatio), aspectRatio, nearClipPlane, farClipPlane);
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -107,8 +114,17 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return WorldToScreenPoint(world, aspect());
 }
 
+Vector3 Camera::WorldToScreenPointFrom(Vector3 world, Vector3 position, Quaternion rotation) const {
+    const Matrix4x4 pose = Matrix4x4::TRS(position, rotation, Vector3::one());
+    const Vector3 view = (Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * pose.inverse()).MultiplyPoint3x4(world);
+    return ViewToScreenPoint(view, aspect());
+}
+
 Vector3 Camera::WorldToScreenPoint(Vector3 world, float aspectRatio) const {
-    const Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
+    return ViewToScreenPoint(worldToCameraMatrix().MultiplyPoint3x4(world), aspectRatio);
+}
+
+Vector3 Camera::ViewToScreenPoint(Vector3 view, float aspectRatio) const {
     const Matrix4x4 proj = projectionMatrix(aspectRatio);
     // clip w is -view.z; a point on the camera plane has no screen position, keep it finite
     float w = -view.z;

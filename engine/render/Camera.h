@@ -44,6 +44,12 @@ public:
 
     /// Vertical field of view in degrees; files must give 1..179.
     float fieldOfView = 60.0f;
+    /// On a viewport taller than wide, fieldOfView is the horizontal one instead (the shorter
+    /// side's), so a portrait screen sees across what a landscape one sees from top to bottom
+    /// rather than a narrow slice of it.
+    bool fieldOfViewOnShorterSide = false;
+    /// The vertical field of view the lens has at this width-over-height ratio (degrees).
+    float VerticalFieldOfView(float aspectRatio) const;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     /// Viewport in fractions of the screen: x, y of the bottom-left corner, width, height.
@@ -84,6 +90,8 @@ public:
     /// view direction (negative behind it, where x and y are mirrored and not meaningful).
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 WorldToScreenPoint(Vector3 world, float aspectRatio) const;
+    /// WorldToScreenPoint as if the camera stood at `position` turned by `rotation`.
+    Vector3 WorldToScreenPointFrom(Vector3 world, Vector3 position, Quaternion rotation) const;
     /// Screen point (pixels, z = distance in front of the camera) back to a world point.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     /// Ray from the near plane through the given pixel, pointing away from the camera.
@@ -92,6 +100,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("fieldOfView", fieldOfView);
+        v("fieldOfViewOnShorterSide", fieldOfViewOnShorterSide);
         v("nearClipPlane", nearClipPlane);
         v("farClipPlane", farClipPlane);
         v("rect", rect);
@@ -103,6 +112,7 @@ public:
 
 private:
     void Validate(const ReadContext& ctx, const std::string& path) const;
+    Vector3 ViewToScreenPoint(Vector3 view, float aspectRatio) const;
     struct Registry;
     Registry* registry_ = nullptr;
     // worldToCameraMatrix() of the pose it was last computed for

@@ -109,7 +109,7 @@ void SceneCollector::CollectViews(int width, int height, SceneFrame& frame) {
         v.view = camera->worldToCameraMatrix();
         v.projection = camera->projectionMatrix(static_cast<float>(v.viewport[2]) / static_cast<float>(v.viewport[3]));
         v.position = camera->transform()->position();
-        v.fieldOfView = camera->fieldOfView;
+        v.fieldOfView = camera->VerticalFieldOfView(static_cast<float>(v.viewport[2]) / static_cast<float>(v.viewport[3]));
         v.camera = camera;
         for (const auto& component : camera->gameObject()->components())
             if (auto* effect = dynamic_cast<ImageEffect*>(component.get());
@@ -391,6 +391,8 @@ void SceneCollector::CollectLabels(SceneFrame& frame) {
         label.text = mesh->text();
         label.anchor = static_cast<int>(mesh->anchor);
         label.color = mesh->color;
+        const float far = std::clamp((depth - kLabelFadeStart) / (kLabelFadeEnd - kLabelFadeStart), 0.0f, 1.0f);
+        label.color.a *= 1.0f - far * (1.0f - kLabelFarAlpha);
         label.screen = screen;
         label.pixels = std::clamp(worldHeight * focal / depth, 9.0f, 96.0f);
         frame.labels.push_back(std::move(label));

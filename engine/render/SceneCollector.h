@@ -30,8 +30,13 @@ public:
     /// CollectWorld) and the line renderers' bands facing the first view's camera, each kind in
     /// creation order (from their own lists, not from a walk of the scene).
     void CollectEffects(SceneFrame& frame);
-    /// The TextMesh labels in front of the first view's camera, far first.
+    /// The TextMesh labels in front of the first view's camera, far first. A label fades with
+    /// its depth: full colour up to kLabelFadeStart units, then its alpha falls linearly to
+    /// kLabelFarAlpha of its own at kLabelFadeEnd and beyond, so the near names read first.
     void CollectLabels(SceneFrame& frame);
+    static constexpr float kLabelFadeStart = 24.0f;
+    static constexpr float kLabelFadeEnd = 56.0f;
+    static constexpr float kLabelFarAlpha = 0.35f;
     /// The root canvases by sorting order (world-space ones only with a main camera), each
     /// laid out at the drawable size first, with their images and texts.
     void CollectCanvases(SceneFrame& frame);

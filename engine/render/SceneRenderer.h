@@ -69,6 +69,8 @@ public:
     /// The last frame's pixels, RGBA rows bottom-up (zeros on the null device).
     std::vector<uint8_t> ReadFrame();
     const FrameInfo& lastFrame() const { return info_; }
+    /// What the last frame collected: its views, labels and canvas elements in pixels.
+    const SceneFrame& lastScene() const { return scene_; }
     /// The last frame as the bytes of a PNG of the frame's size; false with `error` set when
     /// the device draws nothing or the frame was not captured.
     bool EncodePng(std::vector<uint8_t>* png, std::string* error);

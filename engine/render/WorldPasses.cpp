@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/render/LabelSpread.h"
 #include "engine/render/PassResources.h"
 #include "engine/render/PrimitiveGeometry.h"
 #include "engine/render/RenderDevice.h"
@@ -195,12 +197,25 @@ int ParticlePass(RenderDevice& device, const PassResources& gpu, const SceneFram
 
 int LabelPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame, TextSystem& text,
               UiQuads& quads, int width, int height) {
+    std::vector<TextLayoutResult> layouts;
+    std::vector<LabelBox> boxes;
+    layouts.reserve(frame.labels.size());
+    boxes.reserve(frame.labels.size());
     for (const SceneFrame::Label& l : frame.labels) {
         const float ax = static_cast<float>(l.anchor % 3) * 0.5f;
         const float ay = static_cast<float>(l.anchor / 3) * 0.5f;  // 0 upper, 1 lower
-        const TextLayoutResult layout = text.Layout(l.text, l.pixels, ax, true);
-        const float left = std::round(l.screen.x - layout.width * ax);
-        const float top = std::round(l.screen.y + layout.height * ay);
+        const TextLayoutResult& layout = layouts.emplace_back(text.Layout(l.text, l.pixels, ax, true));
+        const float left = l.screen.x - layout.width * ax;
+        const float top = l.screen.y + layout.height * ay;
+        boxes.push_back({Rect(left, top - layout.height, layout.width, layout.height), l.screen.z});
+    }
+    // names of characters side by side would print over each other: the farther goes up
+    SpreadLabels(boxes);
+    for (size_t i = 0; i < frame.labels.size(); ++i) {
+        const SceneFrame::Label& l = frame.labels[i];
+        const TextLayoutResult& layout = layouts[i];
+        const float left = std::round(boxes[i].rect.x);
+        const float top = std::round(boxes[i].rect.yMax());
         const float baseline = top - layout.ascent;
         const Color c = l.color;
         const uint8_t outline[4] = {20, 22, 34, Byte(0.85f * c.a)};

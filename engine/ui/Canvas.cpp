@@ -88,9 +88,22 @@ float Canvas::OwnScaleFactor() const {
     float s = constantScaleFactor;
     if (scaleMode == ScaleMode::ScaleWithScreenSize) {
         const Rect area = ScreenArea();
-        const float logWidth = std::log2(area.width / referenceResolution.x);
-        const float logHeight = std::log2(area.height / referenceResolution.y);
-        s = std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+        const float byWidth = area.width / referenceResolution.x;
+        const float byHeight = area.height / referenceResolution.y;
+        switch (screenMatchMode) {
+            case ScreenMatchMode::Expand:
+                s = std::min(byWidth, byHeight);
+                break;
+            case ScreenMatchMode::Shrink:
+                s = std::max(byWidth, byHeight);
+                break;
+            case ScreenMatchMode::MatchWidthOrHeight: {
+                const float logWidth = std::log2(byWidth);
+                const float logHeight = std::log2(byHeight);
+                s = std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+                break;
+            }
+        }
     }
     // settings changed by code to nonsense must not divide the layout by zero
     return std::isfinite(s) && s > 0.0f ? s : 1.0f;
@@ -172,6 +185,9 @@ void Canvas::Validate(const ReadContext& ctx, const std::string& path) const {
         fail("referenceResolution", "both sides must be positive");
     if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f))
         fail("matchWidthOrHeight", "must lie in 0..1");
+    const int match = static_cast<int>(screenMatchMode);
+    if (match < 0 || match > 2)
+        fail("screenMatchMode", "expected 0 (MatchWidthOrHeight), 1 (Expand) or 2 (Shrink)");
     if (!(planeDistance > 0.0f) || !std::isfinite(planeDistance)) fail("planeDistance", "must be positive");
 }
 

@@ -28,8 +28,15 @@ class Canvas : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
     /// ConstantPixelSize uses constantScaleFactor; ScaleWithScreenSize compares the screen with
-    /// referenceResolution, matching its width (0) or height (1) or a log-space blend.
+    /// referenceResolution as screenMatchMode says.
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    /// MatchWidthOrHeight matches the width (matchWidthOrHeight 0) or the height (1) or a
+    /// log-space blend. Expand scales so the whole reference rectangle fits on the screen: the
+    /// canvas is at least the reference in both directions, so a layout made for a landscape
+    /// reference keeps every element on a portrait screen, which gains room along its long
+    /// side. Shrink scales so the reference covers the screen: the canvas is at most the
+    /// reference in both directions.
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
     const char* TypeName() const override { return "Canvas"; }
     ~Canvas() override;
@@ -41,6 +48,7 @@ public:
     float constantScaleFactor = 1.0f;
     Vector2 referenceResolution{800.0f, 600.0f};
     float matchWidthOrHeight = 0.0f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     /// How far in front of its camera a ScreenSpaceCamera canvas stands (orders canvases of one
     /// camera and order); files must give a positive value.
     float planeDistance = 100.0f;
@@ -90,6 +98,7 @@ public:
         v("constantScaleFactor", constantScaleFactor);
         v("referenceResolution", referenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
+        v("screenMatchMode", screenMatchMode);
         v("planeDistance", planeDistance);
         if constexpr (V::IsReader) Validate(v.context(), v.path());
     }

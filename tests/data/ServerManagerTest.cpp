@@ -118,6 +118,9 @@ TEST_F(SaveAndLoad, FirstStartReportsTheRegistrationOnceAndStoresAFreshProfile) 
     EXPECT_EQ(s.data->God().Statistics().LastLoginTime(), login);
     EXPECT_FALSE(Session::Store().HasKey("chests")) << "no chest was opened";
     EXPECT_EQ(CountLines(log, R"({"_statistics":)"), 1) << "every saved document is logged";
+    for (const auto& line : log.lines)
+        if (line.message.rfind('{', 0) == 0)
+            EXPECT_EQ(line.type, engine::LogType::Debug) << "a whole document is detail, not news: " << line.message;
 
     EXPECT_EQ(OnDisk("god"), std::nullopt) << "the flush waits 0.1 s";
     s.Settle();

@@ -19,14 +19,15 @@ namespace {
 // The real match drawn off-screen: every rival out of the camera's view has an arrow on the
 // screen's inset edge, drawn in the arrow's colour, and none in view has one.
 TEST(EdgeArrowPicture, RivalsOutOfViewGetArrowsOnTheScreenEdge) {
-    MatchRig rig;
+    MatchRig rig(1);  // a seed whose user is still in the match when the arrows are looked at
     std::string why;
     auto window = OpenOffscreenDrawing(640, 360, why);
     if (!window) GTEST_SKIP() << why;
     engine::SceneRenderer& renderer = *engine::RenderSystem::Get().renderer();
     rig.engine().Step();
     rig.StartMatch();
-    rig.engine().Step(40);  // early, before a rival can reach the user standing still
+    rig.engine().Step(150);  // past the start banner
+    ASSERT_NE(rig.user(), nullptr) << "the user was knocked out: no arrows are shown without one";
 
     engine::Transform* holder = arena::GameObjectUtils::FindDescendentTransformByPathOnRootTransform("Canvas.OffscreenArrows");
     ASSERT_NE(holder, nullptr);

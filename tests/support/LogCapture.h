@@ -7,17 +7,19 @@
 
 namespace testsupport {
 
-/// Records every log line while alive and keeps stderr quiet.
+/// Records every log line, debug lines included, while alive and keeps stderr quiet.
 class LogCapture {
 public:
-    LogCapture() {
+    LogCapture() : debugBefore_(engine::Log::DebugEnabled()) {
         engine::Log::SetStderrEnabled(false);
+        engine::Log::SetDebugEnabled(true);
         id_ = engine::Log::Subscribe([this](engine::LogType type, const std::string& message) {
             lines.push_back({type, message});
         });
     }
     ~LogCapture() {
         engine::Log::Unsubscribe(id_);
+        engine::Log::SetDebugEnabled(debugBefore_);
         engine::Log::SetStderrEnabled(true);
     }
     bool Contains(const std::string& fragment) const {
@@ -40,6 +42,7 @@ public:
 
 private:
     int id_ = 0;
+    bool debugBefore_ = false;
 };
 
 }  // namespace testsupport

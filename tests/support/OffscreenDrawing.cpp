@@ -10,12 +10,13 @@
 namespace testsupport {
 
 std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::string& why,
-                                                    bool withContext) {
+                                                    bool withContext, engine::GlApi gl) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowDesc desc;
     desc.width = width;
     desc.height = height;
     desc.vsync = false;
+    desc.gl = gl;
     std::unique_ptr<engine::Window> window = withContext
                                                  ? engine::Window::Create(desc, &why)
                                                  : engine::Window::CreateWithoutContext(desc, &why);
@@ -23,12 +24,13 @@ std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height, std::
     return window;
 }
 
-std::unique_ptr<engine::Window> OpenOffscreenDrawing(int width, int height, std::string& why) {
-    std::unique_ptr<engine::Window> window = OpenOffscreenWindow(width, height, why);
+std::unique_ptr<engine::Window> OpenOffscreenDrawing(int width, int height, std::string& why,
+                                                     engine::GlApi gl) {
+    std::unique_ptr<engine::Window> window = OpenOffscreenWindow(width, height, why, true, gl);
     if (!window) return nullptr;
     auto device = engine::RenderDevice::CreateGl(&why);
     if (!device) {
-        why = "no GL 3.3: " + why;
+        why = (gl == engine::GlApi::Gles3 ? "no GLES 3.0: " : "no GL 3.3: ") + why;
         return nullptr;
     }
     engine::ConnectWindow(*window);

@@ -53,7 +53,7 @@ struct GlTarget {
 
 class GlRenderDevice final : public RenderDevice {
 public:
-    GlRenderDevice(bool es, const std::filesystem::path& programCache) : programs_(es, programCache) {
+    GlRenderDevice(bool es, const std::filesystem::path& programCache) : es_(es), programs_(es, programCache) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const int v = epoxy_gl_version();
         description_ = std::string(es ? "GLES " : "GL ") + std::to_string(v / 10) + "." +
@@ -314,7 +314,11 @@ public:
         }
         if (pass.clearDepth) {
             glDepthMask(GL_TRUE);
-            glClearDepth(1.0);
+            // GLES has only the float form; desktop 3.3 core only the double one
+            if (es_)
+                glClearDepthf(1.0f);
+            else
+                glClearDepth(1.0);
             mask |= GL_DEPTH_BUFFER_BIT;
         }
         if (mask) glClear(mask);
@@ -522,6 +526,7 @@ private:
         }
     }
 
+    bool es_ = false;
     GlPrograms programs_;
     std::string description_;
     std::unordered_map<uint32_t, GlBuffer> buffers_;

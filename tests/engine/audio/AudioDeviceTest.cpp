@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -11,6 +17,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -65,4 +72,33 @@ TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheOutputCannotOpen) {
     EXPECT_EQ(log.Count(LogType::Warning), 0);
     audio.CloseDevice();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Without a sound card the sound library's own error lines stay off stderr: the fall-back line
+// above is all a player reads. (With a card the device opens and nothing is printed either.)
+TEST(AudioDevice, TheSoundLibraryPrintsNothingOfItsOwnWhenNoCardAnswers) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testsupport::TempDir folder;
+    const std::string file = (folder.path() / "stderr.txt").string();
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int sink = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(sink, 0);
+    ::dup2(sink, 2);
+    {
+        testsupport::LogCapture log;
+        Engine engine;
+        AudioSystem& audio = AudioSystem::Get();
+        EXPECT_TRUE(audio.OpenDevice());
+        audio.CloseDevice();
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(sink);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }

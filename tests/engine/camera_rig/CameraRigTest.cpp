@@ -248,6 +248,62 @@ TEST(VirtualCameraStages, FollowKeepsTheOffsetWithDampingAndAimsAtTheTrackedPoin
     EXPECT_FLOAT_EQ(m.camera->fieldOfView, vcam->fieldOfView);
 }
 
+// A camera filming a 100 x 100 walled area from behind and above, as the match cameras do.
+TEST(VirtualCameraStages, AConfinedCameraStaysInsideAndKeepsItsTargetAndTheTopInThePicture) {
+    Engine engine;
+    GameObject* target = GameObject::Create("Target");
+    GameObject* top = GameObject::Create("Top", target->transform());
+    VirtualCamera* vcam = MakeVirtualCamera("Game", 10, {0, 0, 0});
+    vcam->follow = target->transform();
+    vcam->lookAt = target->transform();
+    vcam->followOffset = {0, 10, -10};
+    vcam->trackedObjectOffset = {0, 1, 0};
+    vcam->confine = true;
+    vcam->followArea = Rect(-42, -50, 84, 88);  // 8 inside the sides, 12 inside the far wall
+    vcam->positionArea = Rect(-49, -49, 98, 98);
+    MainCamera m = MakeMainCamera();
+    m.camera->fieldOfView = vcam->fieldOfView;
+
+    struct Case {
+        const char* where;
+        Vector3 feet;
+        float stack;  // height of "Top" above the feet
+        Vector3 expectedPosition;
+        Vector3 offset{0, 10, -10};
+    };
+    const Case cases[] = {
+        {"in the open: the offsets alone", {0, 0, 0}, 2, {0, 10, -10}},
+        {"by the far wall: the followed point stops short of it", {0, 0, 49.5f}, 2, {0, 10, 28}},
+        {"by the near wall: the camera stops at the wall", {0, 0, -49.5f}, 2, {0, 10, -49}},
+        {"in a far corner", {49.5f, 0, 49.5f}, 2, {42, 10, 28}},
+        {"in a near corner", {-49.5f, 0, -49.5f}, 2, {-42, 10, -49}},
+        // the offset grows with the stack; without the tilt its top would leave the picture
+        {"a tall stack: the aim tilts up to keep its top", {0, 0, 0}, 24, {0, 30, -30}, {0, 30, -30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        target->transform()->set_position(c.feet);
+        top->transform()->set_localPosition({0, c.stack, 0});
+        vcam->keepInFrame = top->transform();
+        vcam->followOffset = c.offset;
+        vcam->UpdateStages(-1.0f);
+        m.brain->UpdateNow(0.0f);
+        ExpectNear(vcam->view().position, c.expectedPosition, 1e-4f, "camera position");
+        ExpectNear(m.camera->transform()->position(), c.expectedPosition, 1e-4f, "the main camera shows it");
+        ExpectNear(m.brain->unadjustedView().position, c.feet + c.offset, 1e-4f,
+                   "the plain framing is kept beside it");
+        for (Vector3 point : {c.feet, top->transform()->position()}) {
+            const Vector3 p = m.camera->WorldToScreenPoint(point);
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_GE(p.x, 0.0f);
+            EXPECT_LE(p.x, static_cast<float>(m.camera->pixelWidth()));
+            EXPECT_GE(p.y, 0.0f) << "at (" << point.x << ", " << point.y << ", " << point.z << ")";
+            EXPECT_LE(p.y, static_cast<float>(m.camera->pixelHeight()))
+                << "at (" << point.x << ", " << point.y << ", " << point.z << ")";
+        }
+    }
+}
+
 TEST(CameraRigLoading, ScenesSetTargetsOffsetsAndBlendsAndBadValuesAreNamed) {
     Engine engine;
     Json nodes = Json::parse(R"([

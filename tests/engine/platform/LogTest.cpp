@@ -72,6 +72,23 @@ TEST_F(LogFixture, ListenersGetTypeAndBareMessageWhileTheFileGetsPrefixedLines) 
     }
 }
 
+TEST_F(LogFixture, DebugLinesReachNoSinkUntilTurnedOn) {
+    std::filesystem::path file = _folder.path() / "log.txt";
+    Log::SetFile(file);
+    std::vector<std::pair<LogType, std::string>> heard;
+    Subscribe([&](LogType type, const std::string& message) { heard.emplace_back(type, message); });
+
+    Log::Debug("{\"_items\":[]}");
+    EXPECT_TRUE(heard.empty());
+    Log::SetDebugEnabled(true);
+    Log::Debug("shown");
+    Log::SetDebugEnabled(false);
+    Log::Debug("hidden again");
+
+    EXPECT_EQ(heard, (std::vector<std::pair<LogType, std::string>>{{LogType::Debug, "shown"}}));
+    EXPECT_EQ(ReadLines(file), std::vector<std::string>{"Debug: shown"});
+}
+
 TEST_F(LogFixture, SettingTheFileAgainAppendsInsteadOfTruncating) {
     std::filesystem::path file = _folder.path() / "log.txt";
     Log::SetFile(file);

@@ -95,6 +95,26 @@ TEST(CameraProjection, MatricesAgreeWithTheScreenMapping) {
     EXPECT_LT(ndc.z, 1.0f) << "between the clipping planes";
 }
 
+TEST(CameraProjection, OnAPortraitScreenTheShorterSideKeepsTheLens) {
+    Engine engine;
+    Camera* camera = MakeCamera("Camera", {0, 0, 0}, {0, 0, 0});
+    camera->fieldOfView = 60.0f;
+    camera->fieldOfViewOnShorterSide = true;
+    // a point 30 degrees to the side of the view lands on the side edge of a portrait screen,
+    // and 30 degrees up on the top edge of a landscape one, as without the setting
+    const Vector3 side(std::tan(30.0f * Mathf::Deg2Rad) * 10.0f, 0, 10.0f);
+    const Vector3 up(0, std::tan(30.0f * Mathf::Deg2Rad) * 10.0f, 10.0f);
+    Screen::SetSize(720, 1280);
+    EXPECT_NEAR(std::fabs(camera->WorldToScreenPoint(side).x - 360.0f), 360.0f, 0.5f);
+    EXPECT_GT(camera->VerticalFieldOfView(camera->aspect()), 90.0f);
+    Screen::SetSize(1280, 720);
+    EXPECT_NEAR(camera->WorldToScreenPoint(up).y, 720.0f, 0.5f);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(camera->aspect()), 60.0f);
+    camera->fieldOfViewOnShorterSide = false;
+    Screen::SetSize(720, 1280);
+    EXPECT_NEAR(camera->WorldToScreenPoint(up).y, 1280.0f, 0.5f) << "off: the field of view stays vertical";
+}
+
 TEST(CameraMain, PrefersTheTaggedCameraAndSkipsUnusableOnes) {
     Engine engine;
     EXPECT_EQ(Camera::main(), nullptr);

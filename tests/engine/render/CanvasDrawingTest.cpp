@@ -5,6 +5,7 @@
 #include "OffscreenRender.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,6 +55,35 @@ TEST_F(CanvasDrawing, SortingOrderDecidesWhichOverlappingCanvasIsOnTop) {
         EXPECT_EQ(centre.r > 0.9f, c.redOnTop);
         EXPECT_EQ(centre.b > 0.9f, !c.redOnTop);
     }
+}
+
+// Names over heads belong to the world: a panel of the interface covers them.
+TEST_F(CanvasDrawing, NameLabelsDrawUnderTheInterface) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->set_position({0, 0, -10});
+    eye->AddComponent<Camera>();
+    for (float x : {-2.0f, 2.0f}) {
+        GameObject* go = GameObject::Create("Name");
+        go->transform()->set_position({x, 0, 0});
+        auto* label = go->AddComponent<TextMesh>();
+        label->set_text("WWW");
+        label->color = Color::white();
+        label->characterSize = 6.0f;
+        label->anchor = TextAnchor::MiddleCenter;
+    }
+    Canvas* hud = MakeCanvas("Hud", 0);
+    MakeImage(hud, "Panel", {80, 120}, {160, 240}, Color::blue());  // the left half
+    Draw();
+    int whiteOnPanel = 0, whiteBeside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color c = Pixel(x, y);
+            const bool white = c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+            if (white && x < 158) ++whiteOnPanel;
+            if (white && x > 162) ++whiteBeside;
+        }
+    EXPECT_GT(whiteBeside, 20) << "the uncovered name is drawn";
+    EXPECT_EQ(whiteOnPanel, 0) << "the covered name shows through the panel";
 }
 
 TEST_F(CanvasDrawing, ARawImageShowsThePartOfItsTextureThatItsUvRectNames) {

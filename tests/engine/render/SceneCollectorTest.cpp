@@ -129,5 +129,30 @@ TEST_F(Collecting, LabelsBehindTheCameraAreLeftOutAndTheRestComeFarFirst) {
     EXPECT_GT(frame_.labels[1].pixels, frame_.labels[0].pixels) << "a nearer label is larger";
 }
 
+TEST_F(Collecting, LabelsFadeWithDistanceDownToAFloor) {
+    // the camera stands at z = -10 looking along +z
+    const float depths[] = {5, SceneCollector::kLabelFadeStart, 40, SceneCollector::kLabelFadeEnd, 200};
+    for (float depth : depths) {
+        GameObject* go = GameObject::Create("Label");
+        go->transform()->set_position({0, 0, depth - 10});
+        auto* mesh = go->AddComponent<TextMesh>();
+        mesh->set_text(std::to_string(static_cast<int>(depth)));
+        mesh->color = Color(1, 1, 1, 0.8f);
+    }
+    MaterialCache materials(*device_, white_, true, true);
+    SceneCollector collector(materials);
+    collector.CollectViews(320, 240, frame_);
+    collector.CollectLabels(frame_);
+    ASSERT_EQ(frame_.labels.size(), 5u);
+    const float far = 0.8f * SceneCollector::kLabelFarAlpha;
+    // far first
+    EXPECT_NEAR(frame_.labels[0].color.a, far, 1e-4f);
+    EXPECT_NEAR(frame_.labels[1].color.a, far, 1e-4f);
+    EXPECT_GT(frame_.labels[2].color.a, far);
+    EXPECT_LT(frame_.labels[2].color.a, 0.8f);
+    EXPECT_NEAR(frame_.labels[3].color.a, 0.8f, 1e-4f);
+    EXPECT_NEAR(frame_.labels[4].color.a, 0.8f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine

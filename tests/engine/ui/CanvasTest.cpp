@@ -58,7 +58,10 @@ TEST(CanvasScale, ScaleFactorComparesTheScreenWithTheReferenceResolution) {
         Canvas::ScaleMode mode;
         float constant, match;
         float expected;
+        Canvas::ScreenMatchMode matchMode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
     };
+    constexpr auto expand = Canvas::ScreenMatchMode::Expand;
+    constexpr auto shrink = Canvas::ScreenMatchMode::Shrink;
     const Case cases[] = {
         {1280, 720, Canvas::ScaleMode::ConstantPixelSize, 1.0f, 0.0f, 1.0f},
         {1280, 720, Canvas::ScaleMode::ConstantPixelSize, 1.5f, 1.0f, 1.5f},
@@ -68,6 +71,11 @@ TEST(CanvasScale, ScaleFactorComparesTheScreenWithTheReferenceResolution) {
         {1600, 600, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.5f,
          std::sqrt(2.0f)},  // log blend of 2 and 1
         {400, 300, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.25f, 0.5f},
+        // the 800x600 reference fits a portrait screen whole (Expand) or covers it (Shrink)
+        {600, 1600, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.5f, 0.75f, expand},
+        {600, 1600, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.5f, 1600.0f / 600.0f, shrink},
+        {2400, 1200, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.0f, 2.0f, expand},
+        {2400, 1200, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, 0.0f, 3.0f, shrink},
     };
     Engine engine;
     auto* root = GameObject::Create("Canvas")->AddComponent<Canvas>();
@@ -81,6 +89,7 @@ TEST(CanvasScale, ScaleFactorComparesTheScreenWithTheReferenceResolution) {
         root->scaleMode = c.mode;
         root->constantScaleFactor = c.constant;
         root->matchWidthOrHeight = c.match;
+        root->screenMatchMode = c.matchMode;
         EXPECT_NEAR(root->scaleFactor(), c.expected, 1e-4f);
         EXPECT_NEAR(nested->scaleFactor(), c.expected, 1e-4f)
             << "a nested canvas uses its root's scale";
@@ -174,6 +183,7 @@ TEST(UiLoading, OutOfRangeSettingsAreLoadErrorsNamingTheField) {
     const Case cases[] = {
         {R"({"type": "CanvasGroup", "alpha": 1.5})", "CanvasGroup.alpha"},
         {R"({"type": "Canvas", "matchWidthOrHeight": 2})", "Canvas.matchWidthOrHeight"},
+        {R"({"type": "Canvas", "screenMatchMode": 3})", "Canvas.screenMatchMode"},
         {R"({"type": "Canvas", "referenceResolution": [0, 600]})", "Canvas.referenceResolution"},
         {R"({"type": "Canvas", "constantScaleFactor": 0})", "Canvas.constantScaleFactor"},
         {R"({"type": "Canvas", "renderMode": 3})", "Canvas.renderMode"},
