@@ -96,14 +96,6 @@ Vector3 Rotated(Vector3 v, float degrees) {
     return Vector3(v.x * c - v.z * s, 0.0f, v.x * s + v.z * c);
 }
 
-/// A visible rival at the last look.
-struct Rival {
-    uint64_t id = 0;
-    Vector3 position;
-    /// World units per frame since the previous look (zero when first seen).
-    Vector3 velocity;
-    int power = 0;
-};
 
 /// Every loose part the main camera shows, flat.
 std::vector<Vector3> VisibleParts() {
@@ -119,6 +111,35 @@ std::vector<Vector3> VisibleParts() {
 }
 
 }  // namespace
+
+/// A visible rival at the last look.
+struct Autopilot::Rival {
+    uint64_t id = 0;
+    Vector3 position;
+    /// World units per frame since the previous look (zero when first seen).
+    Vector3 velocity;
+    int power = 0;
+};
+
+std::vector<Autopilot::Rival> Autopilot::SeenRivals() const {
+    std::vector<Rival> rivals;
+    auto* director = FindManager<SampleSceneManager>();
+    if (!director) return rivals;
+    for (const auto& bot : director->bots()) {
+        if (!bot || !bot->activeInHierarchy()) continue;
+        auto* other = bot->GetComponent<Character>();
+        if (!other) continue;
+        const Vector3 p = bot->transform()->position();
+        if (!OnScreen(p)) continue;
+        Rival rival{bot->GetInstanceID(), Flat(p), Vector3(), other->Power()};
+        auto seen = lastSeen_.find(rival.id);
+        if (seen != lastSeen_.end() && seen->second.tick < ticks_)
+            rival.velocity = (rival.position - seen->second.position) *
+                             (1.0f / static_cast<float>(ticks_ - seen->second.tick));
+        rivals.push_back(rival);
+    }
+    return rivals;
+}
 
 int Autopilot::DecideFrames() const {
     switch (skill_) {
@@ -267,31 +288,17 @@ Vector3 Autopilot::ChooseHeading(GameObject* user) {
     Vector3 flee;
     float preyDistance = std::numeric_limits<float>::max();
     Vector3 prey;
-    if (auto* director = FindManager<SampleSceneManager>()) {
-        for (const auto& bot : director->bots()) {
-            if (!bot || !bot->activeInHierarchy()) continue;
-            auto* other = bot->GetComponent<Character>();
-            if (!other) continue;
-            const Vector3 p = bot->transform()->position();
-            if (!OnScreen(p)) continue;
-            seenNow.push_back({bot->GetInstanceID(), Flat(p)});
-            const Vector3 to = Flat(p) - at;
-            const float d = to.magnitude();
-            // equals pass each other unharmed, so only the stronger are fled from
-            if (other->Power() > power) {
-                if (d < DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
-            } else if (other->Power() < power && d < preyDistance) {
-                preyDistance = d;
-                // aim where it is going: its motion since the last look, carried over the gap
-                Vector3 lead;
-                auto seen = lastSeen_.find(bot->GetInstanceID());
-                if (seen != lastSeen_.end() && seen->second.tick < ticks_) {
-                    const float frames = static_cast<float>(ticks_ - seen->second.tick);
-                    const Vector3 step = (Flat(p) - seen->second.position) * (1.0f / frames);
-                    lead = step * std::min(d / kLeadPerFrameReach, kMaxLeadFrames);
-                }
-                prey = to + lead;
-            }
+    for (const Rival& r : SeenRivals()) {
+        seenNow.push_back({r.id, r.position});
+        const Vector3 to = r.position - at;
+        const float d = to.magnitude();
+        // equals pass each other unharmed, so only the stronger are fled from
+        if (r.power > power) {
+            if (d < DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
+        } else if (r.power < power && d < preyDistance) {
+            preyDistance = d;
+            // aim where it is going: its motion since the last look, carried over the gap
+            prey = to + r.velocity * std::min(d / kLeadPerFrameReach, kMaxLeadFrames);
         }
     }
 
@@ -341,22 +348,15 @@ Vector3 Autopilot::ChooseHeadingNovice(GameObject* user) {
     Vector3 flee;
     float preyDistance = NOVICE_REACH;
     Vector3 prey;
-    if (auto* director = FindManager<SampleSceneManager>()) {
-        for (const auto& bot : director->bots()) {
-            if (!bot || !bot->activeInHierarchy()) continue;
-            auto* other = bot->GetComponent<Character>();
-            if (!other) continue;
-            const Vector3 p = bot->transform()->position();
-            if (!OnScreen(p)) continue;
-            const Vector3 to = Flat(p) - at;
-            const float d = to.magnitude();
-            if (other->Power() > power) {
-                if (d < NOVICE_DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
-            } else if (other->Power() < power && d < preyDistance) {
-                // straight at where it stands: no lead
-                preyDistance = d;
-                prey = to;
-            }
+    for (const Rival& r : SeenRivals()) {
+        const Vector3 to = r.position - at;
+        const float d = to.magnitude();
+        if (r.power > power) {
+            if (d < NOVICE_DANGER_DISTANCE && d > 1e-4f) flee = flee - to * (1.0f / (d * d));
+        } else if (r.power < power && d < preyDistance) {
+            // straight at where it stands: no lead
+            preyDistance = d;
+            prey = to;
         }
     }
     float partDistance = NOVICE_REACH;
@@ -400,22 +400,7 @@ Vector3 Autopilot::ChooseHeadingExpert(GameObject* user) {
     }
     if (ticks_ < unstickUntil_ && at.magnitude() > 1.0f) return (at * -1.0f).normalized();
 
-    std::vector<Rival> rivals;
-    if (auto* director = FindManager<SampleSceneManager>()) {
-        for (const auto& bot : director->bots()) {
-            if (!bot || !bot->activeInHierarchy()) continue;
-            auto* other = bot->GetComponent<Character>();
-            if (!other) continue;
-            const Vector3 p = bot->transform()->position();
-            if (!OnScreen(p)) continue;
-            Rival rival{bot->GetInstanceID(), Flat(p), Vector3(), other->Power()};
-            auto seen = lastSeen_.find(rival.id);
-            if (seen != lastSeen_.end() && seen->second.tick < ticks_)
-                rival.velocity = (rival.position - seen->second.position) *
-                                 (1.0f / static_cast<float>(ticks_ - seen->second.tick));
-            rivals.push_back(rival);
-        }
-    }
+    const std::vector<Rival> rivals = SeenRivals();
     lastSeen_.clear();
     for (const Rival& r : rivals) lastSeen_[r.id] = Sighting{r.position, ticks_};
     // weaker rivals are remembered where last seen; one seen again stronger, one looked for and

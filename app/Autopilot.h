@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -112,6 +113,10 @@ private:
         engine::Vector3 position;
         uint64_t tick = 0;
     };
+    struct Rival;
+    /// The director's active bots the main camera shows, in its order, with their motion per
+    /// frame since the last look (lastSeen_; zero when first seen). Every policy sees through this.
+    std::vector<Rival> SeenRivals() const;
     /// Where each character was at the last look, by instance id, to aim ahead of a fleeing one.
     std::map<uint64_t, Sighting> lastSeen_;
     /// The expert's memory of weaker rivals that went out of sight: where each was last seen.
