@@ -13,7 +13,7 @@ std::uint8_t Bit(std::size_t step) { return static_cast<std::uint8_t>(1u << step
 }  // namespace
 
 void BehaviourSteps::Refresh(Behaviour* b) {
-    const bool live = Object::RecordOf(*b).stepOrder != 0 && b->started_ && b->enabledState_;
+    const bool live = Behaviour::RecordOf(*b).stepOrder != 0 && b->started_ && b->enabledState_;
     for (std::size_t step = 0; step < kBehaviourStepCount; ++step) {
         const bool wanted = live && !(b->lackedSteps_ & Bit(step));
         const bool listed = b->listedSteps_ & Bit(step);
@@ -40,8 +40,8 @@ std::size_t BehaviourSteps::Place(const List& list, std::uint64_t order) {
 }
 
 void BehaviourSteps::Insert(List& list, Behaviour* b) {
-    const std::size_t at = Place(list, Object::RecordOf(*b).stepOrder);
-    if (at < list.orders.size() && list.orders[at] == Object::RecordOf(*b).stepOrder) {
+    const std::size_t at = Place(list, Behaviour::RecordOf(*b).stepOrder);
+    if (at < list.orders.size() && list.orders[at] == Behaviour::RecordOf(*b).stepOrder) {
         list.entries[at] = b;  // back into the hole it left: the array stays where it is
         --list.holes;
         return;
@@ -53,18 +53,18 @@ void BehaviourSteps::Insert(List& list, Behaviour* b) {
     // behaviours start in registration order, so a join is nearly always an append
     if (at == list.orders.size()) {
         list.entries.push_back(b);
-        list.orders.push_back(Object::RecordOf(*b).stepOrder);
+        list.orders.push_back(Behaviour::RecordOf(*b).stepOrder);
         return;
     }
     // a running walk finds its place again
     if (list.walks > 0) list.inserted.reserve(list.inserted.size() + 1);
     list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(at), b);
-    list.orders.insert(list.orders.begin() + static_cast<std::ptrdiff_t>(at), Object::RecordOf(*b).stepOrder);
+    list.orders.insert(list.orders.begin() + static_cast<std::ptrdiff_t>(at), Behaviour::RecordOf(*b).stepOrder);
     if (list.walks > 0) list.inserted.push_back(at);
 }
 
 void BehaviourSteps::Erase(List& list, Behaviour* b) {
-    const std::size_t at = Place(list, Object::RecordOf(*b).stepOrder);
+    const std::size_t at = Place(list, Behaviour::RecordOf(*b).stepOrder);
     if (at == list.entries.size() || list.entries[at] != b) return;
     list.entries[at] = nullptr;
     ++list.holes;

@@ -146,7 +146,7 @@ void GameObject::AddRequired(const RequirementList& required, const std::string&
         if (const RequirementList* own = r.requirements()) AddRequired(*own, r.typeName);
         std::shared_ptr<LifeToken> self = lifeToken();
         Component* c = r.create();
-        Object::RecordOf(*c).requirements = r.requirements();
+        Component::RecordOf(*c).requirements = r.requirements();
         std::shared_ptr<LifeToken> token = c->lifeToken();
         Attach(c, true);
         if (!self->alive)
@@ -162,15 +162,15 @@ void GameObject::AddRequiredDeferred() {
     // a pass per added component: what was just added may itself need more
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* owner = components_[i].get();
-        if (!Object::RecordOf(*owner).requirements) continue;
-        for (const RequiredComponent& r : *Object::RecordOf(*owner).requirements) {
+        if (!Component::RecordOf(*owner).requirements) continue;
+        for (const RequiredComponent& r : *Component::RecordOf(*owner).requirements) {
             if (HasComponentWhere(r.isA)) continue;
             if (!r.create)
                 throw MissingComponentError(std::string(owner->TypeName()) + " requires a " + r.typeName +
                                             ", which is missing and cannot be added");
             Component* c = r.create();
             c->gameObject_ = this;
-            Object::RecordOf(*c).requirements = r.requirements();
+            Component::RecordOf(*c).requirements = r.requirements();
             components_.emplace(components_.begin() + static_cast<std::ptrdiff_t>(i), c);
             if (auto* b = dynamic_cast<Behaviour*>(c)) World::Current().RegisterBehaviour(b);
             i = static_cast<size_t>(-1);  // start over: indices moved and `c` may need more

@@ -50,7 +50,7 @@ public:
         const RequirementList* required = RequirementsOf<T>();
         if (required) AddRequired(*required, ShortTypeName(typeid(T)));
         T* c = new T();
-        Object::RecordOf(*c).requirements = required;
+        Component::RecordOf(*c).requirements = required;
         std::shared_ptr<LifeToken> token = c->lifeToken();
         Attach(c, true);
         return token->alive ? c : nullptr;
@@ -58,7 +58,7 @@ public:
     /// Adds a component without running any step; used by scene loading, which sets fields first
     /// and then calls AwakeTree. `requirements` are the component type's (RequirementsOf).
     void AddComponentDeferred(Component* component, const RequirementList* requirements = nullptr) {
-        Object::RecordOf(*component).requirements = requirements;
+        Component::RecordOf(*component).requirements = requirements;
         Attach(component, false);
     }
     /// Adds, without running any step, every required sibling the components lack, each just
