@@ -10,8 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/Prefab.h"
 #include "engine/text/TextMesh.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -160,11 +158,6 @@ void MatchFeedback::OnUserDied() {
 void MatchFeedback::OnKnockOut(Character* killer, Character* rival) {
     const auto settings = MatchMomentsSettings::Get();
     const Vector3 where = rival->transform()->position();
-    if (!settings->KnockOutBurst.empty()) {
-        // the burst's look is the template's; a missing one is reported by the loader, once
-        if (auto burst = Resources::Load<Prefab>(settings->KnockOutBurst))
-            Instantiate(*burst, where, Quaternion::identity());
-    }
     if (killer != _user.get()) return;
     if (settings->ScreenShake) Shake(settings->KnockOutShakeAmplitude, settings->KnockOutShakeSeconds);
     PopUp(where);

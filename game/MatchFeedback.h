@@ -20,9 +20,8 @@ class SampleSceneManager;
 /// What the eye gets at the match's moments, with the values of the MatchMoments asset: a part
 /// that lands on the user's stack pops (its visual grows and shrinks back); the user's lost stack
 /// shakes the screen a little, a knock-out by or of the user more; a rival the user knocked out
-/// leaves a rising pop-up word where it stood; and every knock-out of one character by another
-/// makes the asset's burst template at the spot (`KnockOutBurst`, none when empty; the template
-/// ends itself). Sounds and haptic pulses of the same moments are MatchSounds' and
+/// leaves a rising pop-up word where it stood (the knock-out's burst is part of the knock-out
+/// effect template the character makes). Sounds and haptic pulses of the same moments are MatchSounds' and
 /// MatchHaptics'; the slow motion of the deciding knock-out is MatchEndSlowMotion's.
 ///
 /// The shake moves the main camera only while the frame is drawn (a hook just before the

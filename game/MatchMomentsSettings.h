@@ -42,8 +42,6 @@ public:
     /// The word that rises over a rival the user knocked out, for the seconds given (empty: none).
     std::string KnockOutPopUpText = "KO";
     float KnockOutPopUpSeconds = 0.9f;
-    /// The template made where any character is knocked out by another one (empty: none).
-    std::string KnockOutBurst;
 
     template <class V>
     void Reflect(V& v) {
@@ -64,7 +62,6 @@ public:
         v("KnockOutShakeSeconds", KnockOutShakeSeconds);
         v("KnockOutPopUpText", KnockOutPopUpText);
         v("KnockOutPopUpSeconds", KnockOutPopUpSeconds);
-        v("KnockOutBurst", KnockOutBurst);
     }
 
     /// The values out of their range (a negative or non-finite length, fewer than one part), each

@@ -431,15 +431,18 @@ void SceneCollector::CollectCanvases(SceneFrame& frame) {
             std::array<Vector3, 4> corners = rect->GetWorldCorners();
             if (world)
                 for (Vector3& c : corners) c = mainCamera->WorldToScreenPoint(c);
-            if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+            const auto element = [&](const Color& c) -> SceneFrame::CanvasElement& {
                 SceneFrame::CanvasElement& e = frame.canvas.emplace_back();
                 e.corners = corners;
                 e.scale = scale;
-                const Color c = image->drawColor();
                 e.color[0] = Byte(c.r);
                 e.color[1] = Byte(c.g);
                 e.color[2] = Byte(c.b);
                 e.color[3] = Byte(c.a * alpha);
+                return e;
+            };
+            if (auto* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+                SceneFrame::CanvasElement& e = element(image->drawColor());
                 e.texture = materials_.white();
                 bool ok = true;
                 if (!image->sprite.empty()) e.texture = materials_.Texture(image->sprite, &ok);
@@ -447,14 +450,7 @@ void SceneCollector::CollectCanvases(SceneFrame& frame) {
                 e.sliced = image->sliced && !image->sprite.empty();
             }
             if (auto* raw = object->GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && !raw->texture().empty()) {
-                SceneFrame::CanvasElement& e = frame.canvas.emplace_back();
-                e.corners = corners;
-                e.scale = scale;
-                const Color c = raw->drawColor();
-                e.color[0] = Byte(c.r);
-                e.color[1] = Byte(c.g);
-                e.color[2] = Byte(c.b);
-                e.color[3] = Byte(c.a * alpha);
+                SceneFrame::CanvasElement& e = element(raw->drawColor());
                 bool ok = true;
                 e.texture = materials_.Texture(raw->texture(), &ok);
                 e.magenta = !ok;
@@ -465,15 +461,8 @@ void SceneCollector::CollectCanvases(SceneFrame& frame) {
                 e.uv[3] = r.y + r.height;
             }
             if (auto* label = object->GetComponent<Text>(); label && label->isActiveAndEnabled() && !label->text().empty()) {
-                SceneFrame::CanvasElement& e = frame.canvas.emplace_back();
+                SceneFrame::CanvasElement& e = element(label->drawColor());
                 e.isText = true;
-                e.corners = corners;
-                e.scale = scale;
-                const Color c = label->drawColor();
-                e.color[0] = Byte(c.r);
-                e.color[1] = Byte(c.g);
-                e.color[2] = Byte(c.b);
-                e.color[3] = Byte(c.a * alpha);
                 e.text = label->text();
                 e.alignment = static_cast<int>(label->alignment);
                 e.bestFit = label->resizeTextForBestFit;
