@@ -2,12 +2,21 @@
 
 namespace arena {
 
-void BrightnessEffect::OnRenderImage(const engine::RenderImage& source, const engine::RenderImage& destination) {
+engine::Material& BrightnessEffect::SyncMaterial() {
     engine::Material& m = *material();
     m.SetFloat("_Brightness", Brightness);
     m.SetFloat("_Contrast", Contrast);
     m.SetFloat("_Saturation", Saturation);
-    Blit(source, destination, &m);
+    return m;
+}
+
+void BrightnessEffect::OnRenderImage(const engine::RenderImage& source, const engine::RenderImage& destination) {
+    Blit(source, destination, &SyncMaterial());
+}
+
+bool BrightnessEffect::PixelGrade(engine::ColorGrade& grade) {
+    SyncMaterial();
+    return MaterialGrade(grade);
 }
 
 }  // namespace arena

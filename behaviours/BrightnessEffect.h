@@ -8,6 +8,8 @@ namespace arena {
 /// "_Brightness", "_Contrast" and "_Saturation" to its three fields and draws the image through
 /// the material into the output. The shader is chosen on the template ("shader", "ColorGrade"
 /// unless set; Shaders::ColorGrade gives the formula); each value 1 leaves the image as it is.
+/// With that shader and no texture offset it is a grade of each pixel alone, which the camera's
+/// world shaders then apply as they draw (PixelGrade), the material's floats kept the same.
 class BrightnessEffect : public engine::ImageEffect {
 public:
     BrightnessEffect() { shader = "ColorGrade"; }
@@ -18,6 +20,7 @@ public:
     float Saturation = 1.0f;
 
     void OnRenderImage(const engine::RenderImage& source, const engine::RenderImage& destination) override;
+    bool PixelGrade(engine::ColorGrade& grade) override;
 
     template <class V>
     void Reflect(V& v) {
@@ -26,6 +29,10 @@ public:
         v("Contrast", Contrast);
         v("Saturation", Saturation);
     }
+
+private:
+    /// The material with the three fields as its floats.
+    engine::Material& SyncMaterial();
 };
 
 }  // namespace arena

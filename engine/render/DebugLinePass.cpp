@@ -46,6 +46,7 @@ int DebugLinePass::Draw(const SceneFrame::View& view) {
     if (count_ == 0) return 0;
     UniformList u;
     u.Mat4("uViewProj", view.viewProjection.m.data());
+    view.grade.AddUniform(u, false);
     DrawCall d;
     d.shader = shader_;
     d.geometry = geometry_;

@@ -13,6 +13,7 @@ struct FrameInfo {
     int particleSystems = 0;  ///< systems with live particles drawn
     int particles = 0;
     int imageEffects = 0;     ///< OnRenderImage calls
+    int foldedGrades = 0;     ///< cameras whose one effect, a grade, the world shaders drew
 };
 
 }  // namespace engine

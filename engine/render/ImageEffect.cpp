@@ -30,6 +30,19 @@ void ImageEffect::OnRenderImage(const RenderImage& source, const RenderImage& de
     Blit(source, destination, material().get());
 }
 
+bool ImageEffect::PixelGrade(ColorGrade&) { return false; }
+
+bool ImageEffect::MaterialGrade(ColorGrade& grade) {
+    const Material& m = *material();
+    const Vector2 offset = m.mainTextureOffset();
+    if (shader != "ColorGrade" || offset.x != 0.0f || offset.y != 0.0f) return false;
+    auto value = [&m](const char* name) { return m.HasFloat(name) ? m.GetFloat(name) : 1.0f; };
+    grade.brightness = value("_Brightness");
+    grade.contrast = value("_Contrast");
+    grade.saturation = value("_Saturation");
+    return true;
+}
+
 void ImageEffect::Blit(const RenderImage& source, const RenderImage& destination, const Material* material) {
     if (const Blitter& blit = CurrentBlitter()) blit(source, destination, material);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/render/ColorGrade.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
 
@@ -48,6 +49,12 @@ public:
     /// Draws the effect of `source` into `destination`; the base copies it through material().
     virtual void OnRenderImage(const RenderImage& source, const RenderImage& destination);
 
+    /// When the whole effect is a colour grade of each pixel on its own, sets `grade` and says
+    /// true. A camera whose only effect this is then has its world drawn graded (ColorGrade),
+    /// with no image of its own and no full-screen pass, and OnRenderImage is not called. The
+    /// base says false: only an effect that knows what its OnRenderImage draws may say true.
+    virtual bool PixelGrade(ColorGrade& grade);
+
     /// Draws `source`'s colour over the whole of `destination` through `material`'s shader (null:
     /// a plain copy), binding the colour as "_MainTex" and a depth texture, if any, as
     /// "_CameraDepthTexture". Only inside OnRenderImage does it draw; elsewhere it does nothing.
@@ -66,6 +73,11 @@ public:
         v("shader", shader);
         if constexpr (V::IsReader) Validate(v.context(), v.path());
     }
+
+protected:
+    /// What Blit through material() draws, as a grade, when that is one: a "ColorGrade" shader
+    /// whose "_MainTex" offset is zero, with the material's three floats (1 where unset).
+    bool MaterialGrade(ColorGrade& grade);
 
 private:
     void Validate(const ReadContext& ctx, const std::string& path) const;

@@ -115,6 +115,11 @@ void SceneCollector::CollectViews(int width, int height, SceneFrame& frame) {
             if (auto* effect = dynamic_cast<ImageEffect*>(component.get());
                 effect && effect->isActiveAndEnabled() && !effect->IsDestroyed())
                 v.effects.push_back(effect);
+        // a lone grade of each pixel is drawn by the world's shaders, not through an image
+        if (v.effects.size() == 1 && v.effects.front()->PixelGrade(v.grade)) {
+            v.effects.clear();
+            v.graded = true;
+        }
         v.depthTexture = !v.effects.empty() && camera->rendersDepthTexture();
         frame.views.push_back(std::move(v));
     }

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ColorGrade.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/MaterialLook.h"
 #include "engine/render/RenderTypes.h"
@@ -40,6 +41,10 @@ struct SceneFrame {
         /// and handed through them to its viewport (the renderer calls them).
         std::vector<ImageEffect*> effects;
         bool depthTexture = false;  ///< the effects' source image carries the view's depth
+        /// The grade the world's shaders apply to what they draw: the camera's one effect when
+        /// that is a grade of each pixel alone (`effects` is then empty), else none.
+        ColorGrade grade;
+        bool graded = false;  ///< `grade` is the camera's effect's
     };
     /// One drawn mesh.
     struct Item {

@@ -421,11 +421,12 @@ void SceneRenderer::Render(int width, int height) {
         pass.clearColor = i == 0;
         pass.clearDepth = true;
         if (v.camera) {
-            const Color bg = v.camera->backgroundColor;
+            const Color bg = v.grade.Apply(v.camera->backgroundColor);
             pass.color[0] = bg.r;
             pass.color[1] = bg.g;
             pass.color[2] = bg.b;
         }
+        if (v.graded) ++info_.foldedGrades;
         device_.BeginPass(pass);
         DrawView(v);
     }

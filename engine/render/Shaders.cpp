@@ -22,6 +22,13 @@ uniform vec2 uTiling;
 uniform vec2 uOffset;  // the main texture's offset, after the tiling
 )";
 
+// the camera's colour grade, folded into what the world shaders draw (identity when the
+// camera has none): see ColorGrade; an additive draw's matrix has no offset
+constexpr const char* kGrade = R"(
+uniform mat4 uColorGrade;
+vec3 Graded(vec3 c) { return (uColorGrade * vec4(clamp(c, 0.0, 1.0), 1.0)).rgb; }
+)";
+
 constexpr const char* kUnlitVertex = R"(out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -93,7 +100,7 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )";
-    d.fragmentSource = R"(
+    d.fragmentSource = std::string(kGrade) + R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
@@ -132,7 +139,7 @@ void main() {
     vec4 texel = texture(uAlbedo, vUv);
     float shadow = Shadow();
     vec3 lit = (vAmbient + vDirect * shadow) * texel.rgb + vSpecular * shadow;
-    fragColor = vec4(mix(lit, uFogColor, vFog), vColor.a * texel.a);
+    fragColor = vec4(Graded(mix(lit, uFogColor, vFog)), vColor.a * texel.a);
 }
 )";
     return d;
@@ -142,7 +149,7 @@ ShaderDesc Shaders::Unlit() {
     ShaderDesc d;
     d.name = "Unlit";
     d.vertexSource = std::string(kInstanceInputs) + kUnlitVertex;
-    d.fragmentSource = R"(
+    d.fragmentSource = std::string(kGrade) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -153,7 +160,7 @@ uniform sampler2D uAlbedo;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uAlbedo, vUv);
-    fragColor = vec4(base.rgb + vExtra.rgb, base.a);
+    fragColor = vec4(Graded(base.rgb + vExtra.rgb), base.a);
 }
 )";
     return d;
@@ -208,7 +215,7 @@ void main() {
     gl_Position = vec4(aPosition.xy, 1.0, 1.0);
 }
 )";
-    d.fragmentSource = R"(
+    d.fragmentSource = std::string(kGrade) + R"(
 in vec4 vFar;
 in vec4 vNear;
 uniform vec3 uZenith;
@@ -231,7 +238,7 @@ void main() {
     float s256 = s16 * s16;
     s256 *= s256;  // s^512 for the disc, s^16 for the glow
     c += uSunColor * (s256 * 1.2 + s16 * 0.16) * step(0.0, h + 0.02);
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(Graded(c), 1.0);
 }
 )";
     return d;
@@ -284,11 +291,11 @@ void main() {
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
-    d.fragmentSource = R"(
+    d.fragmentSource = std::string(kGrade) + R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(Graded(vColor.rgb), vColor.a);
 }
 )";
     return d;
@@ -317,7 +324,7 @@ void main() {
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
-    d.fragmentSource = R"(
+    d.fragmentSource = std::string(kGrade) + R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAlbedo;
@@ -329,7 +336,7 @@ void main() {
     float r = length(vUv * 2.0 - 1.0);
     float spot = clamp((1.0 - r) * 3.0, 0.0, 1.0);
     float a = mix(texel.a, spot * spot * (3.0 - 2.0 * spot), uSoftSpot);
-    fragColor = vec4(vColor.rgb * texel.rgb, vColor.a * a);
+    fragColor = vec4(Graded(vColor.rgb * texel.rgb), vColor.a * a);
 }
 )";
     return d;

@@ -7,6 +7,8 @@ namespace engine {
 /// Sources of the built-in shaders. Written for GLSL 3.30 core and GLSL ES 3.00 alike: no
 /// version line (the device adds it), precision-safe, attributes bound by name.
 struct Shaders {
+    /// The world's shaders (Lit, Unlit, Sky, DebugLine, Particle) end with the view's colour grade
+    /// ("uColorGrade", a colour matrix: see ColorGrade), which every draw of theirs must set.
     static ShaderDesc Lit();          ///< Standard and Transparent: sun, ambient, shadows, fog
     static ShaderDesc Unlit();
     static ShaderDesc ShadowDepth();

@@ -38,6 +38,7 @@ UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view)
         .Float("uShadowSoftTexel", frame.shadowSoftTexel)
         .Sampler("uAlbedo", 0)
         .Sampler("uShadowMap", 1);
+    view.grade.AddUniform(u, false);
     return u;
 }
 
@@ -109,6 +110,7 @@ void SkyPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& f
         .Vec3("uGround", frame.ground[0], frame.ground[1], frame.ground[2])
         .Vec3("uSunDirection", frame.sunDirection.x, frame.sunDirection.y, frame.sunDirection.z)
         .Vec3("uSunColor", frame.sunColor[0], frame.sunColor[1], frame.sunColor[2]);
+    view.grade.AddUniform(u, false);
     DrawCall d;
     d.shader = gpu.sky;
     d.geometry = gpu.fullscreen;
@@ -124,12 +126,14 @@ void TransparentPass(RenderDevice& device, const PassResources& gpu, const Scene
     if (frame.transparent.empty()) return;
     const UniformList shared = WorldUniforms(frame, view);
     const TextureHandle shadowTexture = frame.shadows ? device.DepthTexture(gpu.shadow) : TextureHandle{};
-    // each item's own tiling and offset; the list lives until the last draw is submitted
+    // each item's own tiling and offset (and an additive one's grade without its offset); the
+    // list lives until the last draw is submitted
     std::vector<UniformList> uniforms(frame.transparent.size(), shared);
     for (size_t i = 0; i < frame.transparent.size(); ++i) {
         const SceneFrame::Item& item = frame.transparent[i];
         uniforms[i].Vec2("uTiling", item.look.tiling[0], item.look.tiling[1])
             .Vec2("uOffset", item.look.offset[0], item.look.offset[1]);
+        if (item.look.additive) view.grade.AddUniform(uniforms[i], true);
         DrawCall d;
         d.shader = item.look.shader == MaterialLook::Unlit ? gpu.unlit : gpu.lit;
         d.geometry = gpu.meshes[item.geometry];
@@ -149,6 +153,7 @@ bool BandPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& 
     if (frame.ribbons.empty() || !gpu.bandGeometry) return false;
     UniformList u;
     u.Mat4("uViewProj", view.viewProjection.m.data());
+    view.grade.AddUniform(u, false);
     DrawCall d;
     d.shader = gpu.band;
     d.geometry = gpu.bandGeometry;
@@ -167,14 +172,18 @@ int ParticlePass(RenderDevice& device, const PassResources& gpu, const SceneFram
     // rows of the view's rotation: the camera's right and up in the world
     const Vector3 right(v(0, 0), v(0, 1), v(0, 2));
     const Vector3 up(v(1, 0), v(1, 1), v(1, 2));
-    UniformList spot, textured;
-    for (UniformList* u : {&spot, &textured})
-        u->Mat4("uViewProj", view.viewProjection.m.data())
-            .Vec3("uCameraRight", right.x, right.y, right.z)
-            .Vec3("uCameraUp", up.x, up.y, up.z)
-            .Sampler("uAlbedo", 0);
-    spot.Float("uSoftSpot", 1);
-    textured.Float("uSoftSpot", 0);
+    // a soft spot or a texture, each blended or added
+    UniformList lists[2][2];
+    for (int kind = 0; kind < 2; ++kind)
+        for (int additive = 0; additive < 2; ++additive) {
+            UniformList& u = lists[kind][additive];
+            u.Mat4("uViewProj", view.viewProjection.m.data())
+                .Vec3("uCameraRight", right.x, right.y, right.z)
+                .Vec3("uCameraUp", up.x, up.y, up.z)
+                .Sampler("uAlbedo", 0)
+                .Float("uSoftSpot", kind == 0 ? 1.0f : 0.0f);
+            view.grade.AddUniform(u, additive == 1);
+        }
     const int quad = static_cast<int>(PrimitiveType::Quad);
     int draws = 0;
     for (const SceneFrame::ParticleBatch& b : frame.particles) {
@@ -185,7 +194,7 @@ int ParticlePass(RenderDevice& device, const PassResources& gpu, const SceneFram
         d.instanceCount = b.count;
         d.firstInstance = b.first;
         d.textures[0] = b.texture;
-        d.uniforms = b.textured ? &textured : &spot;
+        d.uniforms = &lists[b.textured ? 1 : 0][b.additive ? 1 : 0];
         d.blend = b.additive ? BlendMode::Additive : BlendMode::Alpha;
         d.cull = CullMode::None;
         d.depth = DepthMode::Test;

@@ -36,7 +36,9 @@ TEST(KnockOutBurstPicture, TheGradeAndABurstAreDrawnAndTheBurstGoes) {
     auto* grade = engine::Camera::main()->GetComponent<arena::BrightnessEffect>();
     ASSERT_NE(grade, nullptr) << "the main camera has no colour grade";
     EXPECT_FLOAT_EQ(grade->Saturation, 1.15f) << "the grade's values are not the data asset's";
-    EXPECT_EQ(renderer.lastFrame().imageEffects, 1);
+    // a grade of each pixel alone: the world's shaders draw it, with no image of its own
+    EXPECT_EQ(renderer.lastFrame().foldedGrades, 1);
+    EXPECT_EQ(renderer.lastFrame().imageEffects, 0);
     const std::vector<uint8_t> graded = renderer.ReadFrame();
     if (dir) renderer.SavePng(std::string(dir) + "/grade-on.png", nullptr);
     grade->set_enabled(false);

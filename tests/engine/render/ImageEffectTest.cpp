@@ -1,6 +1,7 @@
 // Image effects over real (off-screen) frames: a copy changes no pixel, the colour grade's
-// material floats reach the shader, a chain of effects applies each in turn, and the source image
-// carries a depth texture exactly when the camera's depth-texture mode asks for one.
+// material floats reach the shader, a chain of effects applies each in turn, the source image
+// carries a depth texture exactly when the camera's depth-texture mode asks for one, and a grade
+// the world's shaders draw matches the same grade drawn through an image.
 #include "engine/render/ImageEffect.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ public:
     int calls = 0;
     bool sourceDepth = false;
     int sourceWidth = 0;
+};
+
+// the same grade as a plain "ColorGrade" effect, told to the renderer as one of each pixel alone
+class FoldedGrade : public ImageEffect {
+public:
+    FoldedGrade() { shader = "ColorGrade"; }
+    bool PixelGrade(ColorGrade& grade) override { return MaterialGrade(grade); }
 };
 
 class ImageEffectDrawing : public OffscreenRender {
@@ -140,6 +148,68 @@ TEST_F(ImageEffectDrawing, EffectsRunInOrderAndTheSourceHasDepthOnlyWhenAskedFor
     Draw();
     EXPECT_EQ(second->calls, 1 + 5) << "a disabled effect was called";
     EXPECT_NEAR(Middle().r, 0.4f, 0.02f);
+}
+
+TEST_F(ImageEffectDrawing, AGradeDrawnByTheWorldsShadersMatchesTheGradeThroughAnImage) {
+    // lit and unlit, opaque, blended and added, over the sky
+    auto add = [](const char* name, PrimitiveType shape, Vector3 at, float scale, const char* shader, Color color) {
+        GameObject* o = GameObject::Create(name);
+        o->transform()->set_position(at);
+        o->transform()->set_localScale({scale, scale, scale});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh.primitive = shape;
+        auto m = std::make_shared<Material>();
+        m->shader = shader;
+        m->color = color;
+        r->sharedMaterial = m;
+    };
+    add("Lit", PrimitiveType::Sphere, {-2.5f, 1, 0}, 2.5f, "Standard", Color(0.3f, 0.7f, 0.4f, 1));
+    add("Glass", PrimitiveType::Cube, {0.5f, -0.5f, -2}, 1.5f, "Transparent", Color(0.9f, 0.8f, 0.1f, 0.5f));
+    add("Glow", PrimitiveType::Sphere, {-2, 0.5f, -2.5f}, 1.2f, "Additive", Color(0.3f, 0.1f, 0.2f, 0.5f));
+    camera_->transform()->set_rotation(Quaternion::Euler(-12, 0, 0));  // sky above the shapes
+
+    struct Case {
+        const char* label;
+        float brightness, contrast, saturation;
+    };
+    const Case cases[] = {{"as drawn", 1, 1, 1},
+                          {"darker, flatter, greyer", 0.8f, 0.7f, 0.5f},
+                          {"the arena's grade", 1, 1.1f, 1.15f},
+                          {"grey", 1, 1, 0}};
+    auto* folded = camera_->AddComponent<FoldedGrade>();
+    auto* through = camera_->AddComponent<ImageEffect>();
+    through->shader = "ColorGrade";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (ImageEffect* e : {static_cast<ImageEffect*>(folded), through}) {
+            e->material()->SetFloat("_Brightness", c.brightness);
+            e->material()->SetFloat("_Contrast", c.contrast);
+            e->material()->SetFloat("_Saturation", c.saturation);
+        }
+        folded->set_enabled(false);
+        through->set_enabled(true);
+        Draw();
+        EXPECT_EQ(renderer().lastFrame().imageEffects, 1);
+        const std::vector<uint8_t> image = pixels_;
+        folded->set_enabled(true);
+        through->set_enabled(false);
+        Draw();
+        EXPECT_EQ(renderer().lastFrame().imageEffects, 0) << "the grade still went through an image";
+        EXPECT_EQ(renderer().lastFrame().foldedGrades, 1);
+        // Rounding apart, the two differ only where a blended colour's grade leaves [0, 1]: drawn
+        // graded, it is clamped before the blend (the glass's blue under the arena's grade).
+        int worst = 0;
+        size_t apart = 0, channels = 0;
+        for (size_t i = 0; i < image.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int d = std::abs(static_cast<int>(image[i]) - static_cast<int>(pixels_[i]));
+            apart += d > 2;
+            ++channels;
+            worst = std::max(worst, d);
+        }
+        EXPECT_LE(worst, 8);
+        EXPECT_LE(apart, channels / 20) << "channels more than 2 levels apart";
+    }
 }
 
 }  // namespace
