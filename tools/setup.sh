@@ -18,9 +18,14 @@ PACKAGES=(
   python3
 )
 BENCH_PACKAGES=(imagemagick ffmpeg)
-if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=("${BENCH_PACKAGES[@]}")
-fi
+CLANG_PACKAGES=(clang)
+for arg in "$@"; do
+  case "$arg" in
+    --bench) PACKAGES+=("${BENCH_PACKAGES[@]}") ;;
+    --clang) PACKAGES+=("${CLANG_PACKAGES[@]}") ;;
+    *) echo "setup: unknown option '$arg' (--bench, --clang)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -76,8 +76,9 @@ void RenderSettings::set_ambientIntensity(float value) {
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
     static const std::vector<Level> kLevels = {
-        {"Very Low", 0.5f, 0, false, 1}, {"Low", 0.625f, 512, false, 1},    {"Medium", 0.75f, 1024, false, 1},
-        {"High", 1.0f, 1024, false, 1},  {"Very High", 1.0f, 2048, true, 2}, {"Ultra", 1.0f, 4096, true, 4},
+        {"Very Low", 0.5f, 0, false, 0, 1},    {"Low", 0.625f, 512, false, 30, 1},
+        {"Medium", 0.75f, 1024, false, 35, 1}, {"High", 1.0f, 1024, true, 40, 1},
+        {"Very High", 1.0f, 2048, true, 50, 2}, {"Ultra", 1.0f, 4096, true, 60, 4},
     };
     return kLevels;
 }
@@ -102,6 +103,7 @@ int QualitySettings::shadowMapSize() { return levels()[static_cast<size_t>(GetQu
 float QualitySettings::renderScale() { return levels()[static_cast<size_t>(GetQualityLevel())].renderScale; }
 int QualitySettings::msaa() { return levels()[static_cast<size_t>(GetQualityLevel())].msaa; }
 bool QualitySettings::softShadows() { return levels()[static_cast<size_t>(GetQualityLevel())].softShadows; }
+float QualitySettings::shadowDistance() { return levels()[static_cast<size_t>(GetQualityLevel())].shadowDistance; }
 int QualitySettings::adaptationCeiling() {
     int top = static_cast<int>(levels().size()) - 1;
     if (softwareRasterizer())

@@ -12,6 +12,8 @@
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,6 +38,9 @@ namespace {
 const Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 // beyond this many units from the camera avatars are drawn coarse
 constexpr float kDetailDistance = 26.0f;
+// how far a shadow caster's depth may be ahead of what it shadows before the map calls it lit,
+// in metres: back faces are what is drawn, so only silhouettes need it
+constexpr float kShadowBias = 0.06f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -134,8 +139,7 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
     frame.opaque.clear();
     frame.transparent.clear();
     frame.renderers = 0;
-    Bounds box;
-    bool haveBox = false;
+    shadowBoxes_.clear();
     const Light* sun = nullptr;
     WalkScenes([&](GameObject* object) {
         if (!sun)
@@ -171,12 +175,7 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
             const bool far = item.distance > kDetailDistance * kDetailDistance;
             if (far && item.geometry == static_cast<int>(PrimitiveType::Capsule)) item.geometry = SceneFrame::kLowCapsule;
             const Bounds b = renderer->bounds();
-            if (!haveBox) {
-                box = b;
-                haveBox = true;
-            } else {
-                box.Encapsulate(b);
-            }
+            shadowBoxes_.push_back({b, item.casts && !item.look.transparent, renderer->receiveShadows && !shadowOnly});
             ++frame.renderers;
             if (shadowOnly) {
                 item.instance.color[3] = 0;  // drawn into the shadow map only
@@ -241,16 +240,13 @@ void SceneCollector::CollectWorld(SceneFrame& frame) {
     frame.ground[1] = horizon[1] * 0.55f + groundTint.g;
     frame.ground[2] = horizon[2] * 0.55f + groundTint.b;
 
-    // one shadow map over what is drawn: a box around the scene seen from the sun
-    const Vector3 sceneCenter = haveBox ? box.center : Vector3::zero();
-    float sceneRadius = haveBox ? std::max(1.0f, box.extents.magnitude()) : 10.0f;
-    // a huge box (a far backdrop) would blur every shadow; keep the map on the play area
-    sceneRadius = std::min(sceneRadius, 40.0f);
-    const Vector3 eye = sceneCenter - forward * (sceneRadius * 2.0f);
-    const Matrix4x4 lightView = ViewFromPose(eye, Quaternion::LookRotation(forward));
-    const Matrix4x4 lightProj = Matrix4x4::Ortho(-sceneRadius, sceneRadius, -sceneRadius, sceneRadius,
-                                                 sceneRadius * 0.5f, sceneRadius * 3.5f);
-    frame.lightViewProj = lightProj * lightView;
+    // one shadow map over what the first view sees up to the level's shadow distance, where
+    // the shadows have faded out
+    frame.shadowDistance = QualitySettings::shadowDistance();
+    const ShadowFit::Result fit = ShadowFit::Fit(view, shadowBoxes_, forward, frame.shadowDistance,
+                                                 QualitySettings::shadowMapSize());
+    frame.lightViewProj = fit.lightViewProj;
+    frame.shadowBias = kShadowBias / fit.depthRange;
 
     // batches: by shader, texture, tiling and mesh; shadow casters first inside each
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(), [](const Item& a, const Item& b) {

@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/SceneFrame.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ public:
 
 private:
     MaterialCache& materials_;
+    std::vector<ShadowFit::Box> shadowBoxes_;  ///< this frame's renderers, for the shadow map's fit
 };
 
 }  // namespace engine

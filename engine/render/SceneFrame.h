@@ -124,6 +124,10 @@ struct SceneFrame {
     /// One shadow-map texel in texture units when the edge is filtered over four taps; 0 for
     /// the single tap.
     float shadowSoftTexel = 0.0f;
+    /// Metres from the first view's camera where shadows end; they fade over its last fifth.
+    float shadowDistance = 40.0f;
+    /// The caster's depth tolerance, in the shadow map's depth units.
+    float shadowBias = 0.0015f;
 
     std::vector<DebugLine> lines;  ///< the debug lines' drawers', drawn over every view
 

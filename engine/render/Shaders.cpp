@@ -64,6 +64,7 @@ uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;
+uniform vec2 uShadowFade;  // metres from the camera where shadows start to fade and where they end
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
@@ -93,7 +94,7 @@ void main() {
     vSpecular = uSunColor * spec;
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     vFog = fog * fog;
-    vReceive = iExtra.w;
+    vReceive = iExtra.w * clamp((uShadowFade.y - distance) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
     vUv = aUv * uTiling + uOffset;
     vColor = iColor;
     vLight = uLightViewProj * world;
@@ -108,16 +109,17 @@ in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vSpecular;
 in float vFog;
-in float vReceive;
+in float vReceive;  // how much shadow the point takes: 0 none, 1 all (faded with distance)
 uniform sampler2D uAlbedo;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 uniform float uShadowStrength;  // 0: no shadow map bound
 uniform float uShadowSoftTexel;  // 0: one tap; else one texel, for four taps round the point
+uniform float uShadowBias;  // depth a caster may be ahead of the point and still leave it lit
 out vec4 fragColor;
 
 float Shadow() {
-    if (uShadowStrength <= 0.0 || vReceive < 0.5) return 1.0;
+    if (uShadowStrength <= 0.0 || vReceive <= 0.0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // one filtered tap: the comparison is bilinear over 2x2 texels, which softens the edge
@@ -125,14 +127,14 @@ float Shadow() {
     if (uShadowSoftTexel > 0.0) {
         // four filtered taps half a texel apart cover 3x3 texels: a wider, smoother edge
         float o = uShadowSoftTexel * 0.5;
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z - 0.0015)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - 0.0015)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - 0.0015)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z - 0.0015)));
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z - uShadowBias)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z - uShadowBias)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z - uShadowBias)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z - uShadowBias)));
     } else {
-        lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+        lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
     }
-    return mix(1.0, lit, uShadowStrength);
+    return mix(1.0, lit, uShadowStrength * vReceive);
 }
 
 void main() {

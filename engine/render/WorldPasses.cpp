@@ -36,6 +36,8 @@ UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view)
         .Vec2("uFogRange", 45.0f, 140.0f)
         .Float("uShadowStrength", frame.shadows ? frame.shadowStrength : 0.0f)
         .Float("uShadowSoftTexel", frame.shadowSoftTexel)
+        .Vec2("uShadowFade", frame.shadowDistance * 0.8f, frame.shadowDistance)
+        .Float("uShadowBias", frame.shadowBias)
         .Sampler("uAlbedo", 0)
         .Sampler("uShadowMap", 1);
     view.grade.AddUniform(u, false);
