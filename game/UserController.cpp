@@ -12,10 +12,12 @@ void UserController::OnEnable() {
     _character = GetComponent<Character>();
     _tempVector3 = Vector3(0.0f, 0.0f, 1.0f);
     if (_character) _character->MoveDirection = _tempVector3;
+    if (Joystick) Joystick->gameObject()->SetActive(true);
 }
 
 void UserController::OnDisable() {
     if (_character) _character->MoveDirection = Vector3::zero();
+    if (Joystick) Joystick->gameObject()->SetActive(false);
 }
 
 void UserController::FixedUpdate() {

@@ -10,7 +10,8 @@ namespace arena {
 class Character;
 
 /// Copies the joystick's direction onto the user's character on every physics step. Enabling
-/// sets the character off along world +z; disabling stops it.
+/// sets the character off along world +z; disabling stops it. The stick is shown only while the
+/// controller is on, so the menu and the result screens (and the winner on them) are clear of it.
 class UserController : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "UserController"; }

@@ -76,4 +76,7 @@ TEST(UserControl, LiftingTheFingerKeepsTheLastHeadingAndDisablingStops) {
     EXPECT_EQ(rig.character->MoveDirection.y, 0.0f);
     rig.controller->set_enabled(false);
     EXPECT_EQ(rig.character->MoveDirection, Vector3::zero());
+    EXPECT_FALSE(rig.stick->gameObject()->activeSelf()) << "the stick stayed on screen without a controller";
+    rig.controller->set_enabled(true);
+    EXPECT_TRUE(rig.stick->gameObject()->activeSelf());
 }
