@@ -11,33 +11,27 @@ namespace {
 constexpr float kLuma[3] = {0.2126f, 0.7152f, 0.0722f};
 }  // namespace
 
-void ColorGrade::Matrix(float (&m)[16], bool additive) const {
-    std::fill(std::begin(m), std::end(m), 0.0f);
-    // out_i = contrast * brightness * (saturation * c_i + (1 - saturation) * luma . c)
-    //         + 0.5 * (1 - contrast)
-    const float scale = contrast * brightness;
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            m[column * 4 + row] = scale * ((row == column ? saturation : 0.0f) + (1.0f - saturation) * kLuma[column]);
-    const float offset = additive ? 0.0f : 0.5f * (1.0f - contrast);
-    m[12] = m[13] = m[14] = offset;
-    m[15] = 1.0f;
+ColorGrade::Coefficients ColorGrade::coefficients(bool additive) const {
+    // contrast * (brightness * (saturation * c + (1 - saturation) * luma(c)) - 0.5) + 0.5
+    Coefficients k;
+    k.own = contrast * brightness * saturation;
+    k.lumaWeight = contrast * brightness * (1.0f - saturation);
+    k.offset = additive ? 0.0f : 0.5f * (1.0f - contrast);
+    return k;
 }
 
 Color ColorGrade::Apply(const Color& c) const {
-    float m[16];
-    Matrix(m);
+    const Coefficients k = coefficients();
     const float in[3] = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f)};
+    const float luma = kLuma[0] * in[0] + kLuma[1] * in[1] + kLuma[2] * in[2];
     float out[3];
-    for (int row = 0; row < 3; ++row)
-        out[row] = std::clamp(m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row], 0.0f, 1.0f);
+    for (int i = 0; i < 3; ++i) out[i] = std::clamp(k.own * in[i] + k.lumaWeight * luma + k.offset, 0.0f, 1.0f);
     return Color(out[0], out[1], out[2], c.a);
 }
 
 void ColorGrade::AddUniform(UniformList& u, bool additive) const {
-    float m[16];
-    Matrix(m, additive);
-    u.Mat4("uColorGrade", m);
+    const Coefficients k = coefficients(additive);
+    u.Vec4("uColorGrade", k.own, k.lumaWeight, k.offset, 0.0f);
 }
 
 }  // namespace engine

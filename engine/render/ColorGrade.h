@@ -13,9 +13,10 @@ class UniformList;
 /// grade (ImageEffect::PixelGrade), which spares that camera an image of its own and a
 /// full-screen copy.
 ///
-/// Every step is affine, so it is one matrix and an offset; and since an alpha blend's weights
-/// add up to one, grading what is drawn and what is under it before they are blended gives what
-/// grading the blended picture gives (an additive colour takes the matrix without the offset).
+/// Every step is affine: the graded colour is own * c + lumaWeight * luma(c) + offset, the same
+/// three numbers for every channel. Since an alpha blend's weights add up to one, grading what
+/// is drawn and what is under it before they are blended gives what grading the blended picture
+/// gives (an additive colour takes the grade without the offset).
 struct ColorGrade {
     float brightness = 1.0f;
     float contrast = 1.0f;
@@ -23,15 +24,18 @@ struct ColorGrade {
 
     bool isIdentity() const { return brightness == 1.0f && contrast == 1.0f && saturation == 1.0f; }
 
-    /// The grade as a column-major 4x4 matrix of colours (rgb in, rgb out; the offset in the
-    /// fourth column unless `additive`).
-    void Matrix(float (&m)[16], bool additive = false) const;
+    struct Coefficients {
+        float own = 1.0f;         ///< weight of the colour itself
+        float lumaWeight = 0.0f;  ///< weight of its luminance, added to every channel
+        float offset = 0.0f;      ///< added to every channel; 0 for an additive colour
+    };
+    Coefficients coefficients(bool additive = false) const;
 
     /// The graded colour, clamped to [0, 1] as a drawn one is; alpha unchanged.
     Color Apply(const Color& c) const;
 
-    /// Adds "uColorGrade" for a world shader's draw (see Shaders: the graded colour is
-    /// uColorGrade * vec4(clamp(colour, 0, 1), 1)).
+    /// Adds "uColorGrade" for a world shader's draw: own, luma weight and offset (see Shaders;
+    /// the colour is clamped to [0, 1] before it is graded, as a drawn image holds it).
     void AddUniform(UniformList& u, bool additive) const;
 };
 

@@ -25,8 +25,11 @@ uniform vec2 uOffset;  // the main texture's offset, after the tiling
 // the camera's colour grade, folded into what the world shaders draw (identity when the
 // camera has none): see ColorGrade; an additive draw's matrix has no offset
 constexpr const char* kGrade = R"(
-uniform mat4 uColorGrade;
-vec3 Graded(vec3 c) { return (uColorGrade * vec4(clamp(c, 0.0, 1.0), 1.0)).rgb; }
+uniform vec4 uColorGrade;  // the colour's weight, its luminance's, the offset
+vec3 Graded(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return uColorGrade.x * c + (uColorGrade.y * dot(c, vec3(0.2126, 0.7152, 0.0722)) + uColorGrade.z);
+}
 )";
 
 constexpr const char* kUnlitVertex = R"(out vec3 vWorld;

@@ -8,7 +8,7 @@ namespace engine {
 /// version line (the device adds it), precision-safe, attributes bound by name.
 struct Shaders {
     /// The world's shaders (Lit, Unlit, Sky, DebugLine, Particle) end with the view's colour grade
-    /// ("uColorGrade", a colour matrix: see ColorGrade), which every draw of theirs must set.
+    /// ("uColorGrade": see ColorGrade), which every draw of theirs must set.
     static ShaderDesc Lit();          ///< Standard and Transparent: sun, ambient, shadows, fog
     static ShaderDesc Unlit();
     static ShaderDesc ShadowDepth();
