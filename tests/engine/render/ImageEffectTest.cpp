@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenRender.h"
+#include "support/Shapes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -152,20 +153,10 @@ TEST_F(ImageEffectDrawing, EffectsRunInOrderAndTheSourceHasDepthOnlyWhenAskedFor
 
 TEST_F(ImageEffectDrawing, AGradeDrawnByTheWorldsShadersMatchesTheGradeThroughAnImage) {
     // lit and unlit, opaque, blended and added, over the sky
-    auto add = [](const char* name, PrimitiveType shape, Vector3 at, float scale, const char* shader, Color color) {
-        GameObject* o = GameObject::Create(name);
-        o->transform()->set_position(at);
-        o->transform()->set_localScale({scale, scale, scale});
-        auto* r = o->AddComponent<MeshRenderer>();
-        r->mesh.primitive = shape;
-        auto m = std::make_shared<Material>();
-        m->shader = shader;
-        m->color = color;
-        r->sharedMaterial = m;
-    };
-    add("Lit", PrimitiveType::Sphere, {-2.5f, 1, 0}, 2.5f, "Standard", Color(0.3f, 0.7f, 0.4f, 1));
-    add("Glass", PrimitiveType::Cube, {0.5f, -0.5f, -2}, 1.5f, "Transparent", Color(0.9f, 0.8f, 0.1f, 0.5f));
-    add("Glow", PrimitiveType::Sphere, {-2, 0.5f, -2.5f}, 1.2f, "Additive", Color(0.3f, 0.1f, 0.2f, 0.5f));
+    using testsupport::AddShape;
+    AddShape(PrimitiveType::Sphere, {-2.5f, 1, 0}, Color(0.3f, 0.7f, 0.4f, 1), "Standard", 2.5f);
+    AddShape(PrimitiveType::Cube, {0.5f, -0.5f, -2}, Color(0.9f, 0.8f, 0.1f, 0.5f), "Transparent", 1.5f);  // glass
+    AddShape(PrimitiveType::Sphere, {-2, 0.5f, -2.5f}, Color(0.3f, 0.1f, 0.2f, 0.5f), "Additive", 1.2f);   // glow
     camera_->transform()->set_rotation(Quaternion::Euler(-12, 0, 0));  // sky above the shapes
 
     struct Case {

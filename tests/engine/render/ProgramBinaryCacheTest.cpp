@@ -28,6 +28,7 @@
 #include "engine/ui/Screen.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenDrawing.h"
+#include "support/Shapes.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -66,19 +67,9 @@ void BuildScene() {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->set_eulerAngles({50, -60, 0});
     sun->AddComponent<Light>();
-    auto shape = [](PrimitiveType type, Vector3 position, Color color, const char* shader) {
-        GameObject* go = GameObject::Create(Mesh::Name(type));
-        go->transform()->set_position(position);
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh.primitive = type;
-        auto m = std::make_shared<Material>();
-        m->color = color;
-        m->shader = shader;
-        r->sharedMaterial = m;
-    };
-    shape(PrimitiveType::Plane, {0, 0, 0}, Color(0.7f, 0.8f, 0.6f), "Standard");
-    shape(PrimitiveType::Cube, {0, 0.5f, 0}, Color(0.9f, 0.3f, 0.3f), "Standard");
-    shape(PrimitiveType::Sphere, {1.5f, 0.5f, 0}, Color(0.2f, 0.3f, 0.9f), "Unlit");
+    testsupport::AddShape(PrimitiveType::Plane, {0, 0, 0}, Color(0.7f, 0.8f, 0.6f), "Standard");
+    testsupport::AddShape(PrimitiveType::Cube, {0, 0.5f, 0}, Color(0.9f, 0.3f, 0.3f), "Standard");
+    testsupport::AddShape(PrimitiveType::Sphere, {1.5f, 0.5f, 0}, Color(0.2f, 0.3f, 0.9f), "Unlit");
 }
 
 class ProgramCache : public ::testing::Test {
