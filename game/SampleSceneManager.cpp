@@ -164,7 +164,16 @@ void SampleSceneManager::GenerateBot() {
     bot->transform()->set_position(GetRandomPos());
     auto* character = bot->GetComponent<Character>();
     if (!character) throw std::runtime_error("SampleSceneManager: \"BotCharacter\" has no Character");
-    character->set_Name(FakeUserData::GetRandom().Name());
+    // two characters of one match never share a name (the next free one of the same list is
+    // taken, with no further draws, so play is unchanged)
+    character->set_Name(FakeUserData::FreeName(FakeUserData::GetRandom(), [this](const std::string& name) {
+        if (_userCharacter)
+            if (auto* user = _userCharacter->GetComponent<Character>(); user && user->Name() == name) return true;
+        for (const auto& other : _bots)
+            if (other)
+                if (auto* c = other->GetComponent<Character>(); c && c->Name() == name) return true;
+        return false;
+    }));
     if (auto* controller = bot->GetComponent<BotController>()) controller->set_enabled(false);
     WatchKnockOut(*character);
     bot->SetActive(true);

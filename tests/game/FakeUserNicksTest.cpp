@@ -342,3 +342,30 @@ TEST(FakeUserNicks, GoldenTableOfNicksPerSeed) {
         EXPECT_EQ(got, c.nicks);
     }
 }
+
+TEST(FakeUserData, AFreeNameIsTheDrawnOneOrTheNextUnusedOfItsList) {
+    const auto& en = FakeUserNicks::EN_LIST();
+    const std::string first = en[0], second = en[1], third = en[2];
+    auto takenOf = [](std::vector<std::string> names) {
+        return [names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    };
+    struct Case {
+        const char* label;
+        FakeUserData drawn;
+        std::vector<std::string> taken;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"free", FakeUserData(first, "en"), {second}, first},
+        {"taken: the next", FakeUserData(first, "en"), {first}, second},
+        {"the next taken too", FakeUserData(first, "en"), {first, second}, third},
+        {"the last wraps to the first", FakeUserData(en.back(), "en"), {en.back()}, first},
+        {"a name of no list stays", FakeUserData("Nobody", "en"), {"Nobody"}, "Nobody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(FakeUserData::FreeName(c.drawn, takenOf(c.taken)), c.expected);
+    }
+    EXPECT_EQ(FakeUserData::FreeName(FakeUserData(first, "en"), [](const std::string&) { return true; }), first)
+        << "with every name taken the drawn one stays";
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <typeindex>
 #include <vector>
 
@@ -116,6 +117,12 @@ TEST(MatchFlow, ThePreparedMatchWaitsBehindTheMainMenu) {
     EXPECT_EQ(parts, SampleSceneManager::PARTS_COUNT);
     EXPECT_EQ(rig.cameras().CameraTarget(), rig.director().userCharacter());
     EXPECT_TRUE(rig.StepUntil([&] { return rig.LiveCameraName() == "MainMenuVirtualCamera"; }, 5));
+}
+
+TEST(MatchFlow, NoTwoCharactersOfAMatchShareAName) {
+    MatchRig rig(1);  // a seed that used to draw one name for two bots
+    std::set<std::string> names{rig.user()->Name()};
+    for (Character* bot : rig.liveBots()) EXPECT_TRUE(names.insert(bot->Name()).second) << bot->Name() << " twice";
 }
 
 TEST(MatchFlow, ContinueStartsTheMatchUnderTheStartBanner) {
