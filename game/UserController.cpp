@@ -8,6 +8,11 @@ namespace arena {
 
 using namespace engine;
 
+void UserController::Awake() {
+    // a controller that starts switched off (the menu's) hides the stick from the start
+    if (!enabled() && Joystick) Joystick->gameObject()->SetActive(false);
+}
+
 void UserController::OnEnable() {
     _character = GetComponent<Character>();
     _tempVector3 = Vector3(0.0f, 0.0f, 1.0f);

@@ -24,6 +24,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;

@@ -39,7 +39,7 @@ struct ControllerRig {
     ControllerRig() {
         RegisterGameComponents();
         auto roots = engine::SceneLoader::Build(engine::Json::parse(kRig), "controller rig", nullptr, true);
-        stick = roots[0]->GetComponentInChildren<Joystick>();
+        stick = roots[0]->GetComponentInChildren<Joystick>(true);
         character = roots[1]->GetComponent<Character>();
         controller = roots[1]->GetComponent<UserController>();
         pointer = static_cast<engine::ScriptedPointer*>(
@@ -51,6 +51,7 @@ struct ControllerRig {
 
 TEST(UserControl, EnablingSetsOffAlongPlusZEvenWithAStaleDirection) {
     ControllerRig rig;
+    EXPECT_FALSE(rig.stick->gameObject()->activeSelf()) << "a controller that starts off left its stick up";
     rig.stick->direction = Vector2(1, 0);  // left over from an earlier drag
     rig.controller->set_enabled(true);
     EXPECT_EQ(rig.character->MoveDirection, Vector3(0, 0, 1));
