@@ -128,6 +128,7 @@ void SampleSceneManager::PrepareUser() {
     auto* character = _userCharacter->GetComponent<Character>();
     if (!character) throw std::runtime_error("SampleSceneManager: \"UserCharacter\" has no Character");
     character->set_Name("You");
+    _names.insert(character->Name());
     WatchKnockOut(*character);
     if (auto* controller = _userCharacter->GetComponent<UserController>()) controller->set_enabled(false);
 }
@@ -166,14 +167,10 @@ void SampleSceneManager::GenerateBot() {
     if (!character) throw std::runtime_error("SampleSceneManager: \"BotCharacter\" has no Character");
     // two characters of one match never share a name (the next free one of the same list is
     // taken, with no further draws, so play is unchanged)
-    character->set_Name(FakeUserData::FreeName(FakeUserData::GetRandom(), [this](const std::string& name) {
-        if (_userCharacter)
-            if (auto* user = _userCharacter->GetComponent<Character>(); user && user->Name() == name) return true;
-        for (const auto& other : _bots)
-            if (other)
-                if (auto* c = other->GetComponent<Character>(); c && c->Name() == name) return true;
-        return false;
-    }));
+    const std::string name = FakeUserData::FreeName(FakeUserData::GetRandom(),
+                                                    [this](const std::string& n) { return _names.count(n) != 0; });
+    _names.insert(name);
+    character->set_Name(name);
     if (auto* controller = bot->GetComponent<BotController>()) controller->set_enabled(false);
     WatchKnockOut(*character);
     bot->SetActive(true);

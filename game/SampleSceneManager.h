@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ private:
     engine::Handle<engine::GameObject> _levelContainer;
     engine::Handle<engine::GameObject> _userCharacter;
     std::vector<engine::Handle<engine::GameObject>> _bots;
+    /// The names given to this match's characters, so no two share one.
+    std::set<std::string> _names;
     engine::Handle<engine::GameObject> _botCharacter;
     int _knockOuts = 0;
     /// Noted by Win or Fail, announced once the knock-out's steps are done.

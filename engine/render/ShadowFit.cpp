@@ -54,13 +54,14 @@ Solid MakeSolid(const std::array<Vector3, 8>& corners) {
     return s;
 }
 
-Solid BoxSolid(const Bounds& b) {
-    // a flat box (a floor plane) gets a centimetre of thickness, so its faces have a direction
+// a box's corners, numbered as a solid's; a flat box (a floor plane) gets a centimetre of
+// thickness, so the faces of its solid have a direction
+std::array<Vector3, 8> BoxCorners(const Bounds& b) {
     const Bounds padded(b.center, Vector3::Max(b.size(), Vector3(0.01f, 0.01f, 0.01f)));
     const Vector3 lo = padded.min(), hi = padded.max();
     std::array<Vector3, 8> c;
     for (int i = 0; i < 8; ++i) c[i] = Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-    return MakeSolid(c);
+    return c;
 }
 
 // Calls `point` with every vertex of the intersection of two convex solids (and perhaps a few
@@ -124,12 +125,12 @@ ShadowFit::Result ShadowFit::Fit(const SceneFrame::View& view, const std::vector
     };
     for (const Box& box : boxes) {
         if (!box.receives || !box.bounds.Intersects(sliceBox)) continue;
-        ForIntersection(slice, BoxSolid(box.bounds), take);
+        ForIntersection(slice, MakeSolid(BoxCorners(box.bounds)), take);
     }
     if (lo.x > hi.x) {
         for (const Box& box : boxes)
             if (box.receives)
-                for (const Vector3& c : BoxSolid(box.bounds).corners) take(c);
+                for (const Vector3& c : BoxCorners(box.bounds)) take(c);
     }
     if (lo.x > hi.x) {  // nothing receives: a small map round the view's point, which is unused
         take(view.position - Vector3(1, 1, 1));
@@ -152,7 +153,7 @@ ShadowFit::Result ShadowFit::Fit(const SceneFrame::View& view, const std::vector
     for (const Box& box : boxes) {
         if (!box.casts) continue;
         Vector3 cLo(kBig, kBig, kBig), cHi(-kBig, -kBig, -kBig);
-        for (const Vector3& c : BoxSolid(box.bounds).corners) {
+        for (const Vector3& c : BoxCorners(box.bounds)) {
             const Vector3 p = light.MultiplyPoint3x4(c);
             cLo = Vector3::Min(cLo, p);
             cHi = Vector3::Max(cHi, p);

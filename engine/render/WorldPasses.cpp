@@ -17,8 +17,9 @@ namespace {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// the uniforms the lit and unlit world shaders share (all but the tiling)
-UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view) {
+// the uniforms the lit and unlit world shaders share (all but the tiling, and the grade when
+// `grade` is false: a pass whose draws differ in blending sets its own)
+UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view, bool grade = true) {
     const float ambient = frame.ambient;
     const float* zenith = frame.zenith;
     const float* horizon = frame.horizon;
@@ -40,7 +41,7 @@ UniformList WorldUniforms(const SceneFrame& frame, const SceneFrame::View& view)
         .Float("uShadowBias", frame.shadowBias)
         .Sampler("uAlbedo", 0)
         .Sampler("uShadowMap", 1);
-    view.grade.AddUniform(u, false);
+    if (grade) view.grade.AddUniform(u, false);
     return u;
 }
 
@@ -126,16 +127,16 @@ void SkyPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& f
 void TransparentPass(RenderDevice& device, const PassResources& gpu, const SceneFrame& frame,
                      const SceneFrame::View& view) {
     if (frame.transparent.empty()) return;
-    const UniformList shared = WorldUniforms(frame, view);
+    const UniformList shared = WorldUniforms(frame, view, false);
     const TextureHandle shadowTexture = frame.shadows ? device.DepthTexture(gpu.shadow) : TextureHandle{};
-    // each item's own tiling and offset (and an additive one's grade without its offset); the
-    // list lives until the last draw is submitted
+    // each item's own tiling and offset, and its grade (an additive one's without the offset);
+    // the list lives until the last draw is submitted
     std::vector<UniformList> uniforms(frame.transparent.size(), shared);
     for (size_t i = 0; i < frame.transparent.size(); ++i) {
         const SceneFrame::Item& item = frame.transparent[i];
         uniforms[i].Vec2("uTiling", item.look.tiling[0], item.look.tiling[1])
             .Vec2("uOffset", item.look.offset[0], item.look.offset[1]);
-        if (item.look.additive) view.grade.AddUniform(uniforms[i], true);
+        view.grade.AddUniform(uniforms[i], item.look.additive);
         DrawCall d;
         d.shader = item.look.shader == MaterialLook::Unlit ? gpu.unlit : gpu.lit;
         d.geometry = gpu.meshes[item.geometry];

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenRender.h"
+#include "support/Shapes.h"
 
 namespace arena {
 namespace {
@@ -25,14 +26,7 @@ protected:
         camera_->set_tag("MainCamera");
         camera_->transform()->set_position({0, 0, -10});
         camera_->AddComponent<Camera>()->fieldOfView = 50;
-        GameObject* cube = GameObject::Create("Cube");
-        cube->transform()->set_localScale({3, 3, 3});
-        auto* r = cube->AddComponent<MeshRenderer>();
-        r->mesh.primitive = PrimitiveType::Cube;
-        auto m = std::make_shared<Material>();
-        m->color = Color(0.6f, 0.3f, 0.2f, 1);
-        m->shader = "Unlit";
-        r->sharedMaterial = m;
+        testsupport::AddShape(PrimitiveType::Cube, {0, 0, 0}, Color(0.6f, 0.3f, 0.2f, 1), "Unlit", 3);
     }
     Color Middle() const { return Pixel(kWidth / 2, kHeight / 2); }
     GameObject* camera_ = nullptr;

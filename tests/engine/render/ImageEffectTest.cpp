@@ -49,14 +49,7 @@ protected:
         auto* cam = camera_->AddComponent<Camera>();
         cam->fieldOfView = 50;
         cam->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
-        GameObject* cube = GameObject::Create("Cube");
-        cube->transform()->set_localScale({3, 3, 3});
-        auto* r = cube->AddComponent<MeshRenderer>();
-        r->mesh.primitive = PrimitiveType::Cube;
-        auto red = std::make_shared<Material>();
-        red->color = Color(0.8f, 0.2f, 0.2f, 1);
-        red->shader = "Unlit";
-        r->sharedMaterial = red;
+        testsupport::AddShape(PrimitiveType::Cube, {0, 0, 0}, Color(0.8f, 0.2f, 0.2f, 1), "Unlit", 3);
     }
     Color Middle() const { return Pixel(kWidth / 2, kHeight / 2); }
     Color Corner() const { return Pixel(5, 5); }
